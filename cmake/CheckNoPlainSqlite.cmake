@@ -1,0 +1,5 @@
+execute_process(COMMAND ${LDD} ${BINARY} OUTPUT_VARIABLE deps ERROR_QUIET)
+if(deps MATCHES "libsqlite3\\.so")
+  file(REMOVE ${BINARY})
+  message(FATAL_ERROR "${BINARY} links plain libsqlite3; the database must come from SQLCipher only")
+endif()

@@ -1,0 +1,16 @@
+#include "platform/gui/error_boundary.h"
+
+#include <QApplication>
+#include <QDebug>
+#include "platform/gui/dialogs.h"
+
+namespace ostrelle::platform {
+
+void reportUnhandledError(const QString &message)
+{
+    qDebug().noquote() << "Unhandled error:" << message;
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        Dialogs::message(QApplication::activeWindow(), message);
+}
+
+} // namespace ostrelle::platform
