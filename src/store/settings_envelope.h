@@ -1,0 +1,39 @@
+#pragma once
+// The common form of the small data files: one compact JSON object, encrypted with the text
+// cipher under a key text, Base64 in lines of 76 characters, then one line end.
+#include "store/json.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <stdexcept>
+
+namespace ostrelle {
+
+// Files "s", "y", "o" and "p" hex-encode the JSON text before encrypting it; "x" and "w"
+// encrypt the JSON text as it is.
+enum class EnvelopeForm { Hex, Plain };
+
+// A file error (missing, unreadable, not writable) of an envelope. The message names the file
+// and never holds a key or any of the file's content.
+class EnvelopeFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The application's settings key (a setting of the build), as the key text of the envelopes
+// "s", "o", "p", "x" and "w".
+QByteArray settingsKey();
+
+// Writes `object` to `path`. The new content goes to a temporary file in the same folder
+// (mode 0600), is flushed and renamed over the old file, so a crash never leaves the file
+// deleted or half-written. Throws EnvelopeFileError.
+void writeSettingsEnvelope(const QString &path, const Json &object, const QByteArray &keyText,
+                           EnvelopeForm form);
+
+// Reads and decrypts `path`. Throws EnvelopeFileError when the file cannot be read; returns a
+// discarded value (Json::is_discarded()) when the content is not a JSON object, which is also
+// what a wrong key gives, since the cipher has no integrity check.
+Json readSettingsEnvelope(const QString &path, const QByteArray &keyText, EnvelopeForm form);
+
+} // namespace ostrelle
