@@ -134,8 +134,12 @@ Statement &Statement::bind(int index, qint64 value)
 
 Statement &Statement::bind(int index, const QString &value)
 {
-    const QByteArray utf8 = value.toUtf8();
-    check(sqlite3_bind_text64(m_statement, index, utf8.constData(), static_cast<sqlite3_uint64>(utf8.size()),
+    return bindUtf8(index, value.toUtf8());
+}
+
+Statement &Statement::bindUtf8(int index, const QByteArray &value)
+{
+    check(sqlite3_bind_text64(m_statement, index, value.constData(), static_cast<sqlite3_uint64>(value.size()),
                               SQLITE_TRANSIENT, SQLITE_UTF8));
     return *this;
 }
@@ -147,6 +151,11 @@ Statement &Statement::bindNull(int index)
 }
 
 Statement &Statement::bind(int index, const std::optional<QString> &value)
+{
+    return value ? bind(index, *value) : bindNull(index);
+}
+
+Statement &Statement::bind(int index, std::optional<qint64> value)
 {
     return value ? bind(index, *value) : bindNull(index);
 }
@@ -180,9 +189,14 @@ qint64 Statement::int64(int column) const
 
 QString Statement::text(int column) const
 {
+    return QString::fromUtf8(bytes(column));
+}
+
+QByteArray Statement::bytes(int column) const
+{
     const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
     const int size = sqlite3_column_bytes(m_statement, column);
-    return data ? QString::fromUtf8(data, size) : QString();
+    return data ? QByteArray(data, size) : QByteArray();
 }
 
 } // namespace ostrelle::sql

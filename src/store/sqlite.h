@@ -76,8 +76,11 @@ public:
     Statement &bind(int index, qint64 value);
     Statement &bind(int index, const QString &value);
     Statement &bindNull(int index);
+    // UTF-8 bytes bound as text.
+    Statement &bindUtf8(int index, const QByteArray &value);
     // An absent value binds NULL.
     Statement &bind(int index, const std::optional<QString> &value);
+    Statement &bind(int index, std::optional<qint64> value);
 
     // Advances to the next row: true when a row is ready, false when there are no more.
     bool step();
@@ -88,6 +91,8 @@ public:
     bool isNull(int column) const;
     qint64 int64(int column) const;
     QString text(int column) const;
+    // The column's text as its UTF-8 bytes.
+    QByteArray bytes(int column) const;
 
 private:
     friend class Connection;

@@ -1,7 +1,6 @@
 #include "platform/data_folder.h"
 #include "store/local_database.h"
-#include "store/store_messages.h"
-#include "store_fixture.h"
+#include "store_test_support.h"
 #include "test_registry.h"
 
 #include <QFile>
@@ -14,42 +13,12 @@ using ostrelle::ConnectResult;
 using ostrelle::LocalDatabase;
 using ostrelle::sql::Connection;
 using ostrelle::sql::DatabaseError;
+using ostrelle::test::DebugLog;
+using ostrelle::test::StoreMessages;
 
 namespace {
 
 const QString key = QStringLiteral("k3yOfTwentyFourChars0123");
-
-// Collects the debug-log lines written while it exists.
-class DebugLog {
-public:
-    DebugLog()
-    {
-        lines().clear();
-        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
-            lines().append(text);
-        });
-    }
-    ~DebugLog() { qInstallMessageHandler(m_previous); }
-    static QStringList &lines()
-    {
-        static QStringList collected;
-        return collected;
-    }
-
-private:
-    QtMessageHandler m_previous = nullptr;
-};
-
-// Collects the store's messages instead of showing them.
-class StoreMessages {
-public:
-    StoreMessages()
-    {
-        ostrelle::setStoreMessageHandler([this](const QString &text) { texts.append(text); });
-    }
-    ~StoreMessages() { ostrelle::setStoreMessageHandler({}); }
-    QStringList texts;
-};
 
 QStringList column(Connection &db, const char *sql, int index = 0)
 {
