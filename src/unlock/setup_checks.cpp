@@ -12,8 +12,7 @@ constexpr qint64 kMinRecordMs = 2;
 constexpr qint64 kRecordMemoryDivisor = 30;
 constexpr qint64 kMaxQuietRecordMs = 10;
 
-// A cost input, checked against what Argon2 and this machine can take. Records a problem
-// naming the input and returns nothing when it lies outside.
+// A cost input, checked against what Argon2 and this machine can take.
 std::optional<qint64> costInRange(const QString &text, const QString &name, qint64 lowest, qint64 highest,
                                   QStringList &problems)
 {
@@ -46,6 +45,17 @@ std::optional<qint64> readWholeNumber(const QString &text)
     return ok ? std::optional<qint64>(value) : std::nullopt;
 }
 
+std::optional<ArgonCosts> usableCosts(const QString &timeText, const QString &memoryText, const QString &inputs,
+                                      qint64 memoryLimit, QStringList &problems)
+{
+    const auto time = costInRange(timeText, inputs + QStringLiteral(" calculation costs"), 1, kMaxTimeCost, problems);
+    const auto memory =
+        costInRange(memoryText, inputs + QStringLiteral(" memory costs"), kMinMemoryCost, memoryLimit, problems);
+    if (!time || !memory)
+        return std::nullopt;
+    return ArgonCosts{*time, *memory};
+}
+
 SetupCheckResult checkSetupInputs(const SetupInputs &inputs, const SetupProbe &probe)
 {
     SetupCheckResult result;
@@ -67,25 +77,19 @@ SetupCheckResult checkSetupInputs(const SetupInputs &inputs, const SetupProbe &p
             problems << QStringLiteral("Missing input: API Password");
     }
 
-    const auto masterTime = costInRange(inputs.masterTimeCost, QStringLiteral("Login Method calculation costs"), 1,
-                                        kMaxTimeCost, problems);
-    const auto masterMemory = costInRange(inputs.masterMemoryCost, QStringLiteral("Login Method memory costs"),
-                                          kMinMemoryCost, probe.memoryLimit, problems);
-    if (masterTime && masterMemory) {
-        const qint64 ms = roundToNearest(probe.measure(*masterTime, *masterMemory));
+    if (const auto master = usableCosts(inputs.masterTimeCost, inputs.masterMemoryCost,
+                                        QStringLiteral("Login Method"), probe.memoryLimit, problems)) {
+        const qint64 ms = roundToNearest(probe.measure(master->time, master->memory));
         if (ms < kMinMasterMs)
             problems << tooFastMessage(QString(), ms, kMinMasterMs);
     }
     if (const auto memory = readWholeNumber(inputs.masterMemoryCost); memory && *memory < probe.minimumMemory)
         problems << memoryMessage(probe.minimumMemory);
 
-    const auto recordTime = costInRange(inputs.recordTimeCost, QStringLiteral("Password Encryption calculation costs"),
-                                        1, kMaxTimeCost, problems);
-    const auto recordMemory = costInRange(inputs.recordMemoryCost, QStringLiteral("Password Encryption memory costs"),
-                                          kMinMemoryCost, probe.memoryLimit, problems);
-    const bool recordCostsUsable = recordTime && recordMemory;
-    if (recordCostsUsable) {
-        const qint64 ms = roundToNearest(probe.measure(*recordTime, *recordMemory));
+    const auto record = usableCosts(inputs.recordTimeCost, inputs.recordMemoryCost,
+                                    QStringLiteral("Password Encryption"), probe.memoryLimit, problems);
+    if (record) {
+        const qint64 ms = roundToNearest(probe.measure(record->time, record->memory));
         if (ms < kMinRecordMs)
             problems << tooFastMessage(QStringLiteral("on record level "), ms, kMinRecordMs);
     }
@@ -102,8 +106,8 @@ SetupCheckResult checkSetupInputs(const SetupInputs &inputs, const SetupProbe &p
         problems << QStringLiteral("Missing input: Records Encryption key of the existing database");
 
     // A second measurement of its own: the warning must not lean on the one above.
-    if (recordCostsUsable) {
-        const qint64 ms = roundToNearest(probe.measure(*recordTime, *recordMemory));
+    if (record) {
+        const qint64 ms = roundToNearest(probe.measure(record->time, record->memory));
         if (ms > kMaxQuietRecordMs)
             result.warnings << QStringLiteral("Encryption Time for Argon on record level is %1. More than 10ms will "
                                               "slow down your app unnecessary.")

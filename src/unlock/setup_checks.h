@@ -56,6 +56,18 @@ inline constexpr qint64 kMinMemoryCost = 32;
 // The shortest database key that the database accepts.
 inline constexpr int kMinDatabaseKeyLength = 20;
 
+struct ArgonCosts {
+    qint64 time = 0;
+    qint64 memory = 0;
+};
+
+// The time and memory cost of one derivation, read from their inputs, when both lie in the range
+// that Argon2 and this machine can take (time 1 to 4294967295, memory 32 to `memoryLimit`).
+// Otherwise appends a problem naming each input outside it ("<inputs> calculation costs",
+// "<inputs> memory costs") and returns nothing.
+std::optional<ArgonCosts> usableCosts(const QString &timeText, const QString &memoryText, const QString &inputs,
+                                      qint64 memoryLimit, QStringList &problems);
+
 // Runs every rule; both lists are in rule order. Derivations run only with costs inside the
 // range Argon2 and the machine can take.
 SetupCheckResult checkSetupInputs(const SetupInputs &inputs, const SetupProbe &probe);

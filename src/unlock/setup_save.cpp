@@ -1,8 +1,8 @@
 #include "unlock/setup_save.h"
 
-#include "platform/data_folder.h"
 #include "store/credential.h"
 #include "store/local_database.h"
+#include "store/password.h"
 #include "store/settings_envelope.h"
 #include "unlock/replace_files.h"
 
@@ -20,11 +20,19 @@ void removePrepared(const QList<PreparedFile> &files)
 
 } // namespace
 
+QString drawMasterSalt()
+{
+    constexpr qint64 kSaltLength = 200;
+    const Password generator;
+    const bool anyClass =
+        generator.lower_chars || generator.upper_chars || generator.numbers || generator.special_chars;
+    // Without a class the generator answers "?", which Argon2 refuses as a salt.
+    return generator.generate_password(kSaltLength, 0, true, true, true, true, !anyClass);
+}
+
 StoreFiles StoreFiles::inDataFolder()
 {
-    using platform::DataFolder;
-    return {DataFolder::filePath(QStringLiteral("s")), DataFolder::filePath(QStringLiteral("y")),
-            LocalDatabase::file()};
+    return {Credential::settings_file(), Credential::credentials_file(), LocalDatabase::file()};
 }
 
 Json keyDerivationSettingsJson(const SetupValues &values, const QString &salt)

@@ -42,6 +42,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A new 200-character salt for the master key from the character classes of the generator
+// settings "o"; from all four classes when those settings switch none on.
+QString drawMasterSalt();
+
 Json keyDerivationSettingsJson(const SetupValues &values, const QString &salt);
 Json credentialsJson(const SetupValues &values);
 

@@ -1,5 +1,7 @@
 #include "store/credential.h"
+#include "platform/data_folder.h"
 #include "store/local_database.h"
+#include "store/password.h"
 #include "store/settings_envelope.h"
 #include "test_registry.h"
 #include "unlock/replace_files.h"
@@ -135,6 +137,47 @@ private slots:
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("d"))));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
                  (QStringList{"s", "y"}));
+    }
+
+    void masterSaltFollowsTheGeneratorSettings_data()
+    {
+        QTest::addColumn<bool>("lower");
+        QTest::addColumn<bool>("upper");
+        QTest::addColumn<bool>("digits");
+        QTest::addColumn<bool>("special");
+        QTest::addColumn<QString>("alphabet");
+        const QString all = Password::lowerCaseCharacters() + Password::upperCaseCharacters() +
+                            Password::digitCharacters() + Password::specialCharacters();
+        QTest::newRow("lower case only") << true << false << false << false << Password::lowerCaseCharacters();
+        QTest::newRow("all four") << true << true << true << true << all;
+        QTest::newRow("none: all four rather than \"?\"") << false << false << false << false << all;
+    }
+
+    void masterSaltFollowsTheGeneratorSettings()
+    {
+        QFETCH(bool, lower);
+        QFETCH(bool, upper);
+        QFETCH(bool, digits);
+        QFETCH(bool, special);
+        QFETCH(QString, alphabet);
+        QTemporaryDir dir;
+        platform::DataFolder::setOverride(dir.path());
+        Password settings;
+        settings.lower_chars = lower;
+        settings.upper_chars = upper;
+        settings.numbers = digits;
+        settings.special_chars = special;
+        settings.write_settings_to_file();
+
+        const QString salt = drawMasterSalt();
+        platform::DataFolder::setOverride({});
+        QCOMPARE(salt.size(), 200);
+        for (const QChar c : salt)
+            QVERIFY2(alphabet.contains(c), qPrintable(salt));
+        if (alphabet.size() > Password::lowerCaseCharacters().size()) {
+            QVERIFY(Password::string_has_one(salt, Password::digitCharacters()));
+            QVERIFY(Password::string_has_one(salt, Password::specialCharacters()));
+        }
     }
 
     void replacingPutsBackWhatWasReplaced_data()
