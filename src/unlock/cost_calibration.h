@@ -57,6 +57,9 @@ public:
     // (0 to 100; a slow first measurement shows a full bar rather than more than full).
     int step(CalibrationCosts &costs);
 
+    // Ends the chain where it stands; a step called afterwards does nothing.
+    void stop() { m_phase = CalibrationPhase::NotRunning; }
+
     CalibrationPhase phase() const { return m_phase; }
     bool running() const
     {
