@@ -17,6 +17,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -60,6 +61,7 @@ CredentialsWindow::CredentialsWindow()
     setWindowTitle(QStringLiteral("Ostrelle Setup"));
     m_controls = std::make_unique<CredentialsControls>(buildCredentialsControls(centralWidget()));
     connectActions();
+    layout()->activate();
 }
 
 CredentialsWindow::~CredentialsWindow() = default;

@@ -12,6 +12,7 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -43,6 +44,8 @@ LoginWindow::LoginWindow()
     MainMenuBar::instance().install(this);
     CreateControls();
     AddMenuHandlers();
+    // The fixed size takes effect now, so that the placement below sees it.
+    layout()->activate();
 
     placeFromSettingsFile();
     platform::constrainWindowToScreen(this);
@@ -98,7 +101,7 @@ void LoginWindow::placeFromSettingsFile()
         return;
     }
     centralWidget()->setFixedSize(stored->size());
-    adjustSize();
+    layout()->activate();
     move(stored->topLeft());
 }
 
