@@ -105,6 +105,11 @@ public:
                                           const QByteArray &salt, qint64 calcCost,
                                           qint64 memoryCost, const QByteArray &text2) const;
 
+    // 150 random characters from the lower-case, upper-case and digit classes of Password, at
+    // least one a digit; the salt that prefills the encryption test. Creates a Password, so it
+    // reads "o" (or writes the defaults when it is missing); the stored settings have no say.
+    static QString argon_random_salt();
+
     // --- Fields, in the order of the store's files ------------------------------------------
 
     qint64 argon_calc_costs = 0;           // Argon2 time cost of the master key ("s")
