@@ -28,18 +28,11 @@ const QString updatedText = QStringLiteral("2023-01-02 12:04:05");
 const QString now = QStringLiteral("<now>");
 const QString null = QStringLiteral("<null>");
 
-// title, description, parent_id, position, synced_at, updated_at of one Folders row.
-QStringList folderRow(sql::Connection &db, qint64 id)
+QStringList folderRow(sql::Connection &db, qint64 id, const QDateTime &from, const QDateTime &to)
 {
-    auto query = db.prepare(
-        "SELECT title, description, parent_id, position, synced_at, updated_at FROM Folders WHERE ID = ?;");
-    query.bind(1, id);
-    QStringList row;
-    if (query.step()) {
-        for (int column = 0; column < 6; ++column)
-            row.append(query.isNull(column) ? null : query.text(column));
-    }
-    return row;
+    return test::rowTexts(
+        db, "SELECT title, description, parent_id, position, synced_at, updated_at FROM Folders WHERE ID = ?;", id,
+        from, to);
 }
 
 qint64 folderCount(sql::Connection &db)
@@ -145,16 +138,7 @@ private slots:
         QCOMPARE(operation(*m_store), result);
         const QDateTime after = QDateTime::currentDateTimeUtc().addSecs(1);
         sql::Connection &db = *m_store->database_connection;
-        QStringList stored = folderRow(db, rowId);
-        if (!row.isEmpty() && row.last() == now) {
-            const QDateTime updated = QDateTime::fromString(stored.last(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-            QVERIFY2(updated.isValid(), qPrintable(stored.last()));
-            QDateTime utc = updated;
-            utc.setTimeZone(QTimeZone::utc());
-            QVERIFY(utc >= before && utc <= after);
-            stored.last() = now;
-        }
-        QCOMPARE(stored, row);
+        QCOMPARE(folderRow(db, rowId, before, after), row);
         QCOMPARE(folderCount(db), count);
         QCOMPARE(shown.texts, messages);
     }
