@@ -58,7 +58,9 @@ std::shared_ptr<sql::Connection> LocalDatabase::openFile(const QString &key, con
                                                          sql::Connection::OpenMode mode)
 {
     const EngineKey engineKey(key);
-    return std::make_shared<sql::Connection>(file, mode, engineKey.bytes());
+    auto connection = std::make_shared<sql::Connection>(file, mode, engineKey.bytes());
+    connection->exec("PRAGMA cache_size = -32768;");
+    return connection;
 }
 
 QString LocalDatabase::file()
