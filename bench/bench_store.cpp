@@ -7,13 +7,11 @@
 //   passwords_count                                      goal < 5 ms
 //     (and once more as the first statement on a new connection, before its page cache fills)
 #include "../tests/store/store_builder.h"
-#include "platform/data_folder.h"
 #include "store/credential.h"
 #include "store/password.h"
 #include "store/sqlite.h"
 
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -36,15 +34,14 @@ const QString properties = QStringLiteral(
 
 class BenchStore {
     // First in, last out: the folder outlives the store's open connection.
-    QTemporaryDir m_dir;
+    ostrelle::test::BuiltStore m_built;
 
 public:
     BenchStore()
     {
-        ostrelle::platform::DataFolder::setOverride(m_dir.path());
-        if (!ostrelle::test::buildStore(m_dir.path(), spec))
+        if (!m_built.isBuilt())
             std::abort();
-        store = std::make_unique<Credential>(spec.masterPassword);
+        store = m_built.unlock();
         if (!store->authenticated)
             std::abort();
         // One transaction for the set-up only; the measured operations commit one by one.
@@ -58,8 +55,6 @@ public:
                                  std::nullopt, -1, std::nullopt);
         store->database_connection->exec("COMMIT;");
     }
-
-    ~BenchStore() { ostrelle::platform::DataFolder::setOverride({}); }
 
     // One Argon2 derivation at the records' costs, timed alone.
     double recordDerivationSeconds() const
@@ -79,7 +74,7 @@ public:
 
     qint64 randomId() { return std::uniform_int_distribution<qint64>(1, recordCount)(m_random); }
 
-    const ostrelle::test::StoreSpec spec;
+    const ostrelle::test::StoreSpec &spec = m_built.spec();
     std::unique_ptr<Credential> store;
 
 private:

@@ -28,20 +28,23 @@ SavePasswordResult Credential::save_password(qint64 id, const QString &title, co
     const RecordCipherTexts cipher =
         argon_encrypt_record(properties.toUtf8(), QByteArray(), salt, -1, -1, toHexText(description.toUtf8()));
     const QString now = dbNow();
-    const QString updated = dbDateTime(updated_at).value_or(now);
+    // Both statements take the record's texts and its modification time first.
+    const auto bindTexts = [&](sql::Statement &&statement) -> sql::Statement {
+        statement.bindUtf8(1, cipher.encr_string)
+            .bind(2, title)
+            .bindUtf8(3, salt)
+            .bindUtf8(4, cipher.encr_string2)
+            .bind(5, dbDateTime(updated_at).value_or(now));
+        return std::move(statement);
+    };
 
     if (id > 0) {
         if (!find_password(id).rowset.exists)
             return result;
         // Arguments that are not given leave their columns as they are.
-        db.prepare("UPDATE Passwords SET properties = ?, title = ?, salt = ?, description = ?, updated_at = ?, "
-                   "folder_id = COALESCE(?, folder_id), remote_id = COALESCE(?, remote_id), "
-                   "synced_at = COALESCE(?, synced_at), position = COALESCE(?, position) WHERE ID = ?;")
-            .bindUtf8(1, cipher.encr_string)
-            .bind(2, title)
-            .bindUtf8(3, salt)
-            .bindUtf8(4, cipher.encr_string2)
-            .bind(5, updated)
+        bindTexts(db.prepare("UPDATE Passwords SET properties = ?, title = ?, salt = ?, description = ?, "
+                             "updated_at = ?, folder_id = COALESCE(?, folder_id), remote_id = COALESCE(?, remote_id), "
+                             "synced_at = COALESCE(?, synced_at), position = COALESCE(?, position) WHERE ID = ?;"))
             .bind(6, givenFrom(folder_id, 1))
             .bind(7, givenFrom(remote_id, 1))
             .bind(8, dbDateTime(synced_at))
@@ -56,13 +59,8 @@ SavePasswordResult Credential::save_password(qint64 id, const QString &title, co
 
     // A new record never gets a position: the folder tree places it.
     try {
-        db.prepare("INSERT INTO Passwords (properties, title, salt, description, updated_at, created_at, folder_id, "
-                   "remote_id, synced_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?);")
-            .bindUtf8(1, cipher.encr_string)
-            .bind(2, title)
-            .bindUtf8(3, salt)
-            .bindUtf8(4, cipher.encr_string2)
-            .bind(5, updated)
+        bindTexts(db.prepare("INSERT INTO Passwords (properties, title, salt, description, updated_at, created_at, "
+                             "folder_id, remote_id, synced_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?);"))
             .bind(6, now)
             .bind(7, givenFrom(folder_id, 1))
             .bind(8, givenFrom(remote_id, 1))

@@ -1,11 +1,9 @@
-#include "platform/data_folder.h"
 #include "store/credential.h"
 #include "store/sqlite.h"
 #include "store_builder.h"
 #include "store_test_support.h"
 #include "test_registry.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
 
@@ -13,7 +11,6 @@
 #include <memory>
 
 using namespace ostrelle;
-using ostrelle::platform::DataFolder;
 using ostrelle::test::StoreMessages;
 
 namespace {
@@ -48,27 +45,26 @@ Q_DECLARE_METATYPE(FolderOperation)
 class CredentialFoldersTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
+    std::unique_ptr<test::BuiltStore> m_built;
     std::unique_ptr<Credential> m_store;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        DataFolder::setOverride(m_dir.path());
-        QVERIFY(test::buildStore(m_dir.path()));
+        m_built = std::make_unique<test::BuiltStore>();
+        QVERIFY(m_built->isBuilt());
     }
 
     void cleanupTestCase()
     {
         m_store.reset();
-        DataFolder::setOverride({});
+        m_built.reset();
     }
 
     // Every case starts from one folder 1 with every column set.
     void init()
     {
-        m_store = std::make_unique<Credential>(test::StoreSpec().masterPassword);
+        m_store = m_built->unlock();
         QVERIFY(m_store->authenticated);
         sql::Connection &db = *m_store->database_connection;
         db.exec("DELETE FROM Folders;");

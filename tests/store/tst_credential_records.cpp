@@ -1,18 +1,15 @@
-#include "platform/data_folder.h"
 #include "store/credential.h"
 #include "store/sqlite.h"
 #include "store_builder.h"
 #include "store_test_support.h"
 #include "test_registry.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
 
 #include <memory>
 
 using namespace ostrelle;
-using ostrelle::platform::DataFolder;
 using ostrelle::test::StoreMessages;
 
 namespace {
@@ -42,7 +39,7 @@ Q_DECLARE_METATYPE(SaveArguments)
 class CredentialRecordsTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
+    std::unique_ptr<test::BuiltStore> m_built;
     std::unique_ptr<Credential> m_store;
 
     sql::Connection &db() { return *m_store->database_connection; }
@@ -70,20 +67,19 @@ class CredentialRecordsTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        DataFolder::setOverride(m_dir.path());
-        QVERIFY(test::buildStore(m_dir.path()));
+        m_built = std::make_unique<test::BuiltStore>();
+        QVERIFY(m_built->isBuilt());
     }
 
     void cleanupTestCase()
     {
         m_store.reset();
-        DataFolder::setOverride({});
+        m_built.reset();
     }
 
     void init()
     {
-        m_store = std::make_unique<Credential>(test::StoreSpec().masterPassword);
+        m_store = m_built->unlock();
         QVERIFY(m_store->authenticated);
         db().exec("DELETE FROM Passwords;");
         db().exec("DELETE FROM DeletedPasswords;");

@@ -1,10 +1,9 @@
-#include "platform/data_folder.h"
 #include "store/credential.h"
 #include "store/sqlite.h"
 #include "store_test_support.h"
+#include "temporary_data_folder.h"
 #include "test_registry.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -29,7 +28,7 @@ qint64 integerOrZero(const Json &value)
 class StoreFixtureTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
+    test::TemporaryDataFolder m_dir;
     Json m_expected;
     std::unique_ptr<Credential> m_store;
 
@@ -38,7 +37,6 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         QVERIFY(test::copyFixture(QStringLiteral("store-basic"), m_dir.path()));
-        platform::DataFolder::setOverride(m_dir.path());
         m_expected = test::storeBasicExpected();
         QVERIFY(m_expected.is_object());
         m_store = std::make_unique<Credential>(fromStd(m_expected["master_password"].get<std::string>()));
@@ -48,7 +46,6 @@ private slots:
     void cleanupTestCase()
     {
         m_store.reset();
-        platform::DataFolder::setOverride({});
     }
 
     void records()
