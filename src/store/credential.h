@@ -53,7 +53,8 @@ struct RecordPlainTexts {
 // bytes, a key or an Argon2 hash as it is.
 class Credential {
 public:
-    // The empty master password: reads no file, authenticated stays false.
+    // The empty master password: reads no file, authenticated stays false. (The unlock from a
+    // master password is a constructor of its own, which takes this path for the empty text.)
     Credential();
     // The unlock: reads "s", derives the master key, decrypts "y" and opens "d". Ends with
     // authenticated true, or false for a wrong master password or when "s", "y" or "d" cannot
@@ -110,7 +111,7 @@ public:
     // reads "o" (or writes the defaults when it is missing); the stored settings have no say.
     static QString argon_random_salt();
 
-    // --- Fields, in the order of the store's files ------------------------------------------
+    // --- Fields: the keys and costs loaded by the unlock (the file each comes from) ----------
 
     qint64 argon_calc_costs = 0;           // Argon2 time cost of the master key ("s")
     qint64 argon_mem_costs = 0;            // Argon2 memory cost of the master key in KiB ("s");
@@ -119,7 +120,8 @@ public:
     QByteArray db_encryption_key;          // the key of the database "d" ("y")
     bool authenticated = false;            // true once the unlock has succeeded
     // The open connection to "d", set together with `authenticated`. Shared, so that the main
-    // window can hold the connection it works on while it owns this store.
+    // window can hold the connection it works on while it owns this store. The unlock leaves
+    // this store its only owner; the connection closes with its last owner.
     std::shared_ptr<sql::Connection> database_connection;
     bool api_enabled = false;              // remote-database switch ("y")
     QString api_url;                       // remote-database address ("y")

@@ -1,5 +1,6 @@
 #include "store/credential.h"
 
+#include "store/password.h"
 #include "store/row_support.h"
 #include "store/store_messages.h"
 #include "store/text_codec.h"
@@ -14,6 +15,66 @@ RecordError undecryptable(qint64 id, const char *what)
 }
 
 } // namespace
+
+SavePasswordResult Credential::save_password(qint64 id, const QString &title, const QString &properties,
+                                             const QString &description, qint64 folder_id, qint64 remote_id,
+                                             const std::optional<QDateTime> &synced_at, qint64 position,
+                                             const std::optional<QDateTime> &updated_at)
+{
+    SavePasswordResult result;
+    sql::Connection &db = openConnection(database_connection);
+    // Every save draws a new salt, so every save re-encrypts the record under a new row key.
+    const QByteArray salt = Password().generate_password(80, 0, false, true, true, true, true).toUtf8();
+    const RecordCipherTexts cipher =
+        argon_encrypt_record(properties.toUtf8(), QByteArray(), salt, -1, -1, toHexText(description.toUtf8()));
+    const QString now = dbNow();
+    // Both statements take the record's texts and its modification time first.
+    const auto bindTexts = [&](sql::Statement &&statement) -> sql::Statement {
+        statement.bindUtf8(1, cipher.encr_string)
+            .bind(2, title)
+            .bindUtf8(3, salt)
+            .bindUtf8(4, cipher.encr_string2)
+            .bind(5, dbDateTime(updated_at).value_or(now));
+        return std::move(statement);
+    };
+
+    if (id > 0) {
+        if (!find_password(id).rowset.exists)
+            return result;
+        // Arguments that are not given leave their columns as they are.
+        bindTexts(db.prepare("UPDATE Passwords SET properties = ?, title = ?, salt = ?, description = ?, "
+                             "updated_at = ?, folder_id = COALESCE(?, folder_id), remote_id = COALESCE(?, remote_id), "
+                             "synced_at = COALESCE(?, synced_at), position = COALESCE(?, position) WHERE ID = ?;"))
+            .bind(6, givenFrom(folder_id, 1))
+            .bind(7, givenFrom(remote_id, 1))
+            .bind(8, dbDateTime(synced_at))
+            .bind(9, givenFrom(position, 1))
+            .bind(10, id)
+            .run();
+        result.success = true;
+        result.action = QStringLiteral("updated");
+        result.id = id;
+        return result;
+    }
+
+    // A new record never gets a position: the folder tree places it.
+    try {
+        bindTexts(db.prepare("INSERT INTO Passwords (properties, title, salt, description, updated_at, created_at, "
+                             "folder_id, remote_id, synced_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?);"))
+            .bind(6, now)
+            .bind(7, givenFrom(folder_id, 1))
+            .bind(8, givenFrom(remote_id, 1))
+            .bind(9, dbDateTime(synced_at))
+            .run();
+    } catch (const sql::DatabaseError &) {
+        result.error = QStringLiteral("could not create record");
+        return result;
+    }
+    result.success = true;
+    result.action = QStringLiteral("created");
+    result.id = db.lastInsertRowId();
+    return result;
+}
 
 FoundPassword Credential::find_password(qint64 id)
 {

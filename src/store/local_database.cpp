@@ -58,7 +58,11 @@ std::shared_ptr<sql::Connection> LocalDatabase::openFile(const QString &key, con
                                                          sql::Connection::OpenMode mode)
 {
     const EngineKey engineKey(key);
-    return std::make_shared<sql::Connection>(file, mode, engineKey.bytes());
+    auto connection = std::make_shared<sql::Connection>(file, mode, engineKey.bytes());
+    // Every page is decrypted on its way into the page cache. 32 MiB hold a store of some tens of
+    // thousands of records, so a count or a walk over all titles does not decrypt it again.
+    connection->exec("PRAGMA cache_size = -32768;");
+    return connection;
 }
 
 QString LocalDatabase::file()

@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <type_traits>
+
 namespace ostrelle {
 
 namespace {
@@ -41,22 +43,16 @@ void reportOnce(const QString &path, const char *problem)
                                 .arg(path, QLatin1String(problem));
 }
 
-bool readInteger(const Json &object, const char *key, qint64 &target)
+// Sets `target` from the key when the key is there with the JSON type of `target`.
+template<typename T>
+bool readField(const Json &object, const char *key, T &target)
 {
     const auto it = object.find(key);
-    if (it == object.end() || !it->is_number_integer())
-        return false;
-    target = it->get<qint64>();
-    return true;
-}
-
-bool readBoolean(const Json &object, const char *key, bool &target)
-{
-    const auto it = object.find(key);
-    if (it == object.end() || !it->is_boolean())
-        return false;
-    target = it->get<bool>();
-    return true;
+    const bool fits = it != object.end()
+        && (std::is_same_v<T, bool> ? it->is_boolean() : it->is_number_integer());
+    if (fits)
+        target = it->template get<T>();
+    return fits;
 }
 
 } // namespace
@@ -123,12 +119,12 @@ bool Password::load_settings_from_file(const QString &path)
         return false;
     // All seven keys must be there before any field changes: a partial file changes nothing.
     Password loaded(*this);
-    const bool complete = readInteger(object, "dash-each", loaded.dash_each)
-        && readInteger(object, "length", loaded.length) && readBoolean(object, "lower-chars", loaded.lower_chars)
-        && readBoolean(object, "numbers", loaded.numbers)
-        && readBoolean(object, "special-chars", loaded.special_chars)
-        && readBoolean(object, "upper-chars", loaded.upper_chars)
-        && readBoolean(object, "save-settings", loaded.save_settings);
+    const bool complete = readField(object, "dash-each", loaded.dash_each)
+        && readField(object, "length", loaded.length) && readField(object, "lower-chars", loaded.lower_chars)
+        && readField(object, "numbers", loaded.numbers)
+        && readField(object, "special-chars", loaded.special_chars)
+        && readField(object, "upper-chars", loaded.upper_chars)
+        && readField(object, "save-settings", loaded.save_settings);
     if (complete)
         *this = loaded;
     return complete;

@@ -88,6 +88,7 @@ public:
     void run();
 
     // Columns are numbered from 0. NULL reads as 0 or the empty text.
+    int columnCount() const;
     bool isNull(int column) const;
     qint64 int64(int column) const;
     QString text(int column) const;

@@ -4,8 +4,11 @@
 #include "store/credential.h"
 #include "store/local_database.h"
 #include "store/settings_envelope.h"
+#include "temporary_data_folder.h"
 
 #include <QString>
+
+#include <memory>
 
 namespace ostrelle::test {
 
@@ -63,5 +66,27 @@ inline bool buildStore(const QString &folder, const StoreSpec &spec = {})
     writeCredentials(folder, spec, credentials(spec));
     return LocalDatabase().create_database(spec.databaseKey, folder + QStringLiteral("/d")).success;
 }
+
+// A store built in a temporary data folder of its own; the data folder points there for as long
+// as this object lives.
+class BuiltStore {
+public:
+    explicit BuiltStore(StoreSpec spec = {})
+        : m_spec(std::move(spec))
+        , m_built(m_folder.isValid() && buildStore(m_folder.path(), m_spec))
+    {
+    }
+
+    bool isBuilt() const { return m_built; }
+    const StoreSpec &spec() const { return m_spec; }
+    QString path() const { return m_folder.path(); }
+    // A new unlock with the right master password.
+    std::unique_ptr<Credential> unlock() const { return std::make_unique<Credential>(m_spec.masterPassword); }
+
+private:
+    TemporaryDataFolder m_folder;
+    StoreSpec m_spec;
+    bool m_built;
+};
 
 } // namespace ostrelle::test

@@ -1,4 +1,3 @@
-#include "platform/data_folder.h"
 #include "store/credential.h"
 #include "store/sqlite.h"
 #include "store/text_codec.h"
@@ -9,13 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
 
 using namespace ostrelle;
-using ostrelle::platform::DataFolder;
 using ostrelle::test::StoreMessages;
 using ostrelle::test::StoreSpec;
 
@@ -53,7 +50,7 @@ Q_DECLARE_METATYPE(Damage)
 class CredentialUnlockTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
+    test::TemporaryDataFolder m_dir;
     StoreSpec m_spec;
 
     QString path(const char *name) const { return m_dir.filePath(QString::fromLatin1(name)); }
@@ -65,10 +62,7 @@ private slots:
         const auto names = QDir(m_dir.path()).entryList(QDir::Files);
         for (const QString &name : names)
             QFile::remove(m_dir.filePath(name));
-        DataFolder::setOverride(m_dir.path());
     }
-
-    void cleanup() { DataFolder::setOverride({}); }
 
     void fileNames()
     {

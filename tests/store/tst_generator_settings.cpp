@@ -3,11 +3,11 @@
 #include "store/password.h"
 #include "store/settings_envelope.h"
 #include "store/text_codec.h"
+#include "temporary_data_folder.h"
 #include "test_registry.h"
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace ostrelle;
@@ -40,7 +40,7 @@ void verifyDefaults(const Password &settings)
 class GeneratorSettingsTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<test::TemporaryDataFolder> m_dir;
 
     QString oPath() const { return m_dir->filePath(QStringLiteral("o")); }
 
@@ -54,16 +54,11 @@ class GeneratorSettingsTest : public QObject {
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
+        m_dir = std::make_unique<test::TemporaryDataFolder>();
         QVERIFY(m_dir->isValid());
-        DataFolder::setOverride(m_dir->path());
     }
 
-    void cleanup()
-    {
-        DataFolder::setOverride({});
-        m_dir.reset();
-    }
+    void cleanup() { m_dir.reset(); }
 
     void missingFileIsCreatedWithTheDefaults()
     {

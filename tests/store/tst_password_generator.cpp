@@ -1,15 +1,13 @@
-#include "platform/data_folder.h"
 #include "store/credential.h"
 #include "store/password.h"
+#include "temporary_data_folder.h"
 #include "test_registry.h"
 
 #include <QRegularExpression>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QTest>
 
 using ostrelle::Password;
-using ostrelle::platform::DataFolder;
 
 namespace {
 // The lengths of the dash-separated groups of `text`.
@@ -30,22 +28,17 @@ bool onlyFrom(const QString &text, const QString &alphabet)
 class PasswordGeneratorTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ostrelle::test::TemporaryDataFolder> m_folder;
 
 private slots:
     // Every Password reads "o": each test gets a data folder of its own.
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        DataFolder::setOverride(m_dir->path());
+        m_folder = std::make_unique<ostrelle::test::TemporaryDataFolder>();
+        QVERIFY(m_folder->isValid());
     }
 
-    void cleanup()
-    {
-        DataFolder::setOverride({});
-        m_dir.reset();
-    }
+    void cleanup() { m_folder.reset(); }
 
     void characterClasses()
     {
