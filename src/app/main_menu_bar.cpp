@@ -183,7 +183,19 @@ QMenuBar *MainMenuBar::menuBarOf(const QWidget *window)
 QAction *MainMenuBar::action(const QWidget *window, const QString &itemName)
 {
     const QMenuBar *bar = menuBarOf(window);
-    return bar ? bar->findChild<QAction *>(itemName) : nullptr;
+    if (!bar)
+        return nullptr;
+    const QList<QAction *> menus = bar->actions();
+    for (QAction *menu : menus) {
+        if (menu->objectName() == itemName)
+            return menu;
+        const QList<QAction *> items = menu->menu() ? menu->menu()->actions() : QList<QAction *>();
+        for (QAction *item : items) {
+            if (item->objectName() == itemName)
+                return item;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace ostrelle

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QWidget>
@@ -62,6 +63,19 @@ const MenuHandler *windowHandler(const QWidget *window, const QString &itemName)
 {
     const WindowMenuHandlers *table = handlerTable(window);
     return table ? findHandler(table->handlers, itemName) : nullptr;
+}
+
+// The items of the bar's menus, separators included. (The bar also keeps a popup of its own for
+// menus that do not fit, which holds the menus again: it is not one of them.)
+QList<QAction *> menuItems(const QMenuBar *bar)
+{
+    QList<QAction *> items;
+    const QList<QAction *> menus = bar->actions();
+    for (const QAction *menu : menus) {
+        if (menu->menu())
+            items += menu->menu()->actions();
+    }
+    return items;
 }
 
 // Runs a copy of the handler: the handler may close its window and so drop the bound original.
@@ -143,13 +157,10 @@ void MainMenuBar::updateEnabled(QWidget *window)
     if (!bar)
         return;
     // The menus themselves stay enabled; their items follow the handlers and the focus.
-    const QList<QMenu *> menus = bar->findChildren<QMenu *>();
-    for (const QMenu *menu : menus) {
-        const QList<QAction *> actions = menu->actions();
-        for (QAction *item : actions) {
-            if (!item->isSeparator())
-                item->setEnabled(isAvailable(window, item->objectName()));
-        }
+    const QList<QAction *> items = menuItems(bar);
+    for (QAction *item : items) {
+        if (!item->isSeparator())
+            item->setEnabled(isAvailable(window, item->objectName()));
     }
 }
 
@@ -174,15 +185,14 @@ bool MainMenuBar::eventFilter(QObject *watched, QEvent *event)
     if (!bar)
         return false;
     const QKeySequence pressed(static_cast<QKeyEvent *>(event)->keyCombination());
-    const QList<QAction *> actions = bar->findChildren<QAction *>();
-    for (QAction *item : actions) {
-        if (item->shortcut().isEmpty() || item->shortcut() != pressed)
-            continue;
-        updateEnabled(window);
-        if (!item->isEnabled())
-            return false;
-        event->ignore();
-        return true;
+    const QList<QAction *> items = menuItems(bar);
+    for (const QAction *item : items) {
+        if (!item->shortcut().isEmpty() && item->shortcut() == pressed) {
+            if (!item->isEnabled())
+                return false;
+            event->ignore();
+            return true;
+        }
     }
     return false;
 }

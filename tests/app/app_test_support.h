@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include <algorithm>
@@ -28,11 +29,14 @@ inline void discardAllWindows()
 {
     QApplication::closeAllWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget *window : windows) {
-        if (qobject_cast<QMainWindow *>(window))
-            delete window;
+    // Deleting a window deletes the menus it holds, which are top-level widgets too.
+    QList<QPointer<QMainWindow>> windows;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<QMainWindow *>(widget))
+            windows << window;
     }
+    for (const QPointer<QMainWindow> &window : windows)
+        delete window.data();
     platform::Dialogs::setMessageHook({});
     platform::Dialogs::setConfirmHook({});
 }
