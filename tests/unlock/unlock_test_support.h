@@ -3,14 +3,13 @@
 // Argon2 timings are scripted and whose memory gives small costs, and dialogs answered by the
 // test.
 #include "../app/app_test_support.h"
-#include "platform/data_folder.h"
+#include "../store/temporary_data_folder.h"
 #include "platform/gui/dialogs.h"
 #include "store/store_messages.h"
 #include "test_registry.h"
 #include "unlock/machine_probe.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -28,7 +27,6 @@ public:
 
     UnlockEnvironment()
     {
-        platform::DataFolder::setOverride(m_dir.path());
         unlock::setMachineProbe({[] { return kMemoryBytes; }, [this](qint64 time, qint64 memory) {
                                      measured.append({time, memory});
                                      if (whileMeasuring)
@@ -49,15 +47,14 @@ public:
         discardAllWindows();
         setStoreMessageHandler({});
         unlock::setMachineProbe({});
-        platform::DataFolder::setOverride({});
     }
 
     UnlockEnvironment(const UnlockEnvironment &) = delete;
     UnlockEnvironment &operator=(const UnlockEnvironment &) = delete;
 
-    QString path() const { return m_dir.path(); }
-    QString file(const QString &name) const { return m_dir.filePath(name); }
-    bool copyStoreBasic() const { return copyFixture(QStringLiteral("store-basic"), m_dir.path()); }
+    QString path() const { return m_folder.path(); }
+    QString file(const QString &name) const { return m_folder.filePath(name); }
+    bool copyStoreBasic() const { return copyFixture(QStringLiteral("store-basic"), m_folder.path()); }
 
     double masterMs = 600;
     double recordMs = 5;
@@ -69,7 +66,7 @@ public:
     QStringList confirms;
 
 private:
-    QTemporaryDir m_dir;
+    TemporaryDataFolder m_folder;
 };
 
 // The one visible top-level window of that class, or nullptr.
