@@ -165,6 +165,8 @@ CredentialsControls buildCredentialsControls(QWidget *content)
     c.LocalDbFilePathInfo = database.place(design::label(database.widget(), {"LocalDbFilePathInfo", "local db path",
                                                                              {30, 100, 521, 14}}),
                                            {30, 100, 521, 14});
+    // Its text runs over two lines of which the label's height shows the first.
+    c.LocalDbFilePathInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont small = c.LocalDbFilePathInfo->font();
     small.setPointSize(11);
     c.LocalDbFilePathInfo->setFont(small);
