@@ -86,13 +86,30 @@ CalibrationCosts CostCalibration::start(qint64 minimumMemory)
     return CalibrationCosts{8, 4 * minimumMemory, 1, minimumMemory};
 }
 
+// One phase of the chain: its derivation costs, its aim and where its share of the bar starts.
+struct CostCalibration::Phase {
+    const QString &label;
+    qint64 CalibrationCosts::*time;
+    qint64 CalibrationCosts::*memory;
+    qint64 targetMs;    // what the next cost aims at
+    qint64 thresholdMs; // the phase ends once a derivation takes this long
+    int firstProgress;  // the bar's value where the phase's share starts
+    int share;          // the phase's share of the bar
+    CalibrationPhase following;
+};
+
 int CostCalibration::step(CalibrationCosts &costs)
 {
+    static const Phase masterKey{kMasterLabel, &CalibrationCosts::masterTime, &CalibrationCosts::masterMemory,
+                                 kMasterTargetMs, kMasterThresholdMs, 0, kMasterShare, CalibrationPhase::Records};
+    static const Phase records{kRecordLabel, &CalibrationCosts::recordTime, &CalibrationCosts::recordMemory,
+                               kRecordTargetMs, kRecordThresholdMs, kMasterShare, kRecordShare,
+                               CalibrationPhase::Ended};
     switch (m_phase) {
     case CalibrationPhase::MasterKey:
-        return stepMasterKey(costs);
+        return stepPhase(masterKey, costs);
     case CalibrationPhase::Records:
-        return stepRecords(costs);
+        return stepPhase(records, costs);
     case CalibrationPhase::NotRunning:
     case CalibrationPhase::Ended:
         break;
@@ -100,30 +117,19 @@ int CostCalibration::step(CalibrationCosts &costs)
     return 100;
 }
 
-int CostCalibration::stepMasterKey(CalibrationCosts &costs)
+int CostCalibration::stepPhase(const Phase &phase, CalibrationCosts &costs)
 {
-    const auto ms = static_cast<qint64>(m_measure(costs.masterTime, costs.masterMemory));
-    const qint64 next = nextCalcCost(kMasterLabel, costs.masterTime, ms, kMasterTargetMs);
-    const qint64 progress = share(ms, kMasterThresholdMs, kMasterShare);
-    // Below the threshold the next cost lies above the one measured; at the largest cost Argon2
-    // takes it cannot, and the phase ends there.
-    if (progress < kMasterShare && next > costs.masterTime)
-        costs.masterTime = next;
+    qint64 &time = costs.*phase.time;
+    const auto ms = static_cast<qint64>(m_measure(time, costs.*phase.memory));
+    const qint64 next = nextCalcCost(phase.label, time, ms, phase.targetMs);
+    const qint64 progress = share(ms, phase.thresholdMs, phase.share);
+    // Below the threshold the next cost lies above the one measured, unless the step is too
+    // small to matter (-1) or the cost is already the largest Argon2 takes: the phase ends then.
+    if (progress < phase.share && next > time)
+        time = next;
     else
-        m_phase = CalibrationPhase::Records;
-    return clampProgress(progress);
-}
-
-int CostCalibration::stepRecords(CalibrationCosts &costs)
-{
-    const auto ms = static_cast<qint64>(m_measure(costs.recordTime, costs.recordMemory));
-    const qint64 next = nextCalcCost(kRecordLabel, costs.recordTime, ms, kRecordTargetMs);
-    const qint64 progress = share(ms, kRecordThresholdMs, kRecordShare);
-    if (progress < kRecordShare && next > costs.recordTime)
-        costs.recordTime = next;
-    else
-        m_phase = CalibrationPhase::Ended;
-    return clampProgress(kMasterShare + progress);
+        m_phase = phase.following;
+    return clampProgress(phase.firstProgress + progress);
 }
 
 } // namespace ostrelle::unlock

@@ -67,8 +67,8 @@ public:
     }
 
 private:
-    int stepMasterKey(CalibrationCosts &costs);
-    int stepRecords(CalibrationCosts &costs);
+    struct Phase;
+    int stepPhase(const Phase &phase, CalibrationCosts &costs);
 
     Measure m_measure;
     CalibrationPhase m_phase = CalibrationPhase::NotRunning;

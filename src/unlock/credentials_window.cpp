@@ -142,6 +142,7 @@ void CredentialsWindow::post_initializer()
     // Every record's key is derived with the master memory cost: a new value would leave the
     // stored records unreadable.
     makeReadOnly(c.ArgonMemoryCostInput);
+    m_memoryCostsKept = true;
     c.ProgressInfoBar->hide();
 }
 

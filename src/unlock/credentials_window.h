@@ -82,6 +82,8 @@ private:
     void showTiming(const std::optional<ArgonTiming> &timing, const QStringList &problems);
 
     std::unique_ptr<CredentialsControls> m_controls;
+    // Edit mode: the memory costs stay as stored; the records are derived with the master's.
+    bool m_memoryCostsKept = false;
     unlock::CostCalibration m_calibration;
 };
 

@@ -40,6 +40,7 @@ unlock::SetupInputs CredentialsWindow::inputs() const
     in.recordKey = c.LocalDbRecordEncryptionKeyInput->toPlainText();
     in.createsDatabase = DropDatabase || !QFile::exists(LocalDatabase::file());
     in.keepsDatabase = !in.createsDatabase;
+    in.memoryCostsKept = m_memoryCostsKept;
     return in;
 }
 

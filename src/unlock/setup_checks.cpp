@@ -83,7 +83,8 @@ SetupCheckResult checkSetupInputs(const SetupInputs &inputs, const SetupProbe &p
         if (ms < kMinMasterMs)
             problems << tooFastMessage(QString(), ms, kMinMasterMs);
     }
-    if (const auto memory = readWholeNumber(inputs.masterMemoryCost); memory && *memory < probe.minimumMemory)
+    if (const auto memory = readWholeNumber(inputs.masterMemoryCost);
+        memory && *memory < probe.minimumMemory && !inputs.memoryCostsKept)
         problems << memoryMessage(probe.minimumMemory);
 
     const auto record = usableCosts(inputs.recordTimeCost, inputs.recordMemoryCost,
@@ -95,7 +96,8 @@ SetupCheckResult checkSetupInputs(const SetupInputs &inputs, const SetupProbe &p
     }
     const qint64 recordMinimum =
         roundToNearest(static_cast<double>(probe.minimumMemory) / static_cast<double>(kRecordMemoryDivisor));
-    if (const auto memory = readWholeNumber(inputs.recordMemoryCost); memory && *memory < recordMinimum)
+    if (const auto memory = readWholeNumber(inputs.recordMemoryCost);
+        memory && *memory < recordMinimum && !inputs.memoryCostsKept)
         problems << memoryMessage(recordMinimum);
 
     if (inputs.createsDatabase && inputs.databaseKey.size() < kMinDatabaseKeyLength)

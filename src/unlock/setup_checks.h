@@ -32,6 +32,10 @@ struct SetupInputs {
     bool createsDatabase = false;
     // An existing "d" stays: the keys in the form must be the ones it was made with.
     bool keepsDatabase = false;
+    // The change of the master password keeps both memory costs as stored (every stored record
+    // is derived with the master's): they are then no choice of the user's and are not held to
+    // this machine's minimums.
+    bool memoryCostsKept = false;
 };
 
 // What the checks need of the machine and of the rest of the program.

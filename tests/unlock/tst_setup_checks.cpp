@@ -94,6 +94,13 @@ private slots:
         QTest::newRow("master memory equal to the minimum passes")
             << with([](SetupInputs &in) { in.masterMemoryCost = QStringLiteral("4295"); }) << none << qint64(4295)
             << 250.0 << 3.0 << 3.0 << none << none;
+        QTest::newRow("kept memory costs below the minimums pass")
+            << with([](SetupInputs &in) {
+                   in.masterMemoryCost = QStringLiteral("256");
+                   in.recordMemoryCost = QStringLiteral("64");
+                   in.memoryCostsKept = true;
+               })
+            << none << qint64(4295) << 250.0 << 3.0 << 3.0 << none << none;
         QTest::newRow("record derivation 1 ms") << goodInputs() << none << qint64(4295) << 250.0 << 1.0 << 3.0
                                                 << QStringList{recordTooFast} << none;
         QTest::newRow("record derivation 2 ms passes")

@@ -61,6 +61,16 @@ void typeAndSave(CredentialsWindow *setup, const QString &password)
     c.SaveButton->click();
 }
 
+// The change of the master password through the login window and the setup window.
+bool changeMasterPassword(const QString &from, const QString &to)
+{
+    CredentialsWindow *setup = openEditMode(from);
+    if (!setup)
+        return false;
+    typeAndSave(setup, to);
+    return QTest::qWaitFor([] { return test::visibleWindowCount<CredentialsWindow>() == 0; });
+}
+
 bool calibrated(CredentialsWindow *setup)
 {
     return QTest::qWaitFor([&] { return setup->calibrationPhase() == unlock::CalibrationPhase::Ended; });
@@ -117,11 +127,10 @@ private slots:
     {
         UnlockEnvironment env;
         QVERIFY(env.copyStoreBasic());
-        CredentialsWindow *setup = openEditMode(kFixturePassword);
-        QVERIFY(setup);
-        typeAndSave(setup, kNewPassword);
+        // A machine whose minimums lie above the store's memory costs, which stay as they are.
+        env.memoryBytes = Q_UINT64_C(17179869184);
+        QVERIFY(changeMasterPassword(kFixturePassword, kNewPassword));
         QVERIFY2(env.messages.isEmpty(), qPrintable(env.messages.join('\n')));
-        QTRY_COMPARE(test::visibleWindowCount<CredentialsWindow>(), 0);
 
         QVERIFY(!unlocks(kFixturePassword));
         Credential store(kNewPassword);
@@ -140,10 +149,7 @@ private slots:
     {
         UnlockEnvironment env;
         QVERIFY(env.copyStoreBasic());
-        CredentialsWindow *first = openEditMode(kFixturePassword);
-        QVERIFY(first);
-        typeAndSave(first, kNewPassword);
-        QTRY_COMPARE(test::visibleWindowCount<CredentialsWindow>(), 0);
+        QVERIFY(changeMasterPassword(kFixturePassword, kNewPassword));
         QByteArray settings = contentOf(env.file("s"));
         QByteArray credentials = contentOf(env.file("y"));
         // The same inputs saved again: a new salt, so new files, and the same password opens them.

@@ -27,7 +27,7 @@ public:
 
     UnlockEnvironment()
     {
-        unlock::setMachineProbe({[] { return kMemoryBytes; }, [this](qint64 time, qint64 memory) {
+        unlock::setMachineProbe({[this] { return memoryBytes; }, [this](qint64 time, qint64 memory) {
                                      measured.append({time, memory});
                                      if (whileMeasuring)
                                          whileMeasuring();
@@ -56,6 +56,7 @@ public:
     QString file(const QString &name) const { return m_folder.filePath(name); }
     bool copyStoreBasic() const { return copyFixture(QStringLiteral("store-basic"), m_folder.path()); }
 
+    std::uint64_t memoryBytes = kMemoryBytes;
     double masterMs = 600;
     double recordMs = 5;
     bool confirmAnswer = true;
