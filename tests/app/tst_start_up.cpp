@@ -172,11 +172,7 @@ private slots:
             QCOMPARE(ostrelle::test::visibleWindowTitles(), QStringList{"RESET EXISTING SETTINGS"});
             QApplication::closeAllWindows();
         });
-        QTimer safety;
-        safety.setSingleShot(true);
-        connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(2); });
-        safety.start(5000);
-        QCOMPARE(QApplication::exec(), 0);
+        QCOMPARE(ostrelle::test::runUntilQuit(), 0);
         QVERIFY(runningAfterReset);
     }
 
