@@ -1,15 +1,21 @@
 #pragma once
 // The credential store: the keys and costs of one unlocked store and the cryptographic
 // operations that every window uses.
+#include "store/credential_rows.h"
+
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace ostrelle {
 
-class LocalDatabase;
+namespace sql {
+class Connection;
+}
 
 // A failure of the cipher or of Argon2, or costs and a salt that Argon2 must not be run with.
 // The message never holds a key, a password or any plain text.
@@ -47,8 +53,15 @@ struct RecordPlainTexts {
 // bytes, a key or an Argon2 hash as it is.
 class Credential {
 public:
-    // The empty master password: reads no file, authenticated stays false.
+    // The empty master password: reads no file, authenticated stays false. (The unlock from a
+    // master password is a constructor of its own, which takes this path for the empty text.)
     Credential();
+    // The unlock: reads "s", derives the master key, decrypts "y" and opens "d". Ends with
+    // authenticated true, or false for a wrong master password or when "s", "y" or "d" cannot
+    // be read as files ("s" and "y" show "Error accessing file." then). The empty text reads
+    // nothing. Throws UnlockError (naming the file) for a damaged file, a missing entry, a
+    // master key that cannot be derived and a database that its key does not open.
+    explicit Credential(const QString &masterPassword);
     ~Credential();
     Credential(const Credential &) = delete;
     Credential &operator=(const Credential &) = delete;
@@ -93,7 +106,12 @@ public:
                                           const QByteArray &salt, qint64 calcCost,
                                           qint64 memoryCost, const QByteArray &text2) const;
 
-    // --- Fields, in the order of the store's files ------------------------------------------
+    // 150 random characters from the lower-case, upper-case and digit classes of Password, at
+    // least one a digit; the salt that prefills the encryption test. Creates a Password, so it
+    // reads "o" (or writes the defaults when it is missing); the stored settings have no say.
+    static QString argon_random_salt();
+
+    // --- Fields: the keys and costs loaded by the unlock (the file each comes from) ----------
 
     qint64 argon_calc_costs = 0;           // Argon2 time cost of the master key ("s")
     qint64 argon_mem_costs = 0;            // Argon2 memory cost of the master key in KiB ("s");
@@ -102,8 +120,9 @@ public:
     QByteArray db_encryption_key;          // the key of the database "d" ("y")
     bool authenticated = false;            // true once the unlock has succeeded
     // The open connection to "d", set together with `authenticated`. Shared, so that the main
-    // window can hold the connection it works on while it owns this store.
-    std::shared_ptr<LocalDatabase> database_connection;
+    // window can hold the connection it works on while it owns this store. The unlock leaves
+    // this store its only owner; the connection closes with its last owner.
+    std::shared_ptr<sql::Connection> database_connection;
     bool api_enabled = false;              // remote-database switch ("y")
     QString api_url;                       // remote-database address ("y")
     QString api_user;                      // remote-database user name ("y")
@@ -111,6 +130,47 @@ public:
     QByteArray local_db_record_encryption_key; // the password of every row key ("y")
     qint64 argon_record_calc_cost = 0;     // Argon2 time cost of records ("y")
     qint64 argon_record_memory_cost = 0;   // records' memory cost, shown only by the setup ("y")
+
+    // --- The data files of the unlock ---------------------------------------------------------
+
+    static QString settings_file();     // "s" in the data folder
+    static QString credentials_file();  // "y" in the data folder
+
+    // --- Record rows (table Passwords) ----------------------------------------------------------
+    // These need an authenticated store; without its connection they throw sql::DatabaseError.
+    // Optional arguments: a folder_id, remote_id or position of 0 or less, and an absent
+    // date-time, are not written (NULL on insert, unchanged on update).
+
+    // Inserts (id 0 or less) or updates the record under a new 80-character salt. A refused
+    // insert gives success false and error "could not create record"; an update of an id that
+    // no row has gives success false. Other database errors of the update throw.
+    SavePasswordResult save_password(qint64 id, const QString &title, const QString &properties,
+                                     const QString &description, qint64 folder_id, qint64 remote_id,
+                                     const std::optional<QDateTime> &synced_at, qint64 position,
+                                     const std::optional<QDateTime> &updated_at);
+    // Reads and decrypts one record; a missing row derives no key. Throws RecordError when the
+    // stored texts do not decrypt to JSON and hex.
+    FoundPassword find_password(qint64 id);
+    // Notes a record about to be deleted; a database error shows "DB Error: ..." and gives false.
+    bool add_deleted_password_record(qint64 id, const QString &title);
+    // Removes one record; an id of 0 or less shows "ERROR". False when nothing was removed.
+    bool delete_password(qint64 id);
+    qint64 passwords_count();
+
+    // --- Folder rows (table Folders) -------------------------------------------------------------
+
+    // The new folder's id, or -1 when the database refused the insert. parent_id below 1, a
+    // position below 0 and an id below 1 (the database assigns one) are not written.
+    qint64 create_folder(const QString &title, const QString &description, qint64 parent_id,
+                         qint64 position, const std::optional<QDateTime> &synced_at, qint64 id,
+                         const std::optional<QDateTime> &updated_at);
+    // Selects by parent_id when that is 1 or more (the first child), otherwise by id.
+    FoundFolder find_folder(qint64 id, qint64 parent_id);
+    // Changes the folder `id`; parent_id and position below 0 are left unchanged. False when no
+    // row has the id; database errors throw.
+    bool update_folder(qint64 id, const QString &title, const QString &description, qint64 parent_id,
+                       qint64 position, const std::optional<QDateTime> &synced_at,
+                       const std::optional<QDateTime> &updated_at);
 
 private:
     // The row key's inputs after the substitutions of argon_encrypt_record.

@@ -1,0 +1,142 @@
+#include "store/credential.h"
+
+#include "store/password.h"
+#include "store/row_support.h"
+#include "store/store_messages.h"
+#include "store/text_codec.h"
+
+namespace ostrelle {
+
+namespace {
+
+RecordError undecryptable(qint64 id, const char *what)
+{
+    return RecordError(QStringLiteral("The record %1 could not be decrypted: %2.").arg(id).arg(QLatin1String(what)));
+}
+
+} // namespace
+
+SavePasswordResult Credential::save_password(qint64 id, const QString &title, const QString &properties,
+                                             const QString &description, qint64 folder_id, qint64 remote_id,
+                                             const std::optional<QDateTime> &synced_at, qint64 position,
+                                             const std::optional<QDateTime> &updated_at)
+{
+    SavePasswordResult result;
+    sql::Connection &db = openConnection(database_connection);
+    // Every save draws a new salt, so every save re-encrypts the record under a new row key.
+    const QByteArray salt = Password().generate_password(80, 0, false, true, true, true, true).toUtf8();
+    const RecordCipherTexts cipher =
+        argon_encrypt_record(properties.toUtf8(), QByteArray(), salt, -1, -1, toHexText(description.toUtf8()));
+    const QString now = dbNow();
+    // Both statements take the record's texts and its modification time first.
+    const auto bindTexts = [&](sql::Statement &&statement) -> sql::Statement {
+        statement.bindUtf8(1, cipher.encr_string)
+            .bind(2, title)
+            .bindUtf8(3, salt)
+            .bindUtf8(4, cipher.encr_string2)
+            .bind(5, dbDateTime(updated_at).value_or(now));
+        return std::move(statement);
+    };
+
+    if (id > 0) {
+        if (!find_password(id).rowset.exists)
+            return result;
+        // Arguments that are not given leave their columns as they are.
+        bindTexts(db.prepare("UPDATE Passwords SET properties = ?, title = ?, salt = ?, description = ?, "
+                             "updated_at = ?, folder_id = COALESCE(?, folder_id), remote_id = COALESCE(?, remote_id), "
+                             "synced_at = COALESCE(?, synced_at), position = COALESCE(?, position) WHERE ID = ?;"))
+            .bind(6, givenFrom(folder_id, 1))
+            .bind(7, givenFrom(remote_id, 1))
+            .bind(8, dbDateTime(synced_at))
+            .bind(9, givenFrom(position, 1))
+            .bind(10, id)
+            .run();
+        result.success = true;
+        result.action = QStringLiteral("updated");
+        result.id = id;
+        return result;
+    }
+
+    // A new record never gets a position: the folder tree places it.
+    try {
+        bindTexts(db.prepare("INSERT INTO Passwords (properties, title, salt, description, updated_at, created_at, "
+                             "folder_id, remote_id, synced_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?);"))
+            .bind(6, now)
+            .bind(7, givenFrom(folder_id, 1))
+            .bind(8, givenFrom(remote_id, 1))
+            .bind(9, dbDateTime(synced_at))
+            .run();
+    } catch (const sql::DatabaseError &) {
+        result.error = QStringLiteral("could not create record");
+        return result;
+    }
+    result.success = true;
+    result.action = QStringLiteral("created");
+    result.id = db.lastInsertRowId();
+    return result;
+}
+
+FoundPassword Credential::find_password(qint64 id)
+{
+    sql::Connection &db = openConnection(database_connection);
+    sql::Statement query =
+        db.prepare("SELECT title, ID, folder_id, salt, description, properties FROM Passwords WHERE ID = ?;");
+    query.bind(1, id);
+    FoundPassword found;
+    // No row: nothing to derive a key for.
+    if (!query.step())
+        return found;
+    found.title = query.text(0);
+    found.id = query.int64(1);
+    found.folder_id = query.int64(2);
+    const RecordPlainTexts plain =
+        argon_decrypt_record(query.bytes(5), QByteArray(), query.bytes(3), -1, -1, query.bytes(4));
+
+    // The record editor works on a list of properties, also for a record that has none.
+    if (!plain.data.trimmed().isEmpty()) {
+        found.properties = parseJson(plain.data);
+        if (found.properties.is_discarded())
+            throw undecryptable(found.id, "its properties are not JSON");
+    }
+    const std::optional<QByteArray> description = fromHexText(plain.data2);
+    if (!description)
+        throw undecryptable(found.id, "its description is not in hex form");
+    found.description = QString::fromUtf8(*description);
+    found.rowset = PasswordRowset{true, found.id};
+    return found;
+}
+
+bool Credential::add_deleted_password_record(qint64 id, const QString &title)
+{
+    sql::Connection &db = openConnection(database_connection);
+    try {
+        db.prepare("INSERT INTO DeletedPasswords (remote_id, title, created_at) VALUES (?, ?, ?);")
+            .bind(1, id)
+            .bind(2, title)
+            .bind(3, dbNow())
+            .run();
+    } catch (const sql::DatabaseError &error) {
+        showStoreMessage(QStringLiteral("DB Error: ") + error.message());
+        return false;
+    }
+    return true;
+}
+
+bool Credential::delete_password(qint64 id)
+{
+    if (id <= 0) {
+        showStoreMessage(QStringLiteral("ERROR"));
+        return false;
+    }
+    sql::Connection &db = openConnection(database_connection);
+    db.prepare("DELETE FROM Passwords WHERE ID = ?;").bind(1, id).run();
+    return db.changes() > 0;
+}
+
+qint64 Credential::passwords_count()
+{
+    sql::Statement query = openConnection(database_connection).prepare("SELECT count(*) FROM Passwords WHERE ID IS NOT NULL;");
+    return query.step() ? query.int64(0) : 0;
+}
+
+} // namespace ostrelle

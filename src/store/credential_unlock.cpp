@@ -1,0 +1,193 @@
+#include "store/credential.h"
+
+#include "platform/data_folder.h"
+#include "store/local_database.h"
+#include "store/settings_envelope.h"
+#include "store/store_messages.h"
+#include "store/text_codec.h"
+
+#include <QFile>
+
+#include <openssl/crypto.h>
+
+#include <optional>
+
+namespace ostrelle {
+
+namespace {
+
+const QString accessError = QStringLiteral("Error accessing file.");
+
+// Wipes a buffer that held a key or decrypted credentials once it is no longer needed.
+class Wiped {
+public:
+    explicit Wiped(QByteArray &bytes) : m_bytes(bytes) {}
+    ~Wiped() { OPENSSL_cleanse(m_bytes.data(), static_cast<size_t>(m_bytes.size())); }
+    Wiped(const Wiped &) = delete;
+    Wiped &operator=(const Wiped &) = delete;
+
+private:
+    QByteArray &m_bytes;
+};
+
+// Reads the entries of one data file by name; a missing entry or one of another type ends the
+// unlock with an error that names the file and the entry, never its value.
+class Entries {
+public:
+    Entries(const Json &object, const QString &file) : m_object(object), m_file(file) {}
+
+    qint64 integer(const char *key) const
+    {
+        const Json &value = at(key);
+        if (!value.is_number_integer())
+            throw invalid(key);
+        return value.get<qint64>();
+    }
+
+    bool boolean(const char *key) const
+    {
+        const Json &value = at(key);
+        if (!value.is_boolean())
+            throw invalid(key);
+        return value.get<bool>();
+    }
+
+    QByteArray utf8(const char *key) const
+    {
+        const Json &value = at(key);
+        if (!value.is_string())
+            throw invalid(key);
+        const auto &text = value.get_ref<const std::string &>();
+        return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+    }
+
+    QString text(const char *key) const { return QString::fromUtf8(utf8(key)); }
+
+private:
+    const Json &at(const char *key) const
+    {
+        const auto found = m_object.find(key);
+        if (found == m_object.end())
+            throw invalid(key);
+        return *found;
+    }
+
+    UnlockError invalid(const char *key) const
+    {
+        return UnlockError(QStringLiteral("The file %1 has no valid \"%2\" entry.").arg(m_file, QLatin1String(key)));
+    }
+
+    const Json &m_object;
+    QString m_file;
+};
+
+// The decrypted and hex-decoded content of "y", or nothing when it is not a hex form (what
+// a wrong master key gives) or not even Base64.
+std::optional<QByteArray> decryptCredentials(const QByteArray &content, const QByteArray &masterKey)
+{
+    if (!fromBase64Lines(content))
+        return std::nullopt;
+    QByteArray hex = Credential::aes_decrypt(content, masterKey);
+    const Wiped wipeHex(hex);
+    return fromHexText(hex);
+}
+
+} // namespace
+
+QString Credential::settings_file()
+{
+    return platform::DataFolder::filePath(QStringLiteral("s"));
+}
+
+QString Credential::credentials_file()
+{
+    return platform::DataFolder::filePath(QStringLiteral("y"));
+}
+
+Credential::Credential(const QString &masterPassword)
+{
+    if (masterPassword.isEmpty())
+        return;
+
+    QString settingsPath;
+    QString credentialsPath;
+    QString databasePath;
+    try {
+        settingsPath = settings_file();
+        credentialsPath = credentials_file();
+        databasePath = LocalDatabase::file();
+    } catch (const platform::DataFolderError &error) {
+        throw UnlockError(QString::fromUtf8(error.what()));
+    }
+
+    Json settings;
+    try {
+        settings = readSettingsEnvelope(settingsPath, settingsKey(), EnvelopeForm::Hex);
+    } catch (const EnvelopeFileError &) {
+        showStoreMessage(accessError);
+        return;
+    }
+    if (settings.is_discarded())
+        throw UnlockError(QStringLiteral("The key-derivation settings file %1 is damaged.").arg(settingsPath));
+    const Entries derivation(settings, settingsPath);
+    argon_calc_costs = derivation.integer("argon-calc-costs");
+    argon_mem_costs = derivation.integer("argon-mem-costs");
+    argon_salt = derivation.utf8("argon-salt");
+
+    QByteArray content;
+    {
+        QFile file(credentialsPath);
+        if (!file.open(QIODevice::ReadOnly)) {
+            showStoreMessage(accessError);
+            return;
+        }
+        content = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            showStoreMessage(accessError);
+            return;
+        }
+    }
+
+    QByteArray masterKey;
+    try {
+        masterKey = argon2_generate(masterPassword.toUtf8(), argon_salt, argon_calc_costs, argon_mem_costs).hash;
+    } catch (const CryptoError &error) {
+        throw UnlockError(QStringLiteral("The master key could not be derived with the settings of %1: %2")
+                              .arg(settingsPath, QString::fromUtf8(error.what())));
+    }
+    const Wiped wipeKey(masterKey);
+
+    std::optional<QByteArray> decoded = decryptCredentials(content, masterKey);
+    if (!decoded)
+        return;
+    const Wiped wipeDecoded(*decoded);
+    // The only test of the master password: under another key the text is no JSON object.
+    if (!decoded->startsWith('{') || !decoded->endsWith('}'))
+        return;
+    Json credentials = parseJson(*decoded);
+    if (!credentials.is_object())
+        throw UnlockError(QStringLiteral("The credentials file %1 is damaged.").arg(credentialsPath));
+    const Entries entries(credentials, credentialsPath);
+    db_encryption_key = entries.utf8("local-db-encryption-key");
+    api_enabled = entries.boolean("api-enabled");
+    api_url = entries.text("api-url");
+    api_user = entries.text("api-user");
+    api_password = entries.text("api-password");
+    local_db_record_encryption_key = entries.utf8("local-db-record-encryption-key");
+    argon_record_calc_cost = entries.integer("argon-record-calc-costs");
+    argon_record_memory_cost = entries.integer("argon-record-mem-costs");
+    credentials.clear();
+
+    ConnectResult connected;
+    try {
+        connected = LocalDatabase().connect(QString::fromUtf8(db_encryption_key), databasePath);
+    } catch (const sql::DatabaseError &error) {
+        throw UnlockError(QStringLiteral("The database %1 could not be opened: %2").arg(databasePath, error.message()));
+    }
+    if (connected.success) {
+        database_connection = connected.db;
+        authenticated = true;
+    }
+}
+
+} // namespace ostrelle

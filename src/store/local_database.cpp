@@ -1,0 +1,216 @@
+#include "store/local_database.h"
+
+#include "platform/data_folder.h"
+#include "store/store_messages.h"
+
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+
+namespace ostrelle {
+
+namespace {
+
+const QString migrationFolders2022 = QStringLiteral("change_folders_2022_02");
+
+// The database key is 120 random characters already, so the file is keyed with SQLCipher's
+// raw-key form x'<hex>' of its SHA-256: the engine's own passphrase stretching would only add
+// time to every opening.
+class EngineKey {
+public:
+    explicit EngineKey(const QString &keyText)
+    {
+        QByteArray text = keyText.toUtf8();
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int length = 0;
+        const bool ok = EVP_Digest(text.constData(), static_cast<size_t>(text.size()), digest, &length,
+                                   EVP_sha256(), nullptr) == 1;
+        OPENSSL_cleanse(text.data(), static_cast<size_t>(text.size()));
+        if (!ok)
+            throw sql::DatabaseError(SQLITE_ERROR, QStringLiteral("The database key could not be prepared."));
+        static constexpr char digits[] = "0123456789abcdef";
+        m_key.reserve(3 + 2 * static_cast<qsizetype>(length));
+        m_key.append("x'");
+        for (unsigned int i = 0; i < length; ++i) {
+            m_key.append(digits[digest[i] >> 4]);
+            m_key.append(digits[digest[i] & 0x0f]);
+        }
+        m_key.append('\'');
+        OPENSSL_cleanse(digest, sizeof digest);
+    }
+    ~EngineKey() { OPENSSL_cleanse(m_key.data(), static_cast<size_t>(m_key.size())); }
+    EngineKey(const EngineKey &) = delete;
+    EngineKey &operator=(const EngineKey &) = delete;
+
+    const QByteArray &bytes() const { return m_key; }
+
+private:
+    QByteArray m_key;
+};
+
+} // namespace
+
+std::shared_ptr<sql::Connection> LocalDatabase::openFile(const QString &key, const QString &file,
+                                                         sql::Connection::OpenMode mode)
+{
+    const EngineKey engineKey(key);
+    auto connection = std::make_shared<sql::Connection>(file, mode, engineKey.bytes());
+    // Every page is decrypted on its way into the page cache. 32 MiB hold a store of some tens of
+    // thousands of records, so a count or a walk over all titles does not decrypt it again.
+    connection->exec("PRAGMA cache_size = -32768;");
+    return connection;
+}
+
+QString LocalDatabase::file()
+{
+    return platform::DataFolder::filePath(QStringLiteral("d"));
+}
+
+ConnectResult LocalDatabase::connect(const QString &key, const QString &file)
+{
+    ConnectResult result;
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        DatabaseConnection = openFile(key, file, sql::Connection::OpenMode::ReadWrite);
+    } catch (const sql::DatabaseError &error) {
+        if (!error.isFileError())
+            throw;
+        result.message = error.message();
+    }
+    if (DatabaseConnection) {
+        result.success = true;
+        result.message = QStringLiteral("Connected successfully");
+        result.db = DatabaseConnection;
+        run_migrations();
+    }
+    result.milliseconds = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    return result;
+}
+
+CreateDatabaseResult LocalDatabase::create_database(const QString &key, const QString &file)
+{
+    CreateDatabaseResult result;
+    if (key.size() < 20)
+        return result;
+    const QString failed = QStringLiteral("Could not create local Database: ");
+    // Never opened with the new key and never removed: an existing file may hold the user's data.
+    if (QFileInfo::exists(file)) {
+        result.message = failed + QStringLiteral("the file exists already: ") + file;
+        return result;
+    }
+    bool created = false;
+    try {
+        {
+            const auto db = openFile(key, file, sql::Connection::OpenMode::ReadWriteCreate);
+            created = create_structure(*db);
+        }
+        if (created) {
+            result.success = true;
+            result.message = QStringLiteral("Local Database created successfully");
+        } else {
+            result.message = failed + QStringLiteral("its tables could not be created.");
+        }
+    } catch (const sql::DatabaseError &error) {
+        QFile::remove(file);
+        if (!error.isFileError())
+            throw;
+        result.message = failed + error.message();
+    }
+    if (!created)
+        QFile::remove(file);
+    return result;
+}
+
+bool LocalDatabase::create_structure(sql::Connection &db)
+{
+    static const char *const statements[] = {
+        "CREATE TABLE Passwords (ID INTEGER, properties TEXT, folder_id INTEGER, position INTEGER, "
+        "description TEXT, title TEXT, salt TEXT, remote_id INTEGER, updated_at DATETIME, "
+        "created_at DATETIME, synced_at DATETIME, PRIMARY KEY(ID));",
+        "CREATE TABLE Folders (ID INTEGER, parent_id INTEGER, position INTEGER, title TEXT, "
+        "remote_id INTEGER, synced_at DATETIME, PRIMARY KEY(ID));",
+        "CREATE TABLE DeletedPasswords (ID INTEGER, remote_id INTEGER, title TEXT, sync_errors TEXT, "
+        "created_at DATETIME, synced_at DATETIME, PRIMARY KEY(ID));",
+        "CREATE TABLE Logs (ID INTEGER, password_id INTEGER, title TEXT, created_at DATETIME, "
+        "PRIMARY KEY(ID));",
+    };
+    for (const char *statement : statements) {
+        try {
+            db.exec(statement);
+        } catch (const sql::DatabaseError &error) {
+            showStoreMessage(QStringLiteral("Error: ") + error.message());
+            return false;
+        }
+    }
+    return true;
+}
+
+void LocalDatabase::migration_change_folders_2022_02()
+{
+    static const char *const statements[] = {
+        "ALTER TABLE Folders ADD COLUMN description TEXT;",
+        "ALTER TABLE Folders ADD COLUMN updated_at DATETIME;",
+    };
+    for (const char *statement : statements) {
+        try {
+            DatabaseConnection->exec(statement);
+        } catch (const sql::DatabaseError &error) {
+            qDebug().noquote() << QStringLiteral("MIGRATION FAILED => \"%1\" (we assume the column is already existing)")
+                                      .arg(error.message());
+        }
+    }
+}
+
+void LocalDatabase::run_migrations()
+{
+    if (migration_done(migrationFolders2022))
+        return;
+    migration_change_folders_2022_02();
+    // A failed ALTER is tolerated as "column exists already"; record the migration only when
+    // that assumption holds, so that a real failure is retried at the next opening.
+    if (foldersMigrated())
+        migrations_confirm(migrationFolders2022);
+}
+
+bool LocalDatabase::migration_done(const QString &name)
+{
+    try {
+        sql::Statement query = DatabaseConnection->prepare("SELECT name FROM Migrations WHERE name = ?;");
+        query.bind(1, name);
+        return query.step();
+    } catch (const sql::DatabaseError &) {
+        // A database that was never migrated has no Migrations table yet.
+    }
+    DatabaseConnection->exec("CREATE TABLE Migrations (name TEXT, created_at DATETIME);");
+    return false;
+}
+
+void LocalDatabase::migrations_confirm(const QString &name)
+{
+    try {
+        sql::Statement insert = DatabaseConnection->prepare("INSERT INTO Migrations (name) VALUES (?);");
+        insert.bind(1, name).run();
+    } catch (const sql::DatabaseError &) {
+        showStoreMessage(QStringLiteral("ERROR: Migration \"%1\" could not be confirmed").arg(name));
+    }
+}
+
+bool LocalDatabase::foldersMigrated()
+{
+    bool description = false;
+    bool updatedAt = false;
+    sql::Statement columns = DatabaseConnection->prepare("PRAGMA table_info(Folders);");
+    while (columns.step()) {
+        const QString column = columns.text(1);
+        description = description || column.compare(QLatin1String("description"), Qt::CaseInsensitive) == 0;
+        updatedAt = updatedAt || column.compare(QLatin1String("updated_at"), Qt::CaseInsensitive) == 0;
+    }
+    return description && updatedAt;
+}
+
+} // namespace ostrelle

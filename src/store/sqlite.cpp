@@ -1,0 +1,207 @@
+#include "store/sqlite.h"
+
+#include <utility>
+
+namespace ostrelle::sql {
+
+DatabaseError::DatabaseError(int code, const QString &message)
+    : std::runtime_error(message.toStdString())
+    , m_code(code & 0xff)
+{
+}
+
+bool DatabaseError::isFileError() const
+{
+    switch (m_code) {
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_IOERR:
+    case SQLITE_READONLY:
+    case SQLITE_FULL:
+        return true;
+    default:
+        return false;
+    }
+}
+
+Connection::Connection(const QString &path, OpenMode mode, const QByteArray &key)
+    : m_path(path)
+{
+    int flags = SQLITE_OPEN_READWRITE;
+    if (mode == OpenMode::ReadWriteCreate)
+        flags |= SQLITE_OPEN_CREATE;
+    const int opened = sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr);
+    if (opened != SQLITE_OK) {
+        const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db))
+                                     : QString::fromUtf8(sqlite3_errstr(opened));
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        throw DatabaseError(opened, message + QStringLiteral(": ") + path);
+    }
+    try {
+        const int keyed = sqlite3_key(m_db, key.constData(), static_cast<int>(key.size()));
+        if (keyed != SQLITE_OK)
+            fail(keyed);
+        // The key is checked only when a page is read; a wrong one must fail now, not on the
+        // first write, where it would turn into a second, empty database.
+        exec("SELECT count(*) FROM sqlite_master;");
+        Statement version = prepare("PRAGMA cipher_version;");
+        if (!version.step() || version.text(0).isEmpty())
+            throw DatabaseError(SQLITE_MISUSE, QStringLiteral("the database engine has no encryption (not SQLCipher)"));
+    } catch (const DatabaseError &error) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        throw DatabaseError(error.code(), error.message() + QStringLiteral(": ") + path);
+    }
+}
+
+Connection::~Connection()
+{
+    sqlite3_close_v2(m_db);
+}
+
+void Connection::fail(int code) const
+{
+    throw DatabaseError(code, QString::fromUtf8(sqlite3_errmsg(m_db)));
+}
+
+Statement Connection::prepare(const char *sql)
+{
+    sqlite3_stmt *statement = nullptr;
+    const int code = sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr);
+    if (code != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        fail(code);
+    }
+    return Statement(*this, statement);
+}
+
+void Connection::exec(const char *sql)
+{
+    Statement statement = prepare(sql);
+    while (statement.step()) {
+    }
+}
+
+qint64 Connection::lastInsertRowId() const
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+int Connection::changes() const
+{
+    return sqlite3_changes(m_db);
+}
+
+Statement::Statement(Connection &connection, sqlite3_stmt *statement)
+    : m_connection(&connection)
+    , m_statement(statement)
+{
+}
+
+Statement::Statement(Statement &&other) noexcept
+    : m_connection(std::exchange(other.m_connection, nullptr))
+    , m_statement(std::exchange(other.m_statement, nullptr))
+{
+}
+
+Statement &Statement::operator=(Statement &&other) noexcept
+{
+    if (this != &other) {
+        sqlite3_finalize(m_statement);
+        m_connection = std::exchange(other.m_connection, nullptr);
+        m_statement = std::exchange(other.m_statement, nullptr);
+    }
+    return *this;
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(m_statement);
+}
+
+void Statement::check(int code)
+{
+    if (code != SQLITE_OK)
+        m_connection->fail(code);
+}
+
+Statement &Statement::bind(int index, qint64 value)
+{
+    check(sqlite3_bind_int64(m_statement, index, value));
+    return *this;
+}
+
+Statement &Statement::bind(int index, const QString &value)
+{
+    return bindUtf8(index, value.toUtf8());
+}
+
+Statement &Statement::bindUtf8(int index, const QByteArray &value)
+{
+    check(sqlite3_bind_text64(m_statement, index, value.constData(), static_cast<sqlite3_uint64>(value.size()),
+                              SQLITE_TRANSIENT, SQLITE_UTF8));
+    return *this;
+}
+
+Statement &Statement::bindNull(int index)
+{
+    check(sqlite3_bind_null(m_statement, index));
+    return *this;
+}
+
+Statement &Statement::bind(int index, const std::optional<QString> &value)
+{
+    return value ? bind(index, *value) : bindNull(index);
+}
+
+Statement &Statement::bind(int index, std::optional<qint64> value)
+{
+    return value ? bind(index, *value) : bindNull(index);
+}
+
+bool Statement::step()
+{
+    const int code = sqlite3_step(m_statement);
+    if (code == SQLITE_ROW)
+        return true;
+    if (code == SQLITE_DONE)
+        return false;
+    // sqlite3_step reports the generic code; the connection holds the specific one.
+    m_connection->fail(sqlite3_errcode(m_connection->m_db));
+}
+
+void Statement::run()
+{
+    while (step()) {
+    }
+}
+
+int Statement::columnCount() const
+{
+    return sqlite3_column_count(m_statement);
+}
+
+bool Statement::isNull(int column) const
+{
+    return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+}
+
+qint64 Statement::int64(int column) const
+{
+    return sqlite3_column_int64(m_statement, column);
+}
+
+QString Statement::text(int column) const
+{
+    return QString::fromUtf8(bytes(column));
+}
+
+QByteArray Statement::bytes(int column) const
+{
+    const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    const int size = sqlite3_column_bytes(m_statement, column);
+    return data ? QByteArray(data, size) : QByteArray();
+}
+
+} // namespace ostrelle::sql

@@ -1,0 +1,107 @@
+#pragma once
+// A small RAII layer over SQLCipher's C API: one connection, prepared statements with bound
+// parameters, stepping and column access. Statement texts are always fixed; every value enters
+// a statement as a bound parameter.
+#include <sqlcipher/sqlite3.h>
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <stdexcept>
+
+namespace ostrelle::sql {
+
+// An error of the database engine. The message is the engine's own text, followed by the file's
+// path when the opening failed; keys reach the engine only through sqlite3_key, so no
+// message ever holds one.
+class DatabaseError : public std::runtime_error {
+public:
+    DatabaseError(int code, const QString &message);
+
+    // The engine's primary result code (SQLITE_CANTOPEN, SQLITE_NOTADB, SQLITE_CONSTRAINT, ...).
+    int code() const { return m_code; }
+    // The file could not be opened, read or written (as opposed to a wrong key or bad SQL).
+    bool isFileError() const;
+    QString message() const { return QString::fromUtf8(what()); }
+
+private:
+    int m_code;
+};
+
+class Statement;
+
+class Connection {
+public:
+    enum class OpenMode { ReadWrite, ReadWriteCreate };
+
+    // Opens `path` and keys it with `key`, the key in the form sqlite3_key takes. Right after
+    // keying, sqlite_master is read once so that a wrong key fails here, and the engine must
+    // answer PRAGMA cipher_version: a plain SQLite engine would write the file in the clear.
+    // ReadWrite never creates a missing file. Throws DatabaseError.
+    Connection(const QString &path, OpenMode mode, const QByteArray &key);
+    ~Connection();
+
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    // Prepares a fixed statement text. Throws DatabaseError.
+    Statement prepare(const char *sql);
+    // Runs a fixed statement that takes no parameters; rows it yields are skipped.
+    void exec(const char *sql);
+
+    qint64 lastInsertRowId() const;
+    // Rows changed by the most recent INSERT, UPDATE or DELETE.
+    int changes() const;
+    QString path() const { return m_path; }
+
+private:
+    friend class Statement;
+    [[noreturn]] void fail(int code) const;
+
+    sqlite3 *m_db = nullptr;
+    QString m_path;
+};
+
+class Statement {
+public:
+    Statement(Statement &&other) noexcept;
+    Statement &operator=(Statement &&other) noexcept;
+    ~Statement();
+
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    // Parameters are numbered from 1, as in the engine.
+    Statement &bind(int index, qint64 value);
+    Statement &bind(int index, const QString &value);
+    Statement &bindNull(int index);
+    // UTF-8 bytes bound as text.
+    Statement &bindUtf8(int index, const QByteArray &value);
+    // An absent value binds NULL.
+    Statement &bind(int index, const std::optional<QString> &value);
+    Statement &bind(int index, std::optional<qint64> value);
+
+    // Advances to the next row: true when a row is ready, false when there are no more.
+    bool step();
+    // Steps to the end, for statements that yield no rows.
+    void run();
+
+    // Columns are numbered from 0. NULL reads as 0 or the empty text.
+    int columnCount() const;
+    bool isNull(int column) const;
+    qint64 int64(int column) const;
+    QString text(int column) const;
+    // The column's text as its UTF-8 bytes.
+    QByteArray bytes(int column) const;
+
+private:
+    friend class Connection;
+    Statement(Connection &connection, sqlite3_stmt *statement);
+    void check(int code);
+
+    Connection *m_connection = nullptr;
+    sqlite3_stmt *m_statement = nullptr;
+};
+
+} // namespace ostrelle::sql

@@ -1,0 +1,91 @@
+#pragma once
+// Shared by the store's tests: the fixture "store-basic" (a data folder written by an
+// independent implementation of the file formats, and expected.json, what its files decrypt
+// to), and collectors for the store's messages and the debug log.
+#include "store/json.h"
+#include "store/sqlite.h"
+#include "store/store_messages.h"
+#include "test_registry.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QStringList>
+#include <QTimeZone>
+
+namespace ostrelle::test {
+
+inline Json storeBasicExpected()
+{
+    QFile file(fixturePath(QStringLiteral("store-basic")) + QStringLiteral("/expected.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return Json();
+    return parseJson(file.readAll());
+}
+
+inline QString storeBasicText(const char *section, const char *key)
+{
+    return fromStd(storeBasicExpected().at(section).at(key).get<std::string>());
+}
+
+// Collects the store's messages instead of showing them, while it exists.
+class StoreMessages {
+public:
+    StoreMessages()
+    {
+        setStoreMessageHandler([this](const QString &text) { texts.append(text); });
+    }
+    ~StoreMessages() { setStoreMessageHandler({}); }
+    StoreMessages(const StoreMessages &) = delete;
+    StoreMessages &operator=(const StoreMessages &) = delete;
+
+    QStringList texts;
+};
+
+// Collects the debug-log lines written while it exists.
+class DebugLog {
+public:
+    DebugLog()
+    {
+        lines().clear();
+        m_previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &text) { lines().append(text); });
+    }
+    ~DebugLog() { qInstallMessageHandler(m_previous); }
+    DebugLog(const DebugLog &) = delete;
+    DebugLog &operator=(const DebugLog &) = delete;
+
+    static QStringList &lines()
+    {
+        static QStringList collected;
+        return collected;
+    }
+
+private:
+    QtMessageHandler m_previous = nullptr;
+};
+
+// The columns of the one row that `sql` selects for `id`, as texts: NULL as "<null>", and a
+// date-time column within [from, to] (the operation's own "now") as "<now>". Empty when no row.
+inline QStringList rowTexts(sql::Connection &db, const char *sql, qint64 id, const QDateTime &from,
+                            const QDateTime &to)
+{
+    auto query = db.prepare(sql);
+    query.bind(1, id);
+    QStringList row;
+    if (!query.step())
+        return row;
+    for (int column = 0; column < query.columnCount(); ++column) {
+        if (query.isNull(column)) {
+            row.append(QStringLiteral("<null>"));
+            continue;
+        }
+        const QString text = query.text(column);
+        QDateTime time = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        time.setTimeZone(QTimeZone::utc());
+        const bool now = time.isValid() && time >= from && time <= to;
+        row.append(now ? QStringLiteral("<now>") : text);
+    }
+    return row;
+}
+
+} // namespace ostrelle::test

@@ -1,0 +1,274 @@
+#include "store/credential.h"
+#include "store/sqlite.h"
+#include "store/text_codec.h"
+#include "store_builder.h"
+#include "store_test_support.h"
+#include "test_registry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include <functional>
+
+using namespace ostrelle;
+using ostrelle::test::StoreMessages;
+using ostrelle::test::StoreSpec;
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(content), content.size());
+}
+
+QStringList folderColumns(sql::Connection &db)
+{
+    QStringList names;
+    auto query = db.prepare("PRAGMA table_info(Folders);");
+    while (query.step())
+        names.append(query.text(1));
+    return names;
+}
+
+// A change to a freshly built store in the given folder.
+using Damage = std::function<void(const QString &folder, const StoreSpec &spec)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Damage)
+
+class CredentialUnlockTest : public QObject {
+    Q_OBJECT
+
+    test::TemporaryDataFolder m_dir;
+    StoreSpec m_spec;
+
+    QString path(const char *name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        const auto names = QDir(m_dir.path()).entryList(QDir::Files);
+        for (const QString &name : names)
+            QFile::remove(m_dir.filePath(name));
+    }
+
+    void fileNames()
+    {
+        QCOMPARE(Credential::settings_file(), path("s"));
+        QCOMPARE(Credential::credentials_file(), path("y"));
+    }
+
+    void emptyMasterPasswordReadsNothing()
+    {
+        StoreMessages messages;
+        const Credential store(QString{});
+        QVERIFY(!store.authenticated);
+        QVERIFY(!store.database_connection);
+        QVERIFY(messages.texts.isEmpty());
+        QVERIFY(QDir(m_dir.path()).entryList(QDir::Files).isEmpty());
+    }
+
+    void fixtureUnlocksWithItsMasterPassword()
+    {
+        QVERIFY(test::copyFixture(QStringLiteral("store-basic"), m_dir.path()));
+        const Json expected = test::storeBasicExpected();
+        StoreMessages messages;
+        test::DebugLog log;
+        const Credential store(fromStd(expected["master_password"].get<std::string>()));
+        QVERIFY(store.authenticated);
+        QVERIFY(store.database_connection);
+        // The store is the only owner of its connection: it closes when the store goes away.
+        QCOMPARE(store.database_connection.use_count(), 1L);
+        QVERIFY(messages.texts.isEmpty());
+        QVERIFY2(test::DebugLog::lines().isEmpty(), "the fixture is migrated already");
+
+        const Json &s = expected["s"];
+        QCOMPARE(store.argon_calc_costs, s["argon-calc-costs"].get<qint64>());
+        QCOMPARE(store.argon_mem_costs, s["argon-mem-costs"].get<qint64>());
+        QCOMPARE(store.argon_salt, QByteArray::fromStdString(s["argon-salt"].get<std::string>()));
+        const Json &y = expected["y"];
+        QCOMPARE(store.db_encryption_key, QByteArray::fromStdString(y["local-db-encryption-key"].get<std::string>()));
+        QCOMPARE(store.local_db_record_encryption_key,
+                 QByteArray::fromStdString(y["local-db-record-encryption-key"].get<std::string>()));
+        QCOMPARE(store.argon_record_calc_cost, y["argon-record-calc-costs"].get<qint64>());
+        QCOMPARE(store.argon_record_memory_cost, y["argon-record-mem-costs"].get<qint64>());
+        QCOMPARE(store.api_enabled, y["api-enabled"].get<bool>());
+        QCOMPARE(store.api_url, fromStd(y["api-url"].get<std::string>()));
+    }
+
+    void wrongMasterPasswordOfTheFixture_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::newRow("other") << "battery staple";
+        QTest::newRow("differs only in case") << "Correct Horse Battery Staple";
+        QTest::newRow("trailing blank") << "correct horse battery staple ";
+    }
+
+    void wrongMasterPasswordOfTheFixture()
+    {
+        QFETCH(QString, password);
+        QVERIFY(test::copyFixture(QStringLiteral("store-basic"), m_dir.path()));
+        StoreMessages messages;
+        const Credential store(password);
+        QVERIFY(!store.authenticated);
+        QVERIFY(!store.database_connection);
+        QVERIFY(messages.texts.isEmpty());
+    }
+
+    void newStoreMigratesOnItsFirstUnlock()
+    {
+        QVERIFY(test::buildStore(m_dir.path(), m_spec));
+        const Credential store(m_spec.masterPassword);
+        QVERIFY(store.authenticated);
+        QVERIFY(folderColumns(*store.database_connection).contains(QStringLiteral("updated_at")));
+    }
+
+    // Cases that end unauthenticated, with the message they show (or none).
+    void endsUnauthenticated_data()
+    {
+        QTest::addColumn<Damage>("damage");
+        QTest::addColumn<QStringList>("messages");
+        const QStringList none;
+        const QStringList accessError{QStringLiteral("Error accessing file.")};
+
+        QTest::newRow("s missing") << Damage([](const QString &folder, const StoreSpec &) {
+            QFile::remove(folder + "/s");
+        }) << accessError;
+        QTest::newRow("y missing") << Damage([](const QString &folder, const StoreSpec &) {
+            QFile::remove(folder + "/y");
+        }) << accessError;
+        QTest::newRow("s and y missing") << Damage([](const QString &folder, const StoreSpec &) {
+            QFile::remove(folder + "/s");
+            QFile::remove(folder + "/y");
+        }) << accessError;
+        QTest::newRow("d missing") << Damage([](const QString &folder, const StoreSpec &) {
+            QFile::remove(folder + "/d");
+        }) << none;
+        for (const char *key : {"argon-calc-costs", "argon-mem-costs", "argon-salt"}) {
+            QTest::addRow("s rewritten with another %s", key) << Damage([key](const QString &folder, const StoreSpec &spec) {
+                Json settings = test::derivationSettings(spec);
+                if (settings[key].is_string())
+                    settings[key] = "another salt of some length";
+                else
+                    settings[key] = settings[key].get<qint64>() + 1;
+                test::writeDerivationSettings(folder, settings);
+            }) << none;
+        }
+        QTest::newRow("y truncated") << Damage([](const QString &folder, const StoreSpec &) {
+            const QByteArray content = readFile(folder + "/y");
+            writeFile(folder + "/y", content.left(content.size() / 2));
+        }) << none;
+        QTest::newRow("y garbage") << Damage([](const QString &folder, const StoreSpec &) {
+            writeFile(folder + "/y", "this is no credentials file at all\n");
+        }) << none;
+        QTest::newRow("y empty") << Damage([](const QString &folder, const StoreSpec &) {
+            writeFile(folder + "/y", QByteArray());
+        }) << none;
+        QTest::newRow("y not hex under the master key") << Damage([](const QString &folder, const StoreSpec &spec) {
+            const QByteArray key = Credential::argon2_generate(spec.masterPassword.toUtf8(), spec.salt.toUtf8(),
+                                                               spec.timeCost, spec.memoryCost)
+                                       .hash;
+            // Braces around a text that is not a hex form: Qt's lenient decoder would keep "7b7d".
+            writeFile(folder + "/y", Credential::aes_encrypt("{7b7d}", key) + '\n');
+        }) << none;
+    }
+
+    void endsUnauthenticated()
+    {
+        QFETCH(Damage, damage);
+        QFETCH(QStringList, messages);
+        QVERIFY(test::buildStore(m_dir.path(), m_spec));
+        damage(m_dir.path(), m_spec);
+        const bool databaseWasThere = QFileInfo::exists(path("d"));
+        StoreMessages shown;
+        const Credential store(m_spec.masterPassword);
+        QVERIFY(!store.authenticated);
+        QVERIFY(!store.database_connection);
+        QCOMPARE(shown.texts, messages);
+        QCOMPARE(QFileInfo::exists(path("d")), databaseWasThere);
+    }
+
+    // Errors that the unlock passes to its caller: one type, naming the file, holding no secret.
+    void raisesUnlockError_data()
+    {
+        QTest::addColumn<Damage>("damage");
+        QTest::addColumn<QString>("file");
+
+        QTest::newRow("s edited") << Damage([](const QString &folder, const StoreSpec &) {
+            QByteArray content = readFile(folder + "/s");
+            content[10] = content[10] == 'A' ? 'B' : 'A';
+            writeFile(folder + "/s", content);
+        }) << "s";
+        QTest::newRow("s not Base64") << Damage([](const QString &folder, const StoreSpec &) {
+            writeFile(folder + "/s", "not a settings file!\n");
+        }) << "s";
+        QTest::newRow("s without argon-salt") << Damage([](const QString &folder, const StoreSpec &spec) {
+            Json settings = test::derivationSettings(spec);
+            settings.erase("argon-salt");
+            test::writeDerivationSettings(folder, settings);
+        }) << "s";
+        QTest::newRow("s with a cost Argon2 refuses") << Damage([](const QString &folder, const StoreSpec &spec) {
+            Json settings = test::derivationSettings(spec);
+            settings["argon-mem-costs"] = 1;
+            test::writeDerivationSettings(folder, settings);
+        }) << "s";
+        QTest::newRow("y braces around no JSON") << Damage([](const QString &folder, const StoreSpec &spec) {
+            const QByteArray key = Credential::argon2_generate(spec.masterPassword.toUtf8(), spec.salt.toUtf8(),
+                                                               spec.timeCost, spec.memoryCost)
+                                       .hash;
+            writeFile(folder + "/y", Credential::aes_encrypt(toHexText("{no json}"), key) + '\n');
+        }) << "y";
+        QTest::newRow("y without the record key") << Damage([](const QString &folder, const StoreSpec &spec) {
+            Json object = test::credentials(spec);
+            object.erase("local-db-record-encryption-key");
+            test::writeCredentials(folder, spec, object);
+        }) << "y";
+        QTest::newRow("y with a text for a cost") << Damage([](const QString &folder, const StoreSpec &spec) {
+            Json object = test::credentials(spec);
+            object["argon-record-calc-costs"] = "1";
+            test::writeCredentials(folder, spec, object);
+        }) << "y";
+        QTest::newRow("wrong database key") << Damage([](const QString &folder, const StoreSpec &spec) {
+            Json object = test::credentials(spec);
+            object["local-db-encryption-key"] = "another database key of some length";
+            test::writeCredentials(folder, spec, object);
+        }) << "d";
+    }
+
+    void raisesUnlockError()
+    {
+        QFETCH(Damage, damage);
+        QFETCH(QString, file);
+        QVERIFY(test::buildStore(m_dir.path(), m_spec));
+        damage(m_dir.path(), m_spec);
+        const QByteArray databaseBefore = readFile(path("d"));
+        StoreMessages shown;
+        try {
+            const Credential store(m_spec.masterPassword);
+            QFAIL("the unlock must raise UnlockError");
+        } catch (const UnlockError &error) {
+            const QString message = QString::fromUtf8(error.what());
+            QVERIFY2(message.contains(m_dir.filePath(file)), qPrintable(message));
+            for (const QString &secret : {m_spec.masterPassword, m_spec.databaseKey, m_spec.recordKey,
+                                          QStringLiteral("another database key of some length")})
+                QVERIFY2(!message.contains(secret), qPrintable(message));
+        }
+        QVERIFY(shown.texts.isEmpty());
+        QCOMPARE(readFile(path("d")), databaseBefore);
+    }
+};
+
+OSTRELLE_REGISTER_TEST(CredentialUnlockTest)
+#include "tst_credential_unlock.moc"

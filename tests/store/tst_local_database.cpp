@@ -1,0 +1,265 @@
+#include "platform/data_folder.h"
+#include "store/local_database.h"
+#include "store_test_support.h"
+#include "test_registry.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+
+using ostrelle::ConnectResult;
+using ostrelle::LocalDatabase;
+using ostrelle::sql::Connection;
+using ostrelle::sql::DatabaseError;
+using ostrelle::test::DebugLog;
+using ostrelle::test::StoreMessages;
+
+namespace {
+
+const QString key = QStringLiteral("k3yOfTwentyFourChars0123");
+
+QStringList column(Connection &db, const char *sql, int index = 0)
+{
+    QStringList values;
+    auto query = db.prepare(sql);
+    while (query.step())
+        values.append(query.isNull(index) ? QStringLiteral("<null>") : query.text(index));
+    return values;
+}
+
+QStringList tables(Connection &db)
+{
+    return column(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid;");
+}
+
+QStringList folderColumns(Connection &db)
+{
+    return column(db, "PRAGMA table_info(Folders);", 1);
+}
+
+} // namespace
+
+class LocalDatabaseTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_file;
+
+    void createFresh()
+    {
+        QFile::remove(m_file);
+        QVERIFY(LocalDatabase().create_database(key, m_file).success);
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        m_file = m_dir.filePath(QStringLiteral("d"));
+        QFile::remove(m_file);
+    }
+
+    void fileIsTheChildDOfTheDataFolder()
+    {
+        ostrelle::platform::DataFolder::setOverride(m_dir.path());
+        QCOMPARE(LocalDatabase::file(), m_dir.filePath(QStringLiteral("d")));
+        ostrelle::platform::DataFolder::setOverride({});
+    }
+
+    void createDatabaseKeyLength_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("created");
+        QTest::newRow("19 characters") << 19 << false;
+        QTest::newRow("20 characters") << 20 << true;
+        QTest::newRow("120 characters") << 120 << true;
+    }
+
+    void createDatabaseKeyLength()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, created);
+        const QString text = QString(length, QLatin1Char('x'));
+        const auto result = LocalDatabase().create_database(text, m_file);
+        QCOMPARE(result.success, created);
+        QCOMPARE(QFileInfo::exists(m_file), created);
+        QVERIFY(!result.message.contains(text));
+        if (!created) {
+            QVERIFY(result.message.isEmpty());
+            return;
+        }
+        QVERIFY(!result.message.isEmpty());
+        auto db = LocalDatabase::openFile(text, m_file, Connection::OpenMode::ReadWrite);
+        QCOMPARE(tables(*db), (QStringList{"Passwords", "Folders", "DeletedPasswords", "Logs"}));
+        // As created: the migration's columns come with the first opening.
+        QVERIFY(!folderColumns(*db).contains(QStringLiteral("description")));
+    }
+
+    void createDatabaseNeverTouchesAnExistingFile()
+    {
+        QFile existing(m_file);
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        existing.write("the user's data");
+        existing.close();
+        const auto result = LocalDatabase().create_database(key, m_file);
+        QVERIFY(!result.success);
+        QVERIFY(result.message.startsWith(QStringLiteral("Could not create local Database: ")));
+        QVERIFY(existing.open(QIODevice::ReadOnly));
+        QCOMPARE(existing.readAll(), QByteArray("the user's data"));
+    }
+
+    void createDatabaseInAMissingFolderIsAFileError()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("missing/d"));
+        const auto result = LocalDatabase().create_database(key, file);
+        QVERIFY(!result.success);
+        QVERIFY(result.message.startsWith(QStringLiteral("Could not create local Database: ")));
+        QVERIFY(!QFileInfo::exists(file));
+    }
+
+    void createStructureStopsAtTheFirstFailure()
+    {
+        createFresh();
+        StoreMessages messages;
+        auto db = LocalDatabase::openFile(key, m_file, Connection::OpenMode::ReadWrite);
+        QVERIFY(!LocalDatabase().create_structure(*db));
+        QCOMPARE(messages.texts, QStringList{QStringLiteral("Error: table Passwords already exists")});
+    }
+
+    void firstConnectMigratesSecondDoesNot()
+    {
+        createFresh();
+        {
+            DebugLog log;
+            LocalDatabase database;
+            const ConnectResult result = database.connect(key, m_file);
+            QVERIFY(result.success);
+            QCOMPARE(result.message, QStringLiteral("Connected successfully"));
+            QVERIFY(result.db);
+            QCOMPARE(result.db, database.DatabaseConnection);
+            QVERIFY(result.milliseconds > 0);
+            QVERIFY(DebugLog::lines().isEmpty());
+            QCOMPARE(folderColumns(*result.db),
+                     (QStringList{"ID", "parent_id", "position", "title", "remote_id", "synced_at", "description",
+                                  "updated_at"}));
+            QCOMPARE(column(*result.db, "SELECT name FROM Migrations;"), QStringList{"change_folders_2022_02"});
+            QCOMPARE(column(*result.db, "SELECT created_at FROM Migrations;"), QStringList{"<null>"});
+        }
+        DebugLog log;
+        LocalDatabase database;
+        const ConnectResult again = database.connect(key, m_file);
+        QVERIFY(again.success);
+        // A second run would fail both ALTERs and log them, and record the name twice.
+        QVERIFY(DebugLog::lines().isEmpty());
+        QCOMPARE(column(*again.db, "SELECT name FROM Migrations;"), QStringList{"change_folders_2022_02"});
+    }
+
+    void halfMigratedTable()
+    {
+        createFresh();
+        LocalDatabase::openFile(key, m_file, Connection::OpenMode::ReadWrite)
+            ->exec("ALTER TABLE Folders ADD COLUMN description TEXT;");
+        DebugLog log;
+        const auto result = LocalDatabase().connect(key, m_file);
+        QVERIFY(result.success);
+        QCOMPARE(DebugLog::lines(),
+                 QStringList{QStringLiteral("MIGRATION FAILED => \"duplicate column name: description\" "
+                                            "(we assume the column is already existing)")});
+        QVERIFY(folderColumns(*result.db).contains(QStringLiteral("updated_at")));
+        QCOMPARE(column(*result.db, "SELECT name FROM Migrations;"), QStringList{"change_folders_2022_02"});
+    }
+
+    void migrationThatAddsNoColumnIsNotRecorded()
+    {
+        // No Folders table at all: both ALTERs fail, so the "column exists" assumption is wrong.
+        LocalDatabase::openFile(key, m_file, Connection::OpenMode::ReadWriteCreate)
+            ->exec("CREATE TABLE Passwords (ID INTEGER, PRIMARY KEY(ID));");
+        DebugLog log;
+        const auto result = LocalDatabase().connect(key, m_file);
+        QVERIFY(result.success);
+        QCOMPARE(DebugLog::lines().size(), 2);
+        QVERIFY(column(*result.db, "SELECT name FROM Migrations;").isEmpty());
+        LocalDatabase database;
+        database.DatabaseConnection = result.db;
+        QVERIFY(!database.migration_done(QStringLiteral("change_folders_2022_02")));
+    }
+
+    void missingFileIsAFileErrorAndStaysMissing()
+    {
+        LocalDatabase database;
+        const auto result = database.connect(key, m_file);
+        QVERIFY(!result.success);
+        QVERIFY(!result.message.isEmpty());
+        QVERIFY(!result.db);
+        QVERIFY(!database.DatabaseConnection);
+        QVERIFY(result.milliseconds > 0);
+        QVERIFY(!QFileInfo::exists(m_file));
+    }
+
+    void keyThatDoesNotOpenTheFileThrows_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("other key") << QByteArray();
+        QTest::newRow("not a database") << QByteArray(4096, 'g');
+    }
+
+    void keyThatDoesNotOpenTheFileThrows()
+    {
+        QFETCH(QByteArray, content);
+        if (content.isEmpty()) {
+            createFresh();
+        } else {
+            QFile file(m_file);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        const QByteArray before = [&] {
+            QFile file(m_file);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        const QString other = QStringLiteral("another key of enough length");
+        try {
+            LocalDatabase().connect(other, m_file);
+            QFAIL("a key that does not open the file must throw");
+        } catch (const DatabaseError &error) {
+            QVERIFY(!error.isFileError());
+            QVERIFY(!error.message().contains(other));
+        }
+        QFile file(m_file);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+    }
+
+    void twoConnectionsAreIndependent()
+    {
+        createFresh();
+        auto first = LocalDatabase().connect(key, m_file).db;
+        auto second = LocalDatabase().connect(key, m_file).db;
+        QVERIFY(first && second && first != second);
+        first->prepare("INSERT INTO Folders (title) VALUES (?);").bind(1, QStringLiteral("one")).run();
+        QCOMPARE(column(*second, "SELECT title FROM Folders;"), QStringList{"one"});
+        first.reset();
+        second->prepare("INSERT INTO Folders (title) VALUES (?);").bind(1, QStringLiteral("two")).run();
+        QCOMPARE(column(*second, "SELECT title FROM Folders ORDER BY ID;"), (QStringList{"one", "two"}));
+    }
+
+    void fixtureOpensWithoutMigrating()
+    {
+        QTemporaryDir dir;
+        QVERIFY(ostrelle::test::copyFixture(QStringLiteral("store-basic"), dir.path()));
+        const QString fixtureKey = ostrelle::test::storeBasicText("y", "local-db-encryption-key");
+        DebugLog log;
+        const auto result = LocalDatabase().connect(fixtureKey, dir.filePath(QStringLiteral("d")));
+        QVERIFY(result.success);
+        QVERIFY(DebugLog::lines().isEmpty());
+        QCOMPARE(column(*result.db, "SELECT name FROM Migrations;"), QStringList{"change_folders_2022_02"});
+        QCOMPARE(column(*result.db, "SELECT title FROM Folders ORDER BY ID;"),
+                 (QStringList{"Finance", "Work", "Servers"}));
+    }
+};
+
+OSTRELLE_REGISTER_TEST(LocalDatabaseTest)
+#include "tst_local_database.moc"
