@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLayout>
 #include <QWidget>
 
 #include <cmath>
@@ -122,6 +123,9 @@ void App::set_window_to_center(QWidget *window)
 {
     if (!window)
         return;
+    // A window that is not shown yet has its final size only once its layout has run.
+    if (QLayout *layout = window->layout())
+        layout->activate();
     window->move(centeredTopLeft(platform::mainScreenGeometry(), window->size()));
 }
 

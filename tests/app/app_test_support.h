@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -22,6 +23,17 @@ inline QStringList visibleWindowTitles()
     }
     std::sort(titles.begin(), titles.end());
     return titles;
+}
+
+// Runs the event loop as the program does, until something quits it; 2 when nothing did within
+// five seconds.
+inline int runUntilQuit()
+{
+    QTimer safety;
+    safety.setSingleShot(true);
+    QObject::connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+    safety.start(5000);
+    return QApplication::exec();
 }
 
 // Closes and deletes every window and restores the real dialogs.

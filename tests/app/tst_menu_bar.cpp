@@ -415,18 +415,14 @@ private slots:
     void unauthenticatedStoreIsRefusedAndQuits()
     {
         QFETCH(bool, missing);
-        std::unique_ptr<ostrelle::PasswordsWindow> main;
+        QPointer<ostrelle::PasswordsWindow> main;
         QTimer::singleShot(0, [&] {
-            main = std::make_unique<ostrelle::PasswordsWindow>(
-                missing ? nullptr : std::make_unique<ostrelle::Credential>());
+            main = new ostrelle::PasswordsWindow(missing ? nullptr : std::make_unique<ostrelle::Credential>());
         });
-        QTimer safety;
-        safety.setSingleShot(true);
-        connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(2); });
-        safety.start(5000);
-        QCOMPARE(QApplication::exec(), 0);
+        QCOMPARE(ostrelle::test::runUntilQuit(), 0);
         QCOMPARE(m_messages, QStringList{"System Error: You are not authenticated!"});
-        QVERIFY(MainMenuBar::boundNames(main.get()).isEmpty());
+        QVERIFY(main);
+        QVERIFY(MainMenuBar::boundNames(main).isEmpty());
     }
 };
 

@@ -2,6 +2,7 @@
 #include "app_test_support.h"
 #include "platform/data_folder.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/screen.h"
 #include "test_registry.h"
 #include "unlock/credentials_window.h"
 #include "unlock/login_window.h"
@@ -171,11 +172,7 @@ private slots:
             QCOMPARE(ostrelle::test::visibleWindowTitles(), QStringList{"RESET EXISTING SETTINGS"});
             QApplication::closeAllWindows();
         });
-        QTimer safety;
-        safety.setSingleShot(true);
-        connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(2); });
-        safety.start(5000);
-        QCOMPARE(QApplication::exec(), 0);
+        QCOMPARE(ostrelle::test::runUntilQuit(), 0);
         QVERIFY(runningAfterReset);
     }
 
@@ -200,6 +197,17 @@ private slots:
         QFETCH(QSize, window);
         QFETCH(QPoint, expected);
         QCOMPARE(App::centeredTopLeft(screen, window), expected);
+    }
+
+    // Windows centre themselves while they are built, before Qt has given them their size.
+    void centresAWindowByItsFinalSize()
+    {
+        auto *setup = new ostrelle::CredentialsWindow;
+        App::set_window_to_center(setup);
+        QVERIFY(setup->height() > 382); // the content and the menu bar
+        QCOMPARE(setup->width(), 664);
+        QCOMPARE(setup->pos(), App::centeredTopLeft(ostrelle::platform::mainScreenGeometry(), setup->size()));
+        delete setup;
     }
 
     void areYouSureDialog_data()
