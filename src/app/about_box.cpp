@@ -1,0 +1,19 @@
+#include "app/about_box.h"
+
+#include "ostrelle_config.h"
+#include "platform/gui/dialogs.h"
+
+namespace ostrelle::app {
+
+QString aboutText()
+{
+    return QStringLiteral("Ostrelle App\n\nVersion ") + QString::fromUtf8(config::version)
+        + QStringLiteral("\n\nMade with care for people who keep many secrets.");
+}
+
+void showAboutBox(QWidget *parent)
+{
+    platform::Dialogs::message(parent, aboutText());
+}
+
+} // namespace ostrelle::app
