@@ -1,0 +1,133 @@
+#include "store/credential.h"
+
+#include "store/stopwatch.h"
+#include "store/text_codec.h"
+
+#include <argon2.h>
+#include <openssl/evp.h>
+
+#include <limits>
+
+namespace ostrelle {
+
+namespace {
+
+constexpr int aesKeyBytes = 32;
+constexpr int aesBlockBytes = 16;
+constexpr uint32_t argon2Lanes = 4;
+constexpr uint32_t argon2Threads = 4;
+constexpr uint32_t argon2HashBytes = 32;
+constexpr qint64 argon2MinSaltBytes = 8;
+constexpr qint64 argon2MinMemoryKiB = 8 * argon2Lanes;
+constexpr qint64 argon2MaxCost = std::numeric_limits<uint32_t>::max();
+// EVP takes an int length; larger texts go through in pieces of this size.
+constexpr qsizetype cipherChunkBytes = qsizetype(1) << 30;
+
+// AES-256-CFB128 over `input` with the fixed all-zero vector; a stream mode, so the output is
+// exactly as long as the input. A fresh context per call: nothing is shared between calls.
+QByteArray runAesCfb(const QByteArray &input, const QByteArray &keyText, bool encrypt)
+{
+    if (keyText.size() < aesKeyBytes)
+        throw CryptoError("The key text is shorter than the 32 bytes of an AES-256 key.");
+    if (input.isEmpty())
+        return {};
+
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(),
+                                                                           &EVP_CIPHER_CTX_free);
+    const unsigned char vector[aesBlockBytes] = {};
+    const auto *key = reinterpret_cast<const unsigned char *>(keyText.constData());
+    if (!context
+        || EVP_CipherInit_ex(context.get(), EVP_aes_256_cfb128(), nullptr, key, vector, encrypt ? 1 : 0) != 1)
+        throw CryptoError("The AES cipher could not be set up.");
+
+    QByteArray output(input.size(), Qt::Uninitialized);
+    auto *out = reinterpret_cast<unsigned char *>(output.data());
+    const auto *in = reinterpret_cast<const unsigned char *>(input.constData());
+    qsizetype written = 0;
+    for (qsizetype at = 0; at < input.size(); at += cipherChunkBytes) {
+        const int piece = static_cast<int>(std::min(cipherChunkBytes, input.size() - at));
+        int produced = 0;
+        if (EVP_CipherUpdate(context.get(), out + written, &produced, in + at, piece) != 1)
+            throw CryptoError("The AES cipher failed.");
+        written += produced;
+    }
+    int finalBytes = 0;
+    if (EVP_CipherFinal_ex(context.get(), out + written, &finalBytes) != 1 || written + finalBytes != input.size())
+        throw CryptoError("The AES cipher failed.");
+    return output;
+}
+
+void checkArgon2Inputs(const QByteArray &password, const QByteArray &salt, qint64 timeCost, qint64 memoryCost)
+{
+    if (salt.size() < argon2MinSaltBytes)
+        throw CryptoError("The Argon2 salt must be at least 8 bytes long.");
+    if (timeCost < 1)
+        throw CryptoError("The Argon2 time cost must be at least 1.");
+    if (memoryCost < argon2MinMemoryKiB)
+        throw CryptoError("The Argon2 memory cost must be at least 32 KiB.");
+    if (timeCost > argon2MaxCost || memoryCost > argon2MaxCost)
+        throw CryptoError("An Argon2 cost is larger than 4294967295.");
+    if (password.size() > argon2MaxCost || salt.size() > argon2MaxCost)
+        throw CryptoError("The Argon2 password or salt is too long.");
+}
+
+} // namespace
+
+Credential::Credential() = default;
+
+Credential::~Credential() = default;
+
+QByteArray Credential::aes_encrypt(const QByteArray &plain, const QByteArray &keyText)
+{
+    return toBase64Lines(runAesCfb(plain, keyText, true));
+}
+
+QByteArray Credential::aes_decrypt(const QByteArray &cipherText, const QByteArray &keyText)
+{
+    const std::optional<QByteArray> bytes = fromBase64Lines(cipherText);
+    if (!bytes)
+        throw CryptoError("The cipher text is not Base64.");
+    return runAesCfb(*bytes, keyText, false);
+}
+
+Argon2Result Credential::argon2_generate(const QByteArray &password, const QByteArray &salt,
+                                         qint64 timeCost, qint64 memoryCost)
+{
+    checkArgon2Inputs(password, salt, timeCost, memoryCost);
+    Argon2Result result;
+    result.hash = QByteArray(argon2HashBytes, Qt::Uninitialized);
+
+    argon2_context context{};
+    context.out = reinterpret_cast<uint8_t *>(result.hash.data());
+    context.outlen = argon2HashBytes;
+    // Argon2 writes to the password only when asked to clear it, which these flags do not.
+    context.pwd = reinterpret_cast<uint8_t *>(const_cast<char *>(password.constData()));
+    context.pwdlen = static_cast<uint32_t>(password.size());
+    context.salt = reinterpret_cast<uint8_t *>(const_cast<char *>(salt.constData()));
+    context.saltlen = static_cast<uint32_t>(salt.size());
+    context.t_cost = static_cast<uint32_t>(timeCost);
+    context.m_cost = static_cast<uint32_t>(memoryCost);
+    context.lanes = argon2Lanes;
+    context.threads = argon2Threads;
+    context.version = ARGON2_VERSION_13;
+    context.flags = ARGON2_DEFAULT_FLAGS;
+
+    QElapsedTimer timer;
+    timer.start();
+    const int status = argon2_ctx(&context, Argon2_i);
+    result.milliseconds = elapsedMilliseconds(timer);
+    if (status != ARGON2_OK)
+        throw CryptoError(std::string("Argon2 failed: ") + argon2_error_message(status));
+    return result;
+}
+
+double Credential::check_aes_encode(const QByteArray &plain, const QByteArray &keyText)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const QByteArray discarded = aes_encrypt(plain, keyText);
+    Q_UNUSED(discarded);
+    return elapsedMilliseconds(timer);
+}
+
+} // namespace ostrelle

@@ -1,0 +1,116 @@
+#pragma once
+// The credential store: the keys and costs of one unlocked store and the cryptographic
+// operations that every window uses.
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <stdexcept>
+
+namespace ostrelle {
+
+class LocalDatabase;
+
+// A failure of the cipher or of Argon2, or costs and a salt that Argon2 must not be run with.
+// The message never holds a key, a password or any plain text.
+class CryptoError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Result of Credential::argon2_generate.
+struct Argon2Result {
+    QByteArray hash;          // the 32 raw bytes of the Argon2 output
+    double milliseconds = 0;  // the time the derivation took, fraction included
+};
+
+// Result of Credential::argon_encrypt_record.
+struct RecordCipherTexts {
+    double milliseconds = 0;  // the derivation of the row key and the first encryption
+    QByteArray encr_string2;  // cipher text of the second text; empty when that text is empty
+    QByteArray encr_string;   // cipher text of the first text
+};
+
+// Result of Credential::argon_decrypt_record.
+struct RecordPlainTexts {
+    double milliseconds = 0;  // the derivation of the row key and the first decryption
+    QByteArray data;          // plain bytes of the first cipher text (UTF-8 under the right key)
+    QByteArray data2;         // plain bytes of the second cipher text; empty when that is empty
+};
+
+// One credential store. Built with the default constructor (the empty master password) it reads
+// no file, holds no keys and is not authenticated: it then serves only for the cipher and the
+// key derivation, which use none of its fields. The unlock from a master password fills the
+// fields below and opens the database.
+//
+// Text arguments of the cryptographic operations are raw bytes: a text is passed as its UTF-8
+// bytes, a key or an Argon2 hash as it is.
+class Credential {
+public:
+    // The empty master password: reads no file, authenticated stays false.
+    Credential();
+    ~Credential();
+    Credential(const Credential &) = delete;
+    Credential &operator=(const Credential &) = delete;
+
+    // --- The text cipher and the key derivation -------------------------------------------
+
+    // AES-256-CFB128 of `plain` under the first 32 bytes of `keyText` (the settings key has 43,
+    // an Argon2 hash exactly 32), with the fixed vector of sixteen zero bytes; the result is
+    // Base64 in lines of 76 characters (toBase64Lines). Equal input gives equal output; the
+    // empty text gives the empty text. Throws CryptoError for a key text shorter than 32 bytes.
+    static QByteArray aes_encrypt(const QByteArray &plain, const QByteArray &keyText);
+
+    // The inverse of aes_encrypt. Under another key it returns other bytes of the same length
+    // and raises nothing: the cipher has no integrity check. Throws CryptoError when the text is
+    // not Base64 (line breaks are skipped) or the key text is shorter than 32 bytes.
+    static QByteArray aes_decrypt(const QByteArray &cipherText, const QByteArray &keyText);
+
+    // Argon2i (version 0x13, 4 lanes, 4 threads, no secret, no associated data) of `password`
+    // and `salt`; `timeCost` passes, `memoryCost` in KiB. Throws CryptoError, before running,
+    // for a salt shorter than 8 bytes, a time cost below 1, a memory cost below 32 KiB or a cost
+    // above 2^32 - 1, and afterwards for any error Argon2 reports.
+    static Argon2Result argon2_generate(const QByteArray &password, const QByteArray &salt,
+                                        qint64 timeCost, qint64 memoryCost);
+
+    // The milliseconds that one aes_encrypt of the arguments takes; the cipher text is dropped.
+    static double check_aes_encode(const QByteArray &plain, const QByteArray &keyText);
+
+    // --- Per-record encryption (the row key derived from the record key and the row's salt) --
+
+    // Derives the row key with argon2_generate(password, salt, calcCost, memoryCost) and
+    // encrypts `text` and, when not empty, `text2` under it. Substitutions: an empty `password`
+    // stands for local_db_record_encryption_key, a `calcCost` of exactly -1 for
+    // argon_record_calc_cost, a `memoryCost` of exactly -1 for argon_mem_costs; every other value
+    // goes to Argon2 as it is. Throws CryptoError like argon2_generate.
+    RecordCipherTexts argon_encrypt_record(const QByteArray &text, const QByteArray &password,
+                                           const QByteArray &salt, qint64 calcCost,
+                                           qint64 memoryCost, const QByteArray &text2) const;
+
+    // The inverse of argon_encrypt_record, with the same substitutions; an empty `text2` gives
+    // an empty data2 without a cipher step. Wrong keys or costs give other bytes, no error.
+    RecordPlainTexts argon_decrypt_record(const QByteArray &text, const QByteArray &password,
+                                          const QByteArray &salt, qint64 calcCost,
+                                          qint64 memoryCost, const QByteArray &text2) const;
+
+    // --- Fields, in the order of the store's files ------------------------------------------
+
+    qint64 argon_calc_costs = 0;           // Argon2 time cost of the master key ("s")
+    qint64 argon_mem_costs = 0;            // Argon2 memory cost of the master key in KiB ("s");
+                                           // the records are derived with it too
+    QByteArray argon_salt;                 // the master key's salt, UTF-8 ("s")
+    QByteArray db_encryption_key;          // the key of the database "d" ("y")
+    bool authenticated = false;            // true once the unlock has succeeded
+    // The open connection to "d", set together with `authenticated`. Shared, so that the main
+    // window can hold the connection it works on while it owns this store.
+    std::shared_ptr<LocalDatabase> database_connection;
+    bool api_enabled = false;              // remote-database switch ("y")
+    QString api_url;                       // remote-database address ("y")
+    QString api_user;                      // remote-database user name ("y")
+    QString api_password;                  // remote-database password ("y")
+    QByteArray local_db_record_encryption_key; // the password of every row key ("y")
+    qint64 argon_record_calc_cost = 0;     // Argon2 time cost of records ("y")
+    qint64 argon_record_memory_cost = 0;   // records' memory cost, shown only by the setup ("y")
+};
+
+} // namespace ostrelle

@@ -1,0 +1,69 @@
+#include "store/settings_envelope.h"
+
+#include "ostrelle_config.h"
+#include "store/credential.h"
+#include "store/text_codec.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace ostrelle {
+
+namespace {
+std::string fileMessage(const char *what, const QString &path, const QFileDevice &file)
+{
+    return std::string(what) + " " + path.toStdString() + ": " + file.errorString().toStdString();
+}
+} // namespace
+
+QByteArray settingsKey()
+{
+    return QByteArray(config::settingsKey);
+}
+
+void writeSettingsEnvelope(const QString &path, const Json &object, const QByteArray &keyText,
+                           EnvelopeForm form)
+{
+    QByteArray text = compactJson(object);
+    if (form == EnvelopeForm::Hex)
+        text = toHexText(text);
+    const QByteArray content = Credential::aes_encrypt(text, keyText) + '\n';
+
+    // The old file stays in place until the new content is complete on disk.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EnvelopeFileError(fileMessage("Could not write the file", path, file));
+    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || file.write(content) != content.size() || !file.commit()) {
+        const std::string message = fileMessage("Could not write the file", path, file);
+        file.cancelWriting();
+        throw EnvelopeFileError(message);
+    }
+}
+
+Json readSettingsEnvelope(const QString &path, const QByteArray &keyText, EnvelopeForm form)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EnvelopeFileError(fileMessage("Could not read the file", path, file));
+    const QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EnvelopeFileError(fileMessage("Could not read the file", path, file));
+    file.close();
+
+    const auto discarded = [] { return Json(Json::value_t::discarded); };
+    const std::optional<QByteArray> cipher = fromBase64Lines(content);
+    if (!cipher)
+        return discarded();
+    QByteArray text = Credential::aes_decrypt(content, keyText);
+    if (form == EnvelopeForm::Hex) {
+        std::optional<QByteArray> decoded = fromHexText(text);
+        if (!decoded)
+            return discarded();
+        text = std::move(*decoded);
+    }
+    Json object = parseJson(text);
+    return object.is_object() ? object : discarded();
+}
+
+} // namespace ostrelle

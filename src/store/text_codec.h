@@ -1,0 +1,24 @@
+#pragma once
+// The two text forms of the stored files: Base64 broken into lines, and hexadecimal digits.
+#include <QByteArray>
+
+#include <optional>
+
+namespace ostrelle {
+
+// Base64 (standard alphabet, "=" padding) with "\n" after every 76 characters; no line end
+// after the last line.
+QByteArray toBase64Lines(const QByteArray &bytes);
+
+// The inverse of toBase64Lines. Line breaks ("\n", "\r") are skipped; any other character
+// outside the Base64 alphabet, or a broken padding, gives std::nullopt.
+std::optional<QByteArray> fromBase64Lines(const QByteArray &text);
+
+// Each byte as two lower-case hexadecimal digits, without separators.
+QByteArray toHexText(const QByteArray &bytes);
+
+// The inverse of toHexText. Accepts digits of either case; an odd number of digits or any other
+// character gives std::nullopt.
+std::optional<QByteArray> fromHexText(const QByteArray &text);
+
+} // namespace ostrelle

@@ -1,0 +1,84 @@
+#include "store/credential.h"
+#include "test_registry.h"
+
+#include <QTest>
+
+using ostrelle::Credential;
+using ostrelle::CryptoError;
+
+class Argon2Test : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Hashes made by the reference "argon2" command: Argon2i, version 0x13, 4 lanes, 32 bytes.
+    void knownAnswers_data()
+    {
+        QTest::addColumn<QByteArray>("password");
+        QTest::addColumn<QByteArray>("salt");
+        QTest::addColumn<qint64>("timeCost");
+        QTest::addColumn<qint64>("memoryCost");
+        QTest::addColumn<QByteArray>("hashHex");
+        QTest::newRow("password/somesalt t2 m64")
+            << QByteArray("password") << QByteArray("somesalt") << qint64(2) << qint64(64)
+            << QByteArray("13b03e5b2c0e9cb718ca9daf14c95f1435519928bb874133c0d73c46bdcfc7b6");
+        QTest::newRow("t1 m32")
+            << QByteArray("tovr319!") << QByteArray("an-extra-mint") << qint64(1) << qint64(32)
+            << QByteArray("e78c54dec9199565675853493c28e40511ecbc473a23803b74c3f6c3d528b5a1");
+    }
+
+    void knownAnswers()
+    {
+        QFETCH(QByteArray, password);
+        QFETCH(QByteArray, salt);
+        QFETCH(qint64, timeCost);
+        QFETCH(qint64, memoryCost);
+        QFETCH(QByteArray, hashHex);
+        const auto first = Credential::argon2_generate(password, salt, timeCost, memoryCost);
+        QCOMPARE(first.hash.toHex(), hashHex);
+        QVERIFY(first.milliseconds > 0.0);
+        QCOMPARE(Credential::argon2_generate(password, salt, timeCost, memoryCost).hash, first.hash);
+    }
+
+    void hashDependsOnEveryInput()
+    {
+        const QByteArray base = Credential::argon2_generate("pw", "saltsalt", 1, 32).hash;
+        QVERIFY(Credential::argon2_generate("pW", "saltsalt", 1, 32).hash != base);
+        QVERIFY(Credential::argon2_generate("pw", "saltsalT", 1, 32).hash != base);
+        QVERIFY(Credential::argon2_generate("pw", "saltsalt", 2, 32).hash != base);
+        QVERIFY(Credential::argon2_generate("pw", "saltsalt", 1, 64).hash != base);
+        QVERIFY(Credential::argon2_generate("", "saltsalt", 1, 32).hash != base);
+    }
+
+    void unsafeInputsRaise_data()
+    {
+        QTest::addColumn<QByteArray>("salt");
+        QTest::addColumn<qint64>("timeCost");
+        QTest::addColumn<qint64>("memoryCost");
+        QTest::newRow("salt of 7 bytes") << QByteArray("1234567") << qint64(1) << qint64(32);
+        QTest::newRow("empty salt") << QByteArray() << qint64(1) << qint64(32);
+        QTest::newRow("time cost 0") << QByteArray("saltsalt") << qint64(0) << qint64(32);
+        QTest::newRow("time cost -1") << QByteArray("saltsalt") << qint64(-1) << qint64(32);
+        QTest::newRow("memory 31 KiB") << QByteArray("saltsalt") << qint64(1) << qint64(31);
+        QTest::newRow("time cost 2^32") << QByteArray("saltsalt") << (qint64(1) << 32) << qint64(32);
+        QTest::newRow("memory 2^32 KiB") << QByteArray("saltsalt") << qint64(1) << (qint64(1) << 32);
+    }
+
+    void unsafeInputsRaise()
+    {
+        QFETCH(QByteArray, salt);
+        QFETCH(qint64, timeCost);
+        QFETCH(qint64, memoryCost);
+        QVERIFY_THROWS_EXCEPTION(CryptoError, Credential::argon2_generate("pw", salt, timeCost, memoryCost));
+    }
+
+    void emptyMasterPasswordStoreIsNotAuthenticated()
+    {
+        const Credential store;
+        QVERIFY(!store.authenticated);
+        QVERIFY(!store.database_connection);
+        QVERIFY(store.local_db_record_encryption_key.isEmpty());
+    }
+};
+
+OSTRELLE_REGISTER_TEST(Argon2Test)
+#include "tst_argon2.moc"
