@@ -67,7 +67,7 @@ Answer fetch(const QUrl &url)
     bool tooLarge = false;
     bool timedOut = false;
     const auto take = [&] {
-        if (tooLarge)
+        if (tooLarge || !reply->isOpen())
             return;
         answer.body += reply->read(bodyLimit + 1 - answer.body.size());
         if (answer.body.size() > bodyLimit) {

@@ -1,0 +1,66 @@
+#pragma once
+// Shared fixtures of the application-shell tests: a temporary data folder and recorded dialogs.
+#include "platform/data_folder.h"
+#include "platform/gui/dialogs.h"
+
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace ostrelle::test {
+
+// Points the data folder at a fresh temporary folder for the lifetime of the object.
+class TempDataFolder {
+public:
+    TempDataFolder() { platform::DataFolder::setOverride(m_dir.path()); }
+    ~TempDataFolder() { platform::DataFolder::setOverride({}); }
+    TempDataFolder(const TempDataFolder &) = delete;
+    TempDataFolder &operator=(const TempDataFolder &) = delete;
+
+    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Answers every message and confirmation without a real modal dialog and records them.
+class RecordedDialogs {
+public:
+    struct Confirmation {
+        QString actionCaption;
+        QString text;
+        QString explanation;
+    };
+
+    explicit RecordedDialogs(bool confirmAnswer = false)
+    {
+        platform::Dialogs::setMessageHook([this](const QString &text, const QString &explanation) {
+            messages << text;
+            explanations << explanation;
+        });
+        platform::Dialogs::setConfirmHook(
+            [this, confirmAnswer](const QString &caption, const QString &text, const QString &explanation) {
+                confirmations.push_back({caption, text, explanation});
+                return confirmAnswer;
+            });
+    }
+    ~RecordedDialogs()
+    {
+        platform::Dialogs::setMessageHook({});
+        platform::Dialogs::setConfirmHook({});
+    }
+    RecordedDialogs(const RecordedDialogs &) = delete;
+    RecordedDialogs &operator=(const RecordedDialogs &) = delete;
+
+    QStringList messages;
+    QStringList explanations;
+    QList<Confirmation> confirmations;
+};
+
+inline QByteArray fileContent(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace ostrelle::test

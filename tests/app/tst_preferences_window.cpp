@@ -1,0 +1,191 @@
+#include "app/preferences.h"
+#include "app/preferences_window.h"
+#include "app_test_support.h"
+#include "store/settings_envelope.h"
+#include "test_registry.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+using namespace ostrelle;
+using app::Preferences;
+using app::PreferencesWindow;
+
+namespace {
+const QString boundsMessage = QStringLiteral("Session Duration has to be between 1 or 100 minutes");
+const QString savedMessage = QStringLiteral("Saved Successfully\nRestart the app for applying the changes.");
+
+template <typename Control>
+Control *control(QWidget *window, const char *name)
+{
+    auto *found = window->findChild<Control *>(QLatin1String(name));
+    if (!found)
+        qFatal("control %s missing", name);
+    return found;
+}
+
+QByteArray storedJson()
+{
+    return compactJson(readSettingsEnvelope(Preferences::file(), settingsKey(), EnvelopeForm::Hex));
+}
+} // namespace
+
+class PreferencesWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { Preferences::forgetReportedReadFailure(); }
+
+    void showsTheStoredValues_data()
+    {
+        QTest::addColumn<bool>("writeFile");
+        QTest::addColumn<qint64>("seconds");
+        QTest::addColumn<QString>("shellPath");
+        QTest::addColumn<bool>("advanced");
+        QTest::addColumn<QString>("minutesShown");
+        QTest::newRow("no file") << false << qint64(0) << "~/." << false << "15";
+        QTest::newRow("900 s") << true << qint64(900) << "/opt" << true << "15";
+        QTest::newRow("90 s rounds up") << true << qint64(90) << "" << false << "2";
+        QTest::newRow("89 s rounds down") << true << qint64(89) << "~/." << false << "1";
+    }
+
+    void showsTheStoredValues()
+    {
+        QFETCH(bool, writeFile);
+        QFETCH(qint64, seconds);
+        QFETCH(QString, shellPath);
+        QFETCH(bool, advanced);
+        QFETCH(QString, minutesShown);
+        test::TempDataFolder folder;
+        test::RecordedDialogs dialogs;
+        if (writeFile)
+            Preferences::write(seconds, shellPath, advanced);
+        PreferencesWindow window;
+        QCOMPARE(control<QLineEdit>(&window, "SessionDurationInput")->text(), minutesShown);
+        QCOMPARE(control<QLineEdit>(&window, "ShellPathInput")->text(), shellPath);
+        QCOMPARE(control<QCheckBox>(&window, "AdvancedOptionsCheckBox")->isChecked(), advanced);
+        QCOMPARE(window.windowTitle(), QStringLiteral("Preferences"));
+        QCOMPARE(window.size(), QSize(569, 182));
+        QVERIFY(dialogs.messages.isEmpty());
+    }
+
+    void refusedMinutesChangeNothing_data()
+    {
+        QTest::addColumn<QString>("minutes");
+        QTest::newRow("0") << "0";
+        QTest::newRow("101") << "101";
+        QTest::newRow("letters") << "abc";
+        QTest::newRow("empty") << "";
+        QTest::newRow("negative") << "-5";
+        QTest::newRow("fraction") << "1.5";
+    }
+
+    void refusedMinutesChangeNothing()
+    {
+        QFETCH(QString, minutes);
+        test::TempDataFolder folder;
+        test::RecordedDialogs dialogs;
+        Preferences::write(900, QStringLiteral("~/."), false);
+        const QByteArray before = test::fileContent(Preferences::file());
+
+        PreferencesWindow window;
+        window.show();
+        control<QLineEdit>(&window, "SessionDurationInput")->setText(minutes);
+        control<QLineEdit>(&window, "ShellPathInput")->setText(QStringLiteral("/changed"));
+        QTest::mouseClick(control<QPushButton>(&window, "PushButton1"), Qt::LeftButton);
+
+        QCOMPARE(dialogs.messages, QStringList{boundsMessage});
+        QCOMPARE(test::fileContent(Preferences::file()), before);
+        QVERIFY(window.isVisible());
+        QCOMPARE(control<QLineEdit>(&window, "SessionDurationInput")->text(), minutes);
+    }
+
+    void acceptedMinutesAreWrittenInSeconds_data()
+    {
+        QTest::addColumn<QString>("minutes");
+        QTest::addColumn<QString>("shellPath");
+        QTest::addColumn<bool>("advanced");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("100 minutes, empty path")
+            << "100" << "" << false
+            << QByteArray(R"({"session-duration":6000,"shell-directory-path":"","advanced-options":false})");
+        QTest::newRow("1 minute") << " 1 " << "~/My Scripts" << true
+                                  << QByteArray(R"({"session-duration":60,"shell-directory-path":"~/My Scripts","advanced-options":true})");
+    }
+
+    void acceptedMinutesAreWrittenInSeconds()
+    {
+        QFETCH(QString, minutes);
+        QFETCH(QString, shellPath);
+        QFETCH(bool, advanced);
+        QFETCH(QByteArray, expected);
+        test::TempDataFolder folder;
+        test::RecordedDialogs dialogs;
+        PreferencesWindow window;
+        window.show();
+        control<QLineEdit>(&window, "SessionDurationInput")->setText(minutes);
+        control<QLineEdit>(&window, "ShellPathInput")->setText(shellPath);
+        control<QCheckBox>(&window, "AdvancedOptionsCheckBox")->setChecked(advanced);
+        QTest::mouseClick(control<QPushButton>(&window, "PushButton1"), Qt::LeftButton);
+
+        QCOMPARE(storedJson(), expected);
+        QCOMPARE(dialogs.messages, QStringList{savedMessage});
+        QVERIFY(!window.isVisible());
+        QCOMPARE(window.result(), int(QDialog::Accepted));
+    }
+
+    void cancelChangesNothing()
+    {
+        test::TempDataFolder folder;
+        test::RecordedDialogs dialogs;
+        Preferences::write(900, QStringLiteral("~/."), false);
+        const QByteArray before = test::fileContent(Preferences::file());
+        PreferencesWindow window;
+        window.show();
+        control<QLineEdit>(&window, "SessionDurationInput")->setText(QStringLiteral("30"));
+        control<QCheckBox>(&window, "AdvancedOptionsCheckBox")->setChecked(true);
+        QTest::mouseClick(control<QPushButton>(&window, "PushButton2"), Qt::LeftButton);
+        QVERIFY(!window.isVisible());
+        QCOMPARE(test::fileContent(Preferences::file()), before);
+        QVERIFY(dialogs.messages.isEmpty());
+    }
+
+    void aFailedWriteIsNotConfirmed()
+    {
+        test::TempDataFolder folder;
+        test::RecordedDialogs dialogs;
+        // A folder in place of "p" can be neither read nor replaced.
+        QVERIFY(QDir().mkpath(Preferences::file()));
+        PreferencesWindow window;
+        window.show();
+        QCOMPARE(dialogs.messages, QStringList{QStringLiteral("The preferences could not be read.")});
+        QTest::mouseClick(control<QPushButton>(&window, "PushButton1"), Qt::LeftButton);
+        QCOMPARE(dialogs.messages.size(), 2);
+        QVERIFY(dialogs.messages.last() != savedMessage);
+        QVERIFY(window.isVisible());
+        QVERIFY(QFileInfo(Preferences::file()).isDir());
+    }
+
+    void opensAsASheetWithoutBlocking()
+    {
+        test::TempDataFolder folder;
+        test::RecordedDialogs dialogs;
+        QWidget mainWindow;
+        mainWindow.show();
+        QPointer<PreferencesWindow> sheet = PreferencesWindow::openSheet(&mainWindow);
+        QVERIFY(sheet);
+        QVERIFY(sheet->isVisible());
+        QCOMPARE(sheet->windowModality(), Qt::WindowModal);
+        QCOMPARE(sheet->parentWidget(), &mainWindow);
+        sheet->reject();
+        QTRY_VERIFY(sheet.isNull());
+    }
+};
+
+OSTRELLE_REGISTER_TEST(PreferencesWindowTest)
+#include "tst_preferences_window.moc"
