@@ -74,20 +74,26 @@ private slots:
         QVERIFY(dialogs.messages.isEmpty());
     }
 
-    void refusedMinutesChangeNothing_data()
+    void nothingWrittenWithoutAValidSave_data()
     {
         QTest::addColumn<QString>("minutes");
-        QTest::newRow("0") << "0";
-        QTest::newRow("101") << "101";
-        QTest::newRow("letters") << "abc";
-        QTest::newRow("empty") << "";
-        QTest::newRow("negative") << "-5";
-        QTest::newRow("fraction") << "1.5";
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("staysOpen");
+        const char *save = "PushButton1";
+        QTest::newRow("0") << "0" << save << true;
+        QTest::newRow("101") << "101" << save << true;
+        QTest::newRow("letters") << "abc" << save << true;
+        QTest::newRow("empty") << "" << save << true;
+        QTest::newRow("negative") << "-5" << save << true;
+        QTest::newRow("fraction") << "1.5" << save << true;
+        QTest::newRow("cancel after editing") << "30" << "PushButton2" << false;
     }
 
-    void refusedMinutesChangeNothing()
+    void nothingWrittenWithoutAValidSave()
     {
         QFETCH(QString, minutes);
+        QFETCH(QString, button);
+        QFETCH(bool, staysOpen);
         test::TempDataFolder folder;
         test::RecordedDialogs dialogs;
         Preferences::write(900, QStringLiteral("~/."), false);
@@ -97,12 +103,14 @@ private slots:
         window.show();
         control<QLineEdit>(&window, "SessionDurationInput")->setText(minutes);
         control<QLineEdit>(&window, "ShellPathInput")->setText(QStringLiteral("/changed"));
-        QTest::mouseClick(control<QPushButton>(&window, "PushButton1"), Qt::LeftButton);
+        control<QCheckBox>(&window, "AdvancedOptionsCheckBox")->setChecked(true);
+        QTest::mouseClick(control<QPushButton>(&window, button.toLatin1().constData()), Qt::LeftButton);
 
-        QCOMPARE(dialogs.messages, QStringList{boundsMessage});
         QCOMPARE(test::fileContent(Preferences::file()), before);
-        QVERIFY(window.isVisible());
-        QCOMPARE(control<QLineEdit>(&window, "SessionDurationInput")->text(), minutes);
+        QCOMPARE(window.isVisible(), staysOpen);
+        QCOMPARE(dialogs.messages, staysOpen ? QStringList{boundsMessage} : QStringList());
+        if (staysOpen)
+            QCOMPARE(control<QLineEdit>(&window, "SessionDurationInput")->text(), minutes);
     }
 
     void acceptedMinutesAreWrittenInSeconds_data()
@@ -137,22 +145,6 @@ private slots:
         QCOMPARE(dialogs.messages, QStringList{savedMessage});
         QVERIFY(!window.isVisible());
         QCOMPARE(window.result(), int(QDialog::Accepted));
-    }
-
-    void cancelChangesNothing()
-    {
-        test::TempDataFolder folder;
-        test::RecordedDialogs dialogs;
-        Preferences::write(900, QStringLiteral("~/."), false);
-        const QByteArray before = test::fileContent(Preferences::file());
-        PreferencesWindow window;
-        window.show();
-        control<QLineEdit>(&window, "SessionDurationInput")->setText(QStringLiteral("30"));
-        control<QCheckBox>(&window, "AdvancedOptionsCheckBox")->setChecked(true);
-        QTest::mouseClick(control<QPushButton>(&window, "PushButton2"), Qt::LeftButton);
-        QVERIFY(!window.isVisible());
-        QCOMPARE(test::fileContent(Preferences::file()), before);
-        QVERIFY(dialogs.messages.isEmpty());
     }
 
     void aFailedWriteIsNotConfirmed()
