@@ -3,7 +3,7 @@
 #include "ostrelle_config.h"
 #include "platform/gui/dialogs.h"
 
-namespace ostrelle::app {
+namespace ostrelle {
 
 QString aboutText()
 {
@@ -16,4 +16,4 @@ void showAboutBox(QWidget *parent)
     platform::Dialogs::message(parent, aboutText());
 }
 
-} // namespace ostrelle::app
+} // namespace ostrelle

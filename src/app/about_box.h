@@ -3,7 +3,7 @@
 
 class QWidget;
 
-namespace ostrelle::app {
+namespace ostrelle {
 
 // "Ostrelle App", the version and the credit line, as one text.
 QString aboutText();
@@ -11,4 +11,4 @@ QString aboutText();
 // Shows the About box as a modal message box.
 void showAboutBox(QWidget *parent);
 
-} // namespace ostrelle::app
+} // namespace ostrelle

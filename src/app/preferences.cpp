@@ -8,7 +8,7 @@
 
 #include <limits>
 
-namespace ostrelle::app {
+namespace ostrelle {
 
 namespace {
 
@@ -168,4 +168,4 @@ void Preferences::forgetReportedReadFailure()
     readFailureReported() = false;
 }
 
-} // namespace ostrelle::app
+} // namespace ostrelle

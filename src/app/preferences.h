@@ -9,7 +9,7 @@
 
 class QWidget;
 
-namespace ostrelle::app {
+namespace ostrelle {
 
 class Preferences {
 public:
@@ -62,4 +62,4 @@ private:
     bool m_readFailed = false;
 };
 
-} // namespace ostrelle::app
+} // namespace ostrelle

@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace ostrelle::app {
+namespace ostrelle {
 
 using platform::Dialogs;
 using platform::guarded;
@@ -61,4 +61,4 @@ void PreferencesWindow::PushButton2_Action()
     reject();
 }
 
-} // namespace ostrelle::app
+} // namespace ostrelle

@@ -8,7 +8,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace ostrelle::app {
+namespace ostrelle {
 
 class PreferencesWindow : public QDialog {
     Q_OBJECT
@@ -38,4 +38,4 @@ private:
     QPushButton *PushButton2 = nullptr;
 };
 
-} // namespace ostrelle::app
+} // namespace ostrelle

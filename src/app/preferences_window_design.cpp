@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace ostrelle::app {
+namespace ostrelle {
 
 namespace {
 template <typename Control>
@@ -48,4 +48,4 @@ void PreferencesWindow::buildDesign()
     setTabOrder(PushButton2, AdvancedOptionsCheckBox);
 }
 
-} // namespace ostrelle::app
+} // namespace ostrelle

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace ostrelle::app {
+namespace ostrelle {
 
 qint64 sessionMinutesShown(qint64 sessionSeconds)
 {
@@ -20,4 +20,4 @@ std::optional<qint64> sessionMinutesEntered(const QString &text)
     return minutes;
 }
 
-} // namespace ostrelle::app
+} // namespace ostrelle

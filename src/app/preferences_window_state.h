@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace ostrelle::app {
+namespace ostrelle {
 
 inline constexpr qint64 MinSessionMinutes = 1;
 inline constexpr qint64 MaxSessionMinutes = 100;
@@ -16,4 +16,4 @@ qint64 sessionMinutesShown(qint64 sessionSeconds);
 // number counts as 0 and is refused like any other value out of range.
 std::optional<qint64> sessionMinutesEntered(const QString &text);
 
-} // namespace ostrelle::app
+} // namespace ostrelle

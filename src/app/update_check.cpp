@@ -14,7 +14,7 @@
 
 #include <optional>
 
-namespace ostrelle::app {
+namespace ostrelle {
 
 using platform::Dialogs;
 
@@ -189,4 +189,4 @@ void UpdateCheck::setQuitter(Quitter quitter)
     seams().quit = std::move(quitter);
 }
 
-} // namespace ostrelle::app
+} // namespace ostrelle

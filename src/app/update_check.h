@@ -9,7 +9,7 @@
 
 class QWidget;
 
-namespace ostrelle::app {
+namespace ostrelle {
 
 class UpdateCheck {
 public:
@@ -30,4 +30,4 @@ public:
     static void setQuitter(Quitter quitter);
 };
 
-} // namespace ostrelle::app
+} // namespace ostrelle

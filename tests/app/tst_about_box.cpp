@@ -13,7 +13,7 @@ private slots:
     void showsNameVersionAndCredit()
     {
         test::RecordedDialogs dialogs;
-        app::showAboutBox(nullptr);
+        showAboutBox(nullptr);
         QCOMPARE(dialogs.messages.size(), 1);
         QCOMPARE(dialogs.messages.first().split('\n'),
                  QStringList({"Ostrelle App", "", "Version 1.3.8", "",

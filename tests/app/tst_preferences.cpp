@@ -9,7 +9,6 @@
 #include <QTest>
 
 using namespace ostrelle;
-using app::Preferences;
 
 namespace {
 void writePreferencesFile(const Json &object, const QByteArray &key = settingsKey())

@@ -13,8 +13,6 @@
 #include <QTest>
 
 using namespace ostrelle;
-using app::Preferences;
-using app::PreferencesWindow;
 
 namespace {
 const QString boundsMessage = QStringLiteral("Session Duration has to be between 1 or 100 minutes");

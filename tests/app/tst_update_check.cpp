@@ -11,7 +11,6 @@
 #include <QTimer>
 
 using namespace ostrelle;
-using app::UpdateCheck;
 using namespace std::chrono_literals;
 
 namespace {
