@@ -111,6 +111,12 @@ public:
     QByteArray local_db_record_encryption_key; // the password of every row key ("y")
     qint64 argon_record_calc_cost = 0;     // Argon2 time cost of records ("y")
     qint64 argon_record_memory_cost = 0;   // records' memory cost, shown only by the setup ("y")
+
+private:
+    // The row key's inputs after the substitutions of argon_encrypt_record.
+    const QByteArray &rowPassword(const QByteArray &password) const;
+    qint64 rowCalcCost(qint64 calcCost) const;
+    qint64 rowMemoryCost(qint64 memoryCost) const;
 };
 
 } // namespace ostrelle

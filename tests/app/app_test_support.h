@@ -1,13 +1,45 @@
 #pragma once
-// Shared fixtures of the application-shell tests: a temporary data folder and recorded dialogs.
+// Shared by the tests of the application shell: each test leaves no window behind, works in a
+// temporary data folder and answers the dialogs itself.
 #include "platform/data_folder.h"
 #include "platform/gui/dialogs.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QMainWindow>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace ostrelle::test {
+
+// The titles of the visible windows, sorted.
+inline QStringList visibleWindowTitles()
+{
+    QStringList titles;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (const QWidget *window : windows) {
+        if (window->isVisible() && qobject_cast<const QMainWindow *>(window))
+            titles << window->windowTitle();
+    }
+    std::sort(titles.begin(), titles.end());
+    return titles;
+}
+
+// Closes and deletes every window and restores the real dialogs.
+inline void discardAllWindows()
+{
+    QApplication::closeAllWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (qobject_cast<QMainWindow *>(window))
+            delete window;
+    }
+    platform::Dialogs::setMessageHook({});
+    platform::Dialogs::setConfirmHook({});
+}
 
 // Points the data folder at a fresh temporary folder for the lifetime of the object.
 class TempDataFolder {

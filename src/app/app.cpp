@@ -1,0 +1,153 @@
+#include "app/app.h"
+
+#include "app/main_menu_bar.h"
+#include "ostrelle_config.h"
+#include "platform/data_folder.h"
+#include "platform/gui/dialogs.h"
+#include "platform/gui/error_boundary.h"
+#include "platform/gui/screen.h"
+#include "unlock/credentials_window.h"
+#include "unlock/login_window.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QWidget>
+
+#include <cmath>
+
+namespace ostrelle {
+
+namespace {
+void reportDataFolderError(const platform::DataFolderError &error)
+{
+    platform::Dialogs::message(nullptr, QStringLiteral("The data folder could not be created."),
+                               error.folder());
+}
+} // namespace
+
+App::App(StartDecision decision)
+{
+    Q_ASSERT(!s_instance);
+    s_instance = this;
+    QGuiApplication::setQuitOnLastWindowClosed(true);
+    if (decision == StartDecision::Scheduled)
+        platform::later(10, this, [this] { post_constructor(); });
+}
+
+App::~App()
+{
+    MainMenuBar::instance().unbindApplication(QStringLiteral("Checkforupdate"));
+    MainMenuBar::instance().unbindApplication(QStringLiteral("AboutItem"));
+    s_instance = nullptr;
+}
+
+App *App::instance()
+{
+    return s_instance;
+}
+
+void App::installMenuBar()
+{
+    QCoreApplication::setApplicationVersion(version());
+    MainMenuBar &menuBar = MainMenuBar::instance();
+    menuBar.bindApplication(QStringLiteral("Checkforupdate"), [this] { return _Checkforupdate_Action(); });
+    menuBar.bindApplication(QStringLiteral("AboutItem"), [this] { return _AboutItem_Action(); });
+}
+
+bool App::checkDataFolder()
+{
+    try {
+        data_folder();
+        return true;
+    } catch (const platform::DataFolderError &error) {
+        reportDataFolderError(error);
+        return false;
+    }
+}
+
+void App::post_constructor()
+{
+    QString state;
+    try {
+        state = files_check();
+    } catch (const platform::DataFolderError &error) {
+        reportDataFolderError(error);
+        QCoreApplication::quit();
+        return;
+    }
+
+    if (state == QLatin1String("complete")) {
+        LoginWindow::instance()->show();
+        return;
+    }
+
+    auto *setup = new CredentialsWindow;
+    setup->show();
+    if (state == QLatin1String("none")) {
+        setup->initialize(QString());
+        return;
+    }
+    setup->set_modus_reset_credentials();
+    platform::Dialogs::message(setup, QStringLiteral("Data Files are incomplete!\n"
+                                                     "Settings have to be restored.\n"
+                                                     "All existing Data will be lost."));
+}
+
+QString App::data_folder()
+{
+    return platform::DataFolder::path();
+}
+
+QString App::files_check()
+{
+    int present = 0;
+    for (const char *name : {"y", "d", "s"}) {
+        if (QFileInfo::exists(platform::DataFolder::filePath(QString::fromLatin1(name))))
+            ++present;
+    }
+    if (present == 3)
+        return QStringLiteral("complete");
+    return present == 0 ? QStringLiteral("none") : QStringLiteral("incomplete");
+}
+
+QPoint App::centeredTopLeft(const QRect &screen, const QSize &window)
+{
+    // std::trunc keeps the half pixel of an odd difference off toward zero on both sides.
+    const auto half = [](int difference) { return static_cast<int>(std::trunc(difference / 2.0)); };
+    return {screen.left() + half(screen.width() - window.width()),
+            screen.top() + half(screen.height() - window.height())};
+}
+
+void App::set_window_to_center(QWidget *window)
+{
+    if (!window)
+        return;
+    window->move(centeredTopLeft(platform::mainScreenGeometry(), window->size()));
+}
+
+bool App::AreYouSureDialog(const QString &actionCaption, const QString &message, const QString &explanation)
+{
+    return platform::Dialogs::confirm(QApplication::activeWindow(), actionCaption, message, explanation);
+}
+
+QString App::PasswordRequirementText()
+{
+    return QStringLiteral("At least 8 characters. Please use a secure random password, no regular expression");
+}
+
+QColor App::inputEnabledBackgroundColor()
+{
+    return platform::isDarkMode() ? QColor(27, 27, 27) : QColor(255, 255, 255);
+}
+
+QColor App::inputDisabledBackgroundColor()
+{
+    return platform::isDarkMode() ? QColor(30, 30, 30) : QColor(234, 234, 234);
+}
+
+QString App::version()
+{
+    return QString::fromLatin1(config::version);
+}
+
+} // namespace ostrelle

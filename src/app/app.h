@@ -1,0 +1,74 @@
+#pragma once
+// The application object: the start-up road, the data folder and the few services that every
+// window shares. It lives beside the QApplication from start to quit and is reached through
+// App::instance(); the services that need no state are static.
+#include <QColor>
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+class QWidget;
+
+namespace ostrelle {
+
+class App : public QObject {
+    Q_OBJECT
+
+public:
+    // Scheduled: the start-up decision runs 10 ms after construction, as at launch.
+    enum class StartDecision { Scheduled, NotScheduled };
+
+    // Turns automatic quitting on and schedules post_constructor. One App at a time.
+    explicit App(StartDecision decision = StartDecision::Scheduled);
+    ~App() override;
+
+    // The one application object, or nullptr before it exists and after it is gone.
+    static App *instance();
+
+    // Start-up steps 3 and 4: the version, the menu bar and the two application-wide items.
+    void installMenuBar();
+
+    // Creates the data folder before any window reads from it. When it cannot be created, shows a
+    // message that names the folder and returns false; the caller then ends the run.
+    static bool checkDataFolder();
+
+    // The start-up decision: login, first-run setup, or reset setup in front of the login window.
+    void post_constructor();
+
+    // Menu actions bound app-wide to "Checkforupdate" and "AboutItem"; true when handled.
+    bool _Checkforupdate_Action();
+    bool _AboutItem_Action();
+
+    // The data folder's path, created (mode 0700) when missing. Throws platform::DataFolderError.
+    static QString data_folder();
+
+    // "complete" when "y", "d" and "s" all exist in the data folder, "none" when none does,
+    // "incomplete" otherwise. Only existence is tested.
+    static QString files_check();
+
+    // Moves a window to the centre of the main screen.
+    static void set_window_to_center(QWidget *window);
+    // The top-left corner that centres `window` on `screen`; odd differences are truncated
+    // toward zero, so a window larger than the screen gets a negative edge.
+    static QPoint centeredTopLeft(const QRect &screen, const QSize &window);
+
+    // The shared caution dialog: true only when the action button was pressed.
+    static bool AreYouSureDialog(const QString &actionCaption, const QString &message,
+                                 const QString &explanation);
+
+    static QString PasswordRequirementText();
+
+    // Background colours of enabled and disabled inputs, by the dark-mode state of this moment.
+    static QColor inputEnabledBackgroundColor();
+    static QColor inputDisabledBackgroundColor();
+
+    // "1.3.8"
+    static QString version();
+
+private:
+    static inline App *s_instance = nullptr;
+};
+
+} // namespace ostrelle

@@ -1,0 +1,73 @@
+#include "app/tipps_window.h"
+
+#include "app/main_menu_bar.h"
+#include "app/window_frame.h"
+
+#include "app/single_window.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+
+namespace ostrelle {
+
+namespace {
+using OpenTippsWindow = SingleWindow<TippsWindow>;
+
+struct TipLabel {
+    const char *name;
+    const char *text;
+    int top;
+    bool heading;
+};
+
+// Headings at left 20 and 100 wide in bold; tip lines at left 43 and 457 wide; all 20 high.
+// A tip that runs over two lines is two labels.
+constexpr TipLabel tipLabels[] = {
+    {"Label1", "Keyboard", 20, true},
+    {"Label2", "You can navigate through passwords list and passwords by Arrow keys.", 44, false},
+    {"Label6", "Pressing <space> inside listbox or searchfield activates the searchbox", 76, false},
+    {"Label7", "and gets you to first position", 93, false},
+    {"Label8", "typing chars navigates inside ListBox", 125, false},
+    {"Label9", "By <return> or <tab> you can open, close or naviagate through folders", 157, false},
+    {"Label4", "Holding down shift or alt by klicking copy button or run button inside", 189, false},
+    {"Label5", " a property minimizes the window.", 205, false},
+    {"Label10", "Mouse", 237, true},
+    {"Label11", "You can re order items or drag folders in the box", 258, false},
+};
+} // namespace
+
+TippsWindow *TippsWindow::instance()
+{
+    return OpenTippsWindow::instance([] { return new TippsWindow; });
+}
+
+TippsWindow::TippsWindow()
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Tipps"));
+    MainMenuBar::instance().install(this);
+    makeFixedCloseOnlyWindow(this, QSize(512, 317));
+
+    for (const TipLabel &tip : tipLabels) {
+        auto *label = new QLabel(QString::fromUtf8(tip.text), centralWidget());
+        label->setObjectName(QString::fromLatin1(tip.name));
+        label->setTextFormat(Qt::PlainText);
+        if (tip.heading) {
+            QFont font = label->font();
+            font.setBold(true);
+            label->setFont(font);
+            label->setGeometry(20, tip.top, 100, 20);
+        } else {
+            label->setGeometry(43, tip.top, 457, 20);
+        }
+    }
+}
+
+void TippsWindow::closeEvent(QCloseEvent *event)
+{
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted())
+        OpenTippsWindow::forget(this);
+}
+
+} // namespace ostrelle

@@ -1,0 +1,72 @@
+// Per-record encryption: each record's texts are encrypted under a row key that Argon2 derives
+// from the store's record key and the salt kept on the record's row.
+#include "store/credential.h"
+
+#include "store/stopwatch.h"
+
+namespace ostrelle {
+
+namespace {
+// Only exactly -1 stands for a stored cost: any other value, 0 included, goes to Argon2 as it
+// is (and is rejected there when it is unsafe).
+constexpr qint64 storedCost = -1;
+
+using TextCipher = QByteArray (*)(const QByteArray &, const QByteArray &);
+
+struct TwoTexts {
+    double milliseconds = 0;
+    QByteArray first;
+    QByteArray second;
+};
+
+// Derives the row key and runs `cipher` on `text` and, when not empty, on `text2`. The time
+// covers the derivation and the first text only.
+TwoTexts underRowKey(const QByteArray &password, const QByteArray &salt, qint64 calcCost, qint64 memoryCost,
+                     const QByteArray &text, const QByteArray &text2, TextCipher cipher)
+{
+    TwoTexts result;
+    QElapsedTimer timer;
+    timer.start();
+    const QByteArray rowKey = Credential::argon2_generate(password, salt, calcCost, memoryCost).hash;
+    result.first = cipher(text, rowKey);
+    result.milliseconds = elapsedMilliseconds(timer);
+    if (!text2.isEmpty())
+        result.second = cipher(text2, rowKey);
+    return result;
+}
+} // namespace
+
+RecordCipherTexts Credential::argon_encrypt_record(const QByteArray &text, const QByteArray &password,
+                                                   const QByteArray &salt, qint64 calcCost,
+                                                   qint64 memoryCost, const QByteArray &text2) const
+{
+    TwoTexts texts = underRowKey(rowPassword(password), salt, rowCalcCost(calcCost), rowMemoryCost(memoryCost),
+                                 text, text2, &Credential::aes_encrypt);
+    return {texts.milliseconds, std::move(texts.second), std::move(texts.first)};
+}
+
+RecordPlainTexts Credential::argon_decrypt_record(const QByteArray &text, const QByteArray &password,
+                                                  const QByteArray &salt, qint64 calcCost,
+                                                  qint64 memoryCost, const QByteArray &text2) const
+{
+    TwoTexts texts = underRowKey(rowPassword(password), salt, rowCalcCost(calcCost), rowMemoryCost(memoryCost),
+                                 text, text2, &Credential::aes_decrypt);
+    return {texts.milliseconds, std::move(texts.first), std::move(texts.second)};
+}
+
+const QByteArray &Credential::rowPassword(const QByteArray &password) const
+{
+    return password.isEmpty() ? local_db_record_encryption_key : password;
+}
+
+qint64 Credential::rowCalcCost(qint64 calcCost) const
+{
+    return calcCost == storedCost ? argon_record_calc_cost : calcCost;
+}
+
+qint64 Credential::rowMemoryCost(qint64 memoryCost) const
+{
+    return memoryCost == storedCost ? argon_mem_costs : memoryCost;
+}
+
+} // namespace ostrelle

@@ -1,0 +1,270 @@
+#include "app/app.h"
+#include "app_test_support.h"
+#include "platform/data_folder.h"
+#include "platform/gui/dialogs.h"
+#include "test_registry.h"
+#include "unlock/credentials_window.h"
+#include "unlock/login_window.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using ostrelle::App;
+using ostrelle::platform::DataFolder;
+using ostrelle::platform::Dialogs;
+
+namespace {
+void touch(const QString &folder, const QString &names)
+{
+    for (const QChar name : names) {
+        QFile file(folder + QLatin1Char('/') + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+}
+} // namespace
+
+class StartUpTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QStringList m_messages;
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        DataFolder::setOverride(m_dir->path());
+        m_messages.clear();
+        Dialogs::setMessageHook([this](const QString &text, const QString &explanation) {
+            m_messages << (explanation.isEmpty() ? text : text + QLatin1Char('|') + explanation);
+        });
+    }
+
+    void cleanup()
+    {
+        ostrelle::test::discardAllWindows();
+        DataFolder::setOverride({});
+    }
+
+    void filesCheck_data()
+    {
+        QTest::addColumn<QString>("present");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("none") << "" << "none";
+        QTest::newRow("only other files") << "xpow" << "none";
+        QTest::newRow("y") << "y" << "incomplete";
+        QTest::newRow("d") << "d" << "incomplete";
+        QTest::newRow("s") << "s" << "incomplete";
+        QTest::newRow("y d") << "yd" << "incomplete";
+        QTest::newRow("y s") << "ys" << "incomplete";
+        QTest::newRow("d s") << "ds" << "incomplete";
+        QTest::newRow("y d s") << "yds" << "complete";
+    }
+
+    void filesCheck()
+    {
+        QFETCH(QString, present);
+        QFETCH(QString, expected);
+        touch(m_dir->path(), present);
+        QCOMPARE(App::files_check(), expected);
+    }
+
+    void dataFolderIsCreatedBeforeAnyFileIsTested()
+    {
+        const QString folder = m_dir->filePath(QStringLiteral("not/yet/there"));
+        DataFolder::setOverride(folder);
+        QCOMPARE(App::files_check(), QStringLiteral("none"));
+        QVERIFY(QFileInfo(folder).isDir());
+        QCOMPARE(App::data_folder(), folder);
+    }
+
+    void uncreatableDataFolderNamesTheFolder()
+    {
+        touch(m_dir->path(), QStringLiteral("f"));
+        const QString folder = m_dir->filePath(QStringLiteral("f/data"));
+        DataFolder::setOverride(folder);
+        QVERIFY(!App::checkDataFolder());
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY(m_messages.first().endsWith(QLatin1Char('|') + folder));
+
+        // The start-up decision ends the run the same way instead of raising.
+        App app(App::StartDecision::NotScheduled);
+        app.post_constructor();
+        QCOMPARE(m_messages.size(), 2);
+        QCOMPARE(ostrelle::test::visibleWindowTitles(), QStringList());
+    }
+
+    // The whole start-up road, as main() runs it, for each state of the data files.
+    void routes_data()
+    {
+        QTest::addColumn<QString>("present");
+        QTest::addColumn<QStringList>("windows");
+        QTest::addColumn<QStringList>("messages");
+        const QString incomplete = QStringLiteral(
+            "Data Files are incomplete!\nSettings have to be restored.\nAll existing Data will be lost.");
+        QTest::newRow("complete: login") << "yds" << QStringList{"Password Login"} << QStringList();
+        QTest::newRow("none: first run, login closed")
+            << "xp" << QStringList{"Setup Credentials"} << QStringList();
+        QTest::newRow("s and d: reset in front of login")
+            << "sd" << QStringList{"Password Login", "RESET EXISTING SETTINGS"} << QStringList{incomplete};
+        QTest::newRow("y only: reset in front of login")
+            << "y" << QStringList{"Password Login", "RESET EXISTING SETTINGS"} << QStringList{incomplete};
+    }
+
+    void routes()
+    {
+        QFETCH(QString, present);
+        QFETCH(QStringList, windows);
+        QFETCH(QStringList, messages);
+        touch(m_dir->path(), present);
+
+        App app;
+        app.installMenuBar();
+        ostrelle::LoginWindow::instance();
+        // The decision waits for the event loop.
+        QCOMPARE(ostrelle::test::visibleWindowTitles(), QStringList{"Password Login"});
+
+        QTest::qWait(60);
+        QCOMPARE(ostrelle::test::visibleWindowTitles(), windows);
+        QCOMPARE(m_messages, messages);
+        QCOMPARE(ostrelle::LoginWindow::current() != nullptr, windows.contains("Password Login"));
+
+        // It runs once.
+        QTest::qWait(30);
+        QCOMPARE(ostrelle::test::visibleWindowTitles(), windows);
+        QCOMPARE(m_messages, messages);
+    }
+
+    void loginWindowExistsOnce()
+    {
+        ostrelle::LoginWindow *first = ostrelle::LoginWindow::instance();
+        QCOMPARE(ostrelle::LoginWindow::instance(), first);
+        first->close();
+        QCOMPARE(ostrelle::LoginWindow::current(), nullptr);
+        QVERIFY(ostrelle::LoginWindow::instance() != nullptr);
+        QCOMPARE(ostrelle::test::visibleWindowTitles(), QStringList{"Password Login"});
+    }
+
+    // A handler that closes the last window and opens another keeps the program running;
+    // closing that one ends it.
+    void quitsAfterTheLastWindowOnly()
+    {
+        App app(App::StartDecision::NotScheduled);
+        ostrelle::LoginWindow::instance();
+        bool runningAfterReset = false;
+        QTimer::singleShot(20, [] {
+            ostrelle::LoginWindow::current()->close();
+            auto *setup = new ostrelle::CredentialsWindow;
+            setup->show();
+            setup->set_modus_reset_credentials();
+        });
+        QTimer::singleShot(150, [&] {
+            runningAfterReset = true;
+            QCOMPARE(ostrelle::test::visibleWindowTitles(), QStringList{"RESET EXISTING SETTINGS"});
+            QApplication::closeAllWindows();
+        });
+        QTimer safety;
+        safety.setSingleShot(true);
+        connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+        safety.start(5000);
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(runningAfterReset);
+    }
+
+    void centeredTopLeft_data()
+    {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QPoint>("expected");
+        QTest::newRow("even") << QRect(0, 0, 1920, 1080) << QSize(800, 600) << QPoint(560, 240);
+        QTest::newRow("odd differences") << QRect(0, 0, 1000, 700) << QSize(979, 679) << QPoint(10, 10);
+        QTest::newRow("larger than the screen, odd")
+            << QRect(0, 0, 1000, 700) << QSize(1021, 721) << QPoint(-10, -10);
+        QTest::newRow("larger than the screen, even")
+            << QRect(0, 0, 1280, 800) << QSize(1400, 1000) << QPoint(-60, -100);
+        QTest::newRow("screen not at the origin") << QRect(1920, 0, 1280, 1024) << QSize(361, 280)
+                                                  << QPoint(1920 + 459, 372);
+    }
+
+    void centeredTopLeft()
+    {
+        QFETCH(QRect, screen);
+        QFETCH(QSize, window);
+        QFETCH(QPoint, expected);
+        QCOMPARE(App::centeredTopLeft(screen, window), expected);
+    }
+
+    void areYouSureDialog_data()
+    {
+        QTest::addColumn<bool>("pressAction");
+        QTest::newRow("action button") << true;
+        QTest::newRow("cancel") << false;
+    }
+
+    // The real modal dialog: its action button, and anything else meaning no.
+    void areYouSureDialog()
+    {
+        QFETCH(bool, pressAction);
+        QString shownText;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            shownText = box->text() + QLatin1Char('|') + box->informativeText();
+            const auto buttons = box->buttons();
+            for (QAbstractButton *button : buttons) {
+                const bool isAction = button->text() == QLatin1String("OK");
+                if (isAction == pressAction) {
+                    button->click();
+                    return;
+                }
+            }
+        });
+        QCOMPARE(App::AreYouSureDialog(QStringLiteral("OK"), QStringLiteral("Proceed"),
+                                       QStringLiteral("This Action will destroy all your existing data")),
+                 pressAction);
+        QCOMPARE(shownText, QStringLiteral("Proceed|This Action will destroy all your existing data"));
+    }
+
+    void inputColoursFollowDarkMode_data()
+    {
+        QTest::addColumn<QColor>("window");
+        QTest::addColumn<QColor>("enabled");
+        QTest::addColumn<QColor>("disabled");
+        QTest::newRow("light") << QColor(239, 239, 239) << QColor(255, 255, 255) << QColor(234, 234, 234);
+        QTest::newRow("dark") << QColor(40, 40, 40) << QColor(27, 27, 27) << QColor(30, 30, 30);
+    }
+
+    void inputColoursFollowDarkMode()
+    {
+        QFETCH(QColor, window);
+        QFETCH(QColor, enabled);
+        QFETCH(QColor, disabled);
+        const QPalette original = QApplication::palette();
+        QPalette palette = original;
+        palette.setColor(QPalette::Window, window);
+        QApplication::setPalette(palette);
+        const QColor enabledNow = App::inputEnabledBackgroundColor();
+        const QColor disabledNow = App::inputDisabledBackgroundColor();
+        QApplication::setPalette(original);
+        QCOMPARE(enabledNow, enabled);
+        QCOMPARE(disabledNow, disabled);
+    }
+
+    void fixedTexts()
+    {
+        QCOMPARE(App::version(), QStringLiteral("1.3.8"));
+        QCOMPARE(App::PasswordRequirementText(),
+                 QStringLiteral("At least 8 characters. Please use a secure random password, no regular expression"));
+    }
+};
+
+OSTRELLE_REGISTER_TEST(StartUpTest)
+#include "tst_start_up.moc"
