@@ -1,13 +1,13 @@
 #include "app/about_box.h"
 
-#include "ostrelle_config.h"
+#include "app/app.h"
 #include "platform/gui/dialogs.h"
 
 namespace ostrelle {
 
 QString aboutText()
 {
-    return QStringLiteral("Ostrelle App\n\nVersion ") + QString::fromUtf8(config::version)
+    return QStringLiteral("Ostrelle App\n\nVersion ") + App::version()
         + QStringLiteral("\n\nMade with care for people who keep many secrets.");
 }
 

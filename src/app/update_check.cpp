@@ -1,5 +1,6 @@
 #include "app/update_check.h"
 
+#include "app/app.h"
 #include "ostrelle_config.h"
 #include "platform/gui/dialogs.h"
 #include "store/json.h"
@@ -143,7 +144,7 @@ bool UpdateCheck::run(QWidget *parent)
         return true;
     }
 
-    const QString running = QString::fromUtf8(config::version);
+    const QString running = App::version();
     if (running.compare(*available, Qt::CaseInsensitive) == 0) {
         Dialogs::message(parent, QStringLiteral("Your app is up to date"));
         return true;

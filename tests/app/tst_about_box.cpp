@@ -1,4 +1,6 @@
 #include "app/about_box.h"
+#include "app/app.h"
+#include "app/main_menu_bar.h"
 #include "app_test_support.h"
 #include "test_registry.h"
 
@@ -18,6 +20,15 @@ private slots:
         QCOMPARE(dialogs.messages.first().split('\n'),
                  QStringList({"Ostrelle App", "", "Version 1.3.8", "",
                               "Made with care for people who keep many secrets."}));
+    }
+
+    void menuItemShowsIt()
+    {
+        App app(App::StartDecision::NotScheduled);
+        app.installMenuBar();
+        test::RecordedDialogs dialogs;
+        QVERIFY(MainMenuBar::instance().choose(nullptr, QStringLiteral("AboutItem")));
+        QCOMPARE(dialogs.messages, QStringList{aboutText()});
     }
 };
 

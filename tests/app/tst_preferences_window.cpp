@@ -1,6 +1,9 @@
+#include "app/main_menu_bar.h"
 #include "app/preferences.h"
 #include "app/preferences_window.h"
 #include "app_test_support.h"
+#include "mainwindow/passwords_window.h"
+#include "store/credential.h"
 #include "store/settings_envelope.h"
 #include "test_registry.h"
 
@@ -174,6 +177,24 @@ private slots:
         QCOMPARE(sheet->parentWidget(), &mainWindow);
         sheet->reject();
         QTRY_VERIFY(sheet.isNull());
+    }
+
+    void mainWindowMenuItemOpensTheSheet()
+    {
+        test::TempDataFolder folder;
+        test::RecordedDialogs dialogs;
+        auto credential = std::make_unique<Credential>();
+        credential->authenticated = true;
+        QPointer<PasswordsWindow> mainWindow = new PasswordsWindow(std::move(credential));
+        mainWindow->show();
+        QVERIFY(MainMenuBar::instance().choose(mainWindow, QStringLiteral("Preferences")));
+        auto *sheet = mainWindow->findChild<PreferencesWindow *>();
+        QVERIFY(sheet);
+        QVERIFY(sheet->isVisible());
+        QCOMPARE(sheet->windowModality(), Qt::WindowModal);
+        QVERIFY(mainWindow->isVisible());
+        test::discardAllWindows();
+        QVERIFY(mainWindow.isNull());
     }
 };
 

@@ -1,3 +1,5 @@
+#include "app/app.h"
+#include "app/main_menu_bar.h"
 #include "app/update_check.h"
 #include "app_test_support.h"
 #include "test_registry.h"
@@ -117,6 +119,16 @@ private slots:
         QVERIFY(dialogs.confirmations.isEmpty());
         QVERIFY(m_opened.isEmpty());
         QCOMPARE(m_server->requestLines, QList<QByteArray>{"GET /apps/ostrelle_current_version HTTP/1.1"});
+    }
+
+    void menuItemRunsTheCheck()
+    {
+        m_server->answer(200, versionDocument("1.3.8"));
+        App app(App::StartDecision::NotScheduled);
+        app.installMenuBar();
+        test::RecordedDialogs dialogs;
+        QVERIFY(MainMenuBar::instance().choose(nullptr, QStringLiteral("Checkforupdate")));
+        QCOMPARE(dialogs.messages, QStringList{QStringLiteral("Your app is up to date")});
     }
 
     void otherVersionOffersTheDownload_data()
