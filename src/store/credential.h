@@ -47,7 +47,8 @@ struct RecordPlainTexts {
 // bytes, a key or an Argon2 hash as it is.
 class Credential {
 public:
-    // The empty master password: reads no file, authenticated stays false.
+    // The empty master password: reads no file, authenticated stays false. (The unlock from a
+    // master password is a constructor of its own, which takes this path for the empty text.)
     Credential();
     ~Credential();
     Credential(const Credential &) = delete;
@@ -93,7 +94,12 @@ public:
                                           const QByteArray &salt, qint64 calcCost,
                                           qint64 memoryCost, const QByteArray &text2) const;
 
-    // --- Fields, in the order of the store's files ------------------------------------------
+    // 150 random characters from the lower-case, upper-case and digit classes of Password, at
+    // least one a digit; the salt that prefills the encryption test. Creates a Password, so it
+    // reads "o" (or writes the defaults when it is missing); the stored settings have no say.
+    static QString argon_random_salt();
+
+    // --- Fields: the keys and costs loaded by the unlock (the file each comes from) ----------
 
     qint64 argon_calc_costs = 0;           // Argon2 time cost of the master key ("s")
     qint64 argon_mem_costs = 0;            // Argon2 memory cost of the master key in KiB ("s");
@@ -102,7 +108,8 @@ public:
     QByteArray db_encryption_key;          // the key of the database "d" ("y")
     bool authenticated = false;            // true once the unlock has succeeded
     // The open connection to "d", set together with `authenticated`. Shared, so that the main
-    // window can hold the connection it works on while it owns this store.
+    // window can hold the connection it works on while it owns this store (and so that this
+    // header needs no more of LocalDatabase than its name).
     std::shared_ptr<LocalDatabase> database_connection;
     bool api_enabled = false;              // remote-database switch ("y")
     QString api_url;                       // remote-database address ("y")

@@ -2,6 +2,7 @@
 // from the store's record key and the salt kept on the record's row.
 #include "store/credential.h"
 
+#include "store/password.h"
 #include "store/stopwatch.h"
 
 namespace ostrelle {
@@ -52,6 +53,11 @@ RecordPlainTexts Credential::argon_decrypt_record(const QByteArray &text, const 
     TwoTexts texts = underRowKey(rowPassword(password), salt, rowCalcCost(calcCost), rowMemoryCost(memoryCost),
                                  text, text2, &Credential::aes_decrypt);
     return {texts.milliseconds, std::move(texts.first), std::move(texts.second)};
+}
+
+QString Credential::argon_random_salt()
+{
+    return Password().generate_password(150, 0, false, true, true, true, true);
 }
 
 const QByteArray &Credential::rowPassword(const QByteArray &password) const

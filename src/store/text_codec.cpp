@@ -21,7 +21,7 @@ QByteArray toBase64Lines(const QByteArray &bytes)
     for (qsizetype at = 0; at < plain.size(); at += base64LineLength) {
         if (at > 0)
             lines.append('\n');
-        lines.append(plain.mid(at, base64LineLength));
+        lines.append(plain.constData() + at, std::min(base64LineLength, plain.size() - at));
     }
     return lines;
 }

@@ -1,0 +1,223 @@
+#include "store/password.h"
+
+#include "platform/data_folder.h"
+#include "store/random.h"
+#include "store/settings_envelope.h"
+
+#include <QDebug>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <type_traits>
+
+namespace ostrelle {
+
+namespace {
+
+constexpr qint64 defaultLength = 8;
+constexpr qint64 defaultDashEach = 5;
+// From this length on, a chosen digit or special class must show in the result.
+constexpr qint64 checkedLength = 5;
+
+// Group size of the dash grouping for the group-size length `l`; 0 means no grouping.
+qint64 groupSize(qint64 l)
+{
+    if (l <= 5)
+        return 0;
+    if (l == 6)
+        return 3;
+    if (l <= 8)
+        return 4;
+    return 5;
+}
+
+// Every problem with "o" is named once per file and run, not on every record save.
+void reportOnce(const QString &path, const char *problem)
+{
+    static QSet<QString> reported;
+    if (reported.contains(path))
+        return;
+    reported.insert(path);
+    qWarning().noquote() << QStringLiteral("The generator settings file %1 %2; the default settings are used.")
+                                .arg(path, QLatin1String(problem));
+}
+
+// Sets `target` from the key when the key is there with the JSON type of `target`.
+template<typename T>
+bool readField(const Json &object, const char *key, T &target)
+{
+    const auto it = object.find(key);
+    const bool fits = it != object.end()
+        && (std::is_same_v<T, bool> ? it->is_boolean() : it->is_number_integer());
+    if (fits)
+        target = it->template get<T>();
+    return fits;
+}
+
+} // namespace
+
+QString Password::lowerCaseCharacters()
+{
+    return QStringLiteral("abcdefghjkmnpqrstuvwxyz");
+}
+
+QString Password::upperCaseCharacters()
+{
+    return lowerCaseCharacters().toUpper();
+}
+
+QString Password::digitCharacters()
+{
+    return QStringLiteral("123456789");
+}
+
+QString Password::specialCharacters()
+{
+    return QStringLiteral("!§$%&/()=?¶[]|{}#@√_.+*");
+}
+
+Password::Password()
+{
+    setDefaults();
+    QString path;
+    try {
+        path = file();
+        if (QFileInfo::exists(path)) {
+            if (!load_settings_from_file(path))
+                reportOnce(path, "could not be read");
+            return;
+        }
+        write_settings_to_file();
+    } catch (const EnvelopeFileError &) {
+        reportOnce(path, QFileInfo::exists(path) ? "could not be read" : "could not be written");
+    } catch (const platform::DataFolderError &error) {
+        reportOnce(error.folder() + QStringLiteral("/o"), "could not be reached");
+    }
+}
+
+void Password::setDefaults()
+{
+    length = defaultLength;
+    dash_each = defaultDashEach;
+    special_chars = true;
+    lower_chars = true;
+    upper_chars = true;
+    numbers = true;
+    save_settings = false;
+}
+
+QString Password::file()
+{
+    return platform::DataFolder::filePath(QStringLiteral("o"));
+}
+
+bool Password::load_settings_from_file(const QString &path)
+{
+    const Json object = readSettingsEnvelope(path, settingsKey(), EnvelopeForm::Hex);
+    if (object.is_discarded())
+        return false;
+    // All seven keys must be there before any field changes: a partial file changes nothing.
+    Password loaded(*this);
+    const bool complete = readField(object, "dash-each", loaded.dash_each)
+        && readField(object, "length", loaded.length) && readField(object, "lower-chars", loaded.lower_chars)
+        && readField(object, "numbers", loaded.numbers)
+        && readField(object, "special-chars", loaded.special_chars)
+        && readField(object, "upper-chars", loaded.upper_chars)
+        && readField(object, "save-settings", loaded.save_settings);
+    if (complete)
+        *this = loaded;
+    return complete;
+}
+
+void Password::write_settings_to_file() const
+{
+    Json object;
+    object["dash-each"] = dash_each;
+    object["length"] = length;
+    object["lower-chars"] = lower_chars;
+    object["numbers"] = numbers;
+    object["special-chars"] = special_chars;
+    object["upper-chars"] = upper_chars;
+    object["save-settings"] = save_settings;
+    writeSettingsEnvelope(file(), object, settingsKey(), EnvelopeForm::Hex);
+}
+
+QString Password::generate_password(qint64 count, qint64 dash, bool special, bool lower, bool digits, bool upper,
+                                    bool useArguments) const
+{
+    if (!useArguments) {
+        special = special_chars;
+        lower = lower_chars;
+        digits = numbers;
+        upper = upper_chars;
+    }
+    const qint64 group = dash >= 1 ? groupSize(useArguments ? count : length) : 0;
+
+    QString alphabet;
+    if (lower)
+        alphabet += lowerCaseCharacters();
+    if (upper)
+        alphabet += upperCaseCharacters();
+    if (digits)
+        alphabet += digitCharacters();
+    if (special)
+        alphabet += specialCharacters();
+    if (alphabet.isEmpty())
+        return QStringLiteral("?");
+
+    // Every class character is a single UTF-16 unit, so a draw over the units is a draw over
+    // the characters.
+    const auto size = static_cast<std::uint32_t>(alphabet.size());
+    for (;;) {
+        QString result;
+        result.reserve(count + (group > 0 ? count / group : 0));
+        qint64 inGroup = 1;
+        for (qint64 drawn = 1; drawn <= count; ++drawn) {
+            result += alphabet.at(randomBelow(size));
+            if (group > 0 && inGroup >= group && drawn < count) {
+                result += QLatin1Char('-');
+                inGroup = 1;
+            } else {
+                ++inGroup;
+            }
+        }
+        const bool complete = count < checkedLength
+            || ((!digits || string_has_one(result, digitCharacters()))
+                && (!special || string_has_one(result, specialCharacters())));
+        if (complete)
+            return result;
+    }
+}
+
+QStringList Password::check_password(const QString &password, qint64 minimumLength, bool upperAndLowerRequired,
+                                     bool specialRequired, bool digitRequired)
+{
+    static const QRegularExpression digit(QStringLiteral("\\d"));
+    static const QRegularExpression letter(QStringLiteral("[a-z]"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression nonWord(QStringLiteral("\\W"));
+
+    QStringList messages;
+    if (password.toUcs4().size() < minimumLength)
+        messages << QStringLiteral("Minimal required length: %1 Characters").arg(minimumLength);
+    if (digitRequired && !password.contains(digit))
+        messages << QStringLiteral("At least one Number is required");
+    if (!password.contains(letter))
+        messages << QStringLiteral("At least one Character is required");
+    if (upperAndLowerRequired && (password == password.toLower() || password == password.toUpper()))
+        messages << QStringLiteral("Upper- and Lowercase is required");
+    if (specialRequired && !password.contains(nonWord))
+        messages << QStringLiteral("At least one Special Character is required");
+    return messages;
+}
+
+bool Password::string_has_one(const QString &text, const QString &characters)
+{
+    for (const char32_t character : characters.toUcs4()) {
+        if (text.contains(QString::fromUcs4(&character, 1), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+} // namespace ostrelle
