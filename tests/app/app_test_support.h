@@ -1,14 +1,13 @@
 #pragma once
 // Shared by the tests of the application shell: each test leaves no window behind, works in a
 // temporary data folder and answers the dialogs itself.
-#include "platform/data_folder.h"
+#include "../store/temporary_data_folder.h"
 #include "platform/gui/dialogs.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QMainWindow>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -40,20 +39,6 @@ inline void discardAllWindows()
     platform::Dialogs::setMessageHook({});
     platform::Dialogs::setConfirmHook({});
 }
-
-// Points the data folder at a fresh temporary folder for the lifetime of the object.
-class TempDataFolder {
-public:
-    TempDataFolder() { platform::DataFolder::setOverride(m_dir.path()); }
-    ~TempDataFolder() { platform::DataFolder::setOverride({}); }
-    TempDataFolder(const TempDataFolder &) = delete;
-    TempDataFolder &operator=(const TempDataFolder &) = delete;
-
-    QString filePath(const QString &name) const { return m_dir.filePath(name); }
-
-private:
-    QTemporaryDir m_dir;
-};
 
 // Answers every message and confirmation without a real modal dialog and records them.
 class RecordedDialogs {

@@ -36,7 +36,7 @@ private slots:
 
     void missingFileGivesDefaultsAndWritesNothing()
     {
-        test::TempDataFolder folder;
+        test::TemporaryDataFolder folder;
         test::RecordedDialogs dialogs;
         const Preferences preferences;
         QCOMPARE(preferences.SessionDuration, 900);
@@ -71,7 +71,7 @@ private slots:
         QFETCH(qint64, duration);
         QFETCH(QString, shellPath);
         QFETCH(bool, advanced);
-        test::TempDataFolder folder;
+        test::TemporaryDataFolder folder;
         test::RecordedDialogs dialogs;
         writePreferencesFile(parseJson(json));
         const Preferences preferences;
@@ -110,7 +110,7 @@ private slots:
         QFETCH(QByteArray, raw);
         QFETCH(QByteArray, json);
         QFETCH(QByteArray, key);
-        test::TempDataFolder folder;
+        test::TemporaryDataFolder folder;
         test::RecordedDialogs dialogs;
         if (raw.isEmpty())
             writePreferencesFile(parseJson(json), key);
@@ -134,7 +134,7 @@ private slots:
 
     void writeThenRead()
     {
-        test::TempDataFolder folder;
+        test::TemporaryDataFolder folder;
         Preferences::write(6000, QStringLiteral("~/my scripts"), true);
         const Json stored = readSettingsEnvelope(Preferences::file(), settingsKey(), EnvelopeForm::Hex);
         QCOMPARE(compactJson(stored),
@@ -169,7 +169,7 @@ private slots:
         QFETCH(QString, directory);
         QFETCH(QString, expected);
         QFETCH(QString, homeChild);
-        test::TempDataFolder folder;
+        test::TemporaryDataFolder folder;
         Preferences preferences;
         preferences.ShellDirectoryPath = directory;
         QCOMPARE(preferences.shell_praefix(), expected);
@@ -204,7 +204,7 @@ private slots:
     {
         QFETCH(qint64, duration);
         QFETCH(QTime, end);
-        test::TempDataFolder folder;
+        test::TemporaryDataFolder folder;
         const QDate day(2024, 3, 1);
         QDateTime now(day, QTime(10, 0, 0));
         Preferences preferences;

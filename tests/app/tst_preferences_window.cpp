@@ -62,7 +62,7 @@ private slots:
         QFETCH(QString, shellPath);
         QFETCH(bool, advanced);
         QFETCH(QString, minutesShown);
-        test::TempDataFolder folder;
+        test::TemporaryDataFolder folder;
         test::RecordedDialogs dialogs;
         if (writeFile)
             Preferences::write(seconds, shellPath, advanced);
@@ -95,7 +95,7 @@ private slots:
         QFETCH(QString, minutes);
         QFETCH(QString, button);
         QFETCH(bool, staysOpen);
-        test::TempDataFolder folder;
+        test::TemporaryDataFolder folder;
         test::RecordedDialogs dialogs;
         Preferences::write(900, QStringLiteral("~/."), false);
         const QByteArray before = test::fileContent(Preferences::file());
@@ -133,7 +133,7 @@ private slots:
         QFETCH(QString, shellPath);
         QFETCH(bool, advanced);
         QFETCH(QByteArray, expected);
-        test::TempDataFolder folder;
+        test::TemporaryDataFolder folder;
         test::RecordedDialogs dialogs;
         PreferencesWindow window;
         window.show();
@@ -150,7 +150,7 @@ private slots:
 
     void aFailedWriteIsNotConfirmed()
     {
-        test::TempDataFolder folder;
+        test::TemporaryDataFolder folder;
         test::RecordedDialogs dialogs;
         // A folder in place of "p" can be neither read nor replaced.
         QVERIFY(QDir().mkpath(Preferences::file()));
@@ -166,7 +166,7 @@ private slots:
 
     void opensAsASheetWithoutBlocking()
     {
-        test::TempDataFolder folder;
+        test::TemporaryDataFolder folder;
         test::RecordedDialogs dialogs;
         QWidget mainWindow;
         mainWindow.show();
@@ -181,7 +181,7 @@ private slots:
 
     void mainWindowMenuItemOpensTheSheet()
     {
-        test::TempDataFolder folder;
+        test::TemporaryDataFolder folder;
         test::RecordedDialogs dialogs;
         auto credential = std::make_unique<Credential>();
         credential->authenticated = true;
