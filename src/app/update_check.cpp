@@ -97,6 +97,9 @@ Answer fetch(const QUrl &url)
                              .arg(std::chrono::duration_cast<std::chrono::seconds>(timeout()).count());
     } else if (tooLarge) {
         answer.problem = QStringLiteral("The answer of the update server is too large.");
+    } else if (!reply->isFinished()) {
+        // The application began to quit while the request was under way.
+        answer.problem = QStringLiteral("The update check was interrupted.");
     } else if (reply->error() != QNetworkReply::NoError
                && !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
         // An answer with an error status still has a body, which the version test judges; only
