@@ -6,6 +6,7 @@
 #include "platform/gui/dialogs.h"
 #include "platform/gui/error_boundary.h"
 #include "platform/gui/screen.h"
+#include "store/store_messages.h"
 #include "unlock/credentials_window.h"
 #include "unlock/login_window.h"
 
@@ -31,6 +32,11 @@ App::App(StartDecision decision)
     Q_ASSERT(!s_instance);
     s_instance = this;
     QGuiApplication::setQuitOnLastWindowClosed(true);
+    // The store's own messages (a failed migration record, a database error of a deleted-record
+    // entry) are modal message boxes like every other message of the program.
+    setStoreMessageHandler([](const QString &text) {
+        platform::Dialogs::message(QApplication::activeWindow(), text);
+    });
     if (decision == StartDecision::Scheduled)
         platform::later(10, this, [this] { post_constructor(); });
 }
@@ -39,6 +45,7 @@ App::~App()
 {
     MainMenuBar::instance().unbindApplication(QStringLiteral("Checkforupdate"));
     MainMenuBar::instance().unbindApplication(QStringLiteral("AboutItem"));
+    setStoreMessageHandler({});
     s_instance = nullptr;
 }
 

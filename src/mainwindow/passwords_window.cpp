@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "app/main_menu_bar.h"
+#include "app/preferences_window.h"
 #include "app/tipps_window.h"
 #include "platform/gui/dialogs.h"
 #include "store/credential.h"
@@ -59,6 +60,13 @@ bool PasswordsWindow::_HelpTipps_Action()
     return true;
 }
 
+// A new sheet each time; the window goes on running behind it.
+bool PasswordsWindow::_Preferences_Action()
+{
+    PreferencesWindow::openSheet(this);
+    return true;
+}
+
 bool PasswordsWindow::_MinimizeWindow_Action()
 {
     showMinimized();
@@ -79,7 +87,6 @@ bool PasswordsWindow::_EditSelectAll_Action()
 
 // The windows and forms that these items open do not exist yet.
 bool PasswordsWindow::_WindowToFront_Action() { return true; }
-bool PasswordsWindow::_Preferences_Action() { return true; }
 bool PasswordsWindow::_PasswordsExport_Action() { return true; }
 bool PasswordsWindow::_PasswordsImport_Action() { return true; }
 bool PasswordsWindow::_PasswordsNewPassword_Action() { return true; }

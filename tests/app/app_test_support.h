@@ -1,8 +1,11 @@
 #pragma once
-// Shared by the tests of the application shell: each test leaves no window behind.
+// Shared by the tests of the application shell: each test leaves no window behind, works in a
+// temporary data folder and answers the dialogs itself.
+#include "../store/temporary_data_folder.h"
 #include "platform/gui/dialogs.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -51,6 +54,46 @@ inline void discardAllWindows()
         delete window.data();
     platform::Dialogs::setMessageHook({});
     platform::Dialogs::setConfirmHook({});
+}
+
+// Answers every message and confirmation without a real modal dialog and records them.
+class RecordedDialogs {
+public:
+    struct Confirmation {
+        QString actionCaption;
+        QString text;
+        QString explanation;
+    };
+
+    explicit RecordedDialogs(bool confirmAnswer = false)
+    {
+        platform::Dialogs::setMessageHook([this](const QString &text, const QString &explanation) {
+            messages << text;
+            explanations << explanation;
+        });
+        platform::Dialogs::setConfirmHook(
+            [this, confirmAnswer](const QString &caption, const QString &text, const QString &explanation) {
+                confirmations.push_back({caption, text, explanation});
+                return confirmAnswer;
+            });
+    }
+    ~RecordedDialogs()
+    {
+        platform::Dialogs::setMessageHook({});
+        platform::Dialogs::setConfirmHook({});
+    }
+    RecordedDialogs(const RecordedDialogs &) = delete;
+    RecordedDialogs &operator=(const RecordedDialogs &) = delete;
+
+    QStringList messages;
+    QStringList explanations;
+    QList<Confirmation> confirmations;
+};
+
+inline QByteArray fileContent(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace ostrelle::test

@@ -1,5 +1,6 @@
 #include "platform/gui/dialogs.h"
 
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -17,6 +18,19 @@ Dialogs::ConfirmHook &confirmHook()
     static Dialogs::ConfirmHook hook;
     return hook;
 }
+
+// QMessageBox takes its explanation as AutoText, with links opening, whatever setTextFormat
+// says; an explanation may carry outside text (a server's answer), which must never become
+// markup.
+void setPlainExplanation(QMessageBox &box, const QString &explanation)
+{
+    box.setInformativeText(explanation);
+    if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"))) {
+        label->setTextFormat(Qt::PlainText);
+        label->setOpenExternalLinks(false);
+    }
+}
+
 } // namespace
 
 void Dialogs::setMessageHook(MessageHook hook)
@@ -38,8 +52,8 @@ void Dialogs::message(QWidget *parent, const QString &text, const QString &expla
     QMessageBox box(parent);
     box.setIcon(QMessageBox::NoIcon);
     box.setText(text);
-    box.setInformativeText(explanation);
     box.setTextFormat(Qt::PlainText);
+    setPlainExplanation(box, explanation);
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
 }
@@ -53,7 +67,7 @@ bool Dialogs::confirm(QWidget *parent, const QString &actionCaption, const QStri
     box.setIcon(QMessageBox::Warning);
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
-    box.setInformativeText(explanation);
+    setPlainExplanation(box, explanation);
     QPushButton *action = box.addButton(actionCaption, QMessageBox::AcceptRole);
     box.addButton(QMessageBox::Cancel);
     box.setDefaultButton(action);

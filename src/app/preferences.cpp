@@ -1,0 +1,171 @@
+#include "app/preferences.h"
+
+#include "platform/data_folder.h"
+#include "platform/gui/dialogs.h"
+#include "store/settings_envelope.h"
+
+#include <QFileInfo>
+
+#include <limits>
+
+namespace ostrelle {
+
+namespace {
+
+const char *const durationKey = "session-duration";
+const char *const shellPathKey = "shell-directory-path";
+const char *const advancedKey = "advanced-options";
+
+QDateTime localNow()
+{
+    return QDateTime::currentDateTime();
+}
+
+bool &readFailureReported()
+{
+    static bool reported = false;
+    return reported;
+}
+
+bool isPlainShellWord(const QString &text)
+{
+    for (const QChar c : text) {
+        const bool plain = (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_')
+            || c == QLatin1Char('.') || c == QLatin1Char('/') || c == QLatin1Char('~')
+            || c == QLatin1Char('-');
+        if (!plain)
+            return false;
+    }
+    return true;
+}
+
+// A folder name may hold blanks, quotes or ";": inside single quotes the shell takes every
+// character literally, and a single quote itself is closed, escaped and reopened. A leading
+// "~/" stays outside so that the home folder is still expanded.
+QString shellQuotedDirectory(const QString &directory)
+{
+    if (isPlainShellWord(directory))
+        return directory;
+    const QString home = QStringLiteral("~/");
+    const bool fromHome = directory.startsWith(home);
+    QString rest = fromHome ? directory.mid(home.size()) : directory;
+    rest.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+    return (fromHome ? home : QString()) + QLatin1Char('\'') + rest + QLatin1Char('\'');
+}
+
+std::optional<qint64> wholeSeconds(const Json &value)
+{
+    if (value.is_number_unsigned()) {
+        const auto seconds = value.get<std::uint64_t>();
+        if (seconds > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max()))
+            return std::nullopt;
+        return static_cast<qint64>(seconds);
+    }
+    if (value.is_number_integer())
+        return value.get<qint64>();
+    return std::nullopt;
+}
+
+} // namespace
+
+Preferences::Preferences(QWidget *messageParent)
+    : m_clock(localNow)
+{
+    const QString path = file();
+    if (!QFileInfo::exists(path) || load(path))
+        return;
+    m_readFailed = true;
+    if (readFailureReported())
+        return;
+    readFailureReported() = true;
+    platform::Dialogs::message(messageParent, QStringLiteral("The preferences could not be read."),
+                               QStringLiteral("The default preferences apply until they are saved again."));
+}
+
+bool Preferences::load(const QString &path)
+{
+    Json object;
+    try {
+        object = readSettingsEnvelope(path, settingsKey(), EnvelopeForm::Hex);
+    } catch (const EnvelopeFileError &) {
+        return false;
+    }
+    if (!object.is_object())
+        return false;
+
+    const auto duration = object.find(durationKey);
+    const auto shellPath = object.find(shellPathKey);
+    const auto advanced = object.find(advancedKey);
+    if (duration == object.end() || shellPath == object.end() || !shellPath->is_string())
+        return false;
+    const std::optional<qint64> seconds = wholeSeconds(*duration);
+    if (!seconds || (advanced != object.end() && !advanced->is_boolean()))
+        return false;
+
+    // Only a file that is sound as a whole replaces the defaults.
+    SessionDuration = *seconds;
+    ShellDirectoryPath = fromStd(shellPath->get<std::string>());
+    AdvancedOptions = advanced != object.end() && advanced->get<bool>();
+    return true;
+}
+
+QString Preferences::shell_praefix() const
+{
+    if (ShellDirectoryPath.isEmpty())
+        return {};
+    return QStringLiteral("cd ") + shellQuotedDirectory(ShellDirectoryPath) + QStringLiteral(" && ");
+}
+
+void Preferences::renew_session_end()
+{
+    SessionAliveUntil = now().addSecs(SessionDuration).addSecs(1);
+}
+
+bool Preferences::sessionEnded() const
+{
+    // A session end that was never set or cannot be represented ends the session rather than
+    // keeping the store open for ever.
+    if (!SessionAliveUntil || !SessionAliveUntil->isValid())
+        return true;
+    return now() > *SessionAliveUntil;
+}
+
+qint64 Preferences::secondsLeft() const
+{
+    if (sessionEnded())
+        return 0;
+    return now().secsTo(*SessionAliveUntil);
+}
+
+QDateTime Preferences::now() const
+{
+    return m_clock();
+}
+
+void Preferences::setClock(Clock clock)
+{
+    m_clock = clock ? std::move(clock) : Clock(localNow);
+}
+
+QString Preferences::file()
+{
+    return platform::DataFolder::filePath(QStringLiteral("p"));
+}
+
+void Preferences::write(qint64 sessionDuration, const QString &shellDirectoryPath, bool advancedOptions)
+{
+    Json object = Json::object();
+    object[durationKey] = sessionDuration;
+    object[shellPathKey] = toStd(shellDirectoryPath);
+    object[advancedKey] = advancedOptions;
+    writeSettingsEnvelope(file(), object, settingsKey(), EnvelopeForm::Hex);
+}
+
+void Preferences::forgetReportedReadFailure()
+{
+    readFailureReported() = false;
+}
+
+} // namespace ostrelle

@@ -1,0 +1,65 @@
+#pragma once
+// The user's preferences (session length, the folder in which shell commands start, whether
+// shell-command properties are offered) and the end of the current unlocked session.
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace ostrelle {
+
+class Preferences {
+public:
+    using Clock = std::function<QDateTime()>;
+
+    static constexpr qint64 DefaultSessionDuration = 900;
+
+    // Reads "p". Without the file the defaults apply and nothing is written. A file that cannot
+    // be read, decrypted or parsed also leaves the defaults in place and keeps the file as it
+    // is; the first such failure of a run is shown in a message box over `messageParent`.
+    explicit Preferences(QWidget *messageParent = nullptr);
+
+    qint64 SessionDuration = DefaultSessionDuration; // seconds
+    QString ShellDirectoryPath = QStringLiteral("~/.");
+    std::optional<QDateTime> SessionAliveUntil;
+    bool AdvancedOptions = false;
+
+    // "cd <folder> && " in front of a shell command, or "" without a folder. A folder made only
+    // of letters, digits and "_./~-" goes in unchanged; any other is single-quoted behind a
+    // leading "~/", so that the shell still expands the home folder but nothing else.
+    QString shell_praefix() const;
+
+    // The session ends SessionDuration + 1 seconds from now.
+    void renew_session_end();
+    // True once the session end has passed, or when it was never set.
+    bool sessionEnded() const;
+    // Whole seconds until the session end, 0 once it has passed or when it was never set.
+    qint64 secondsLeft() const;
+    QDateTime now() const;
+
+    // Tests and the main window's own tests replace the local wall clock.
+    void setClock(Clock clock);
+
+    // The path of "p" in the data folder (created when missing).
+    static QString file();
+    // Whether reading "p" failed and the defaults are in use.
+    bool readFailed() const { return m_readFailed; }
+
+    // Writes "p" with the three values, replacing the old file in one step. Throws the
+    // envelope's file error.
+    static void write(qint64 sessionDuration, const QString &shellDirectoryPath, bool advancedOptions);
+
+    // The read failure is reported once per run; tests start each case afresh.
+    static void forgetReportedReadFailure();
+
+private:
+    bool load(const QString &path);
+
+    Clock m_clock;
+    bool m_readFailed = false;
+};
+
+} // namespace ostrelle

@@ -1,0 +1,234 @@
+#include "app/preferences.h"
+#include "app_test_support.h"
+#include "store/settings_envelope.h"
+#include "test_registry.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+
+using namespace ostrelle;
+
+namespace {
+void writePreferencesFile(const Json &object, const QByteArray &key = settingsKey())
+{
+    writeSettingsEnvelope(Preferences::file(), object, key, EnvelopeForm::Hex);
+}
+
+void writeRaw(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(content), content.size());
+}
+
+const QString unreadMessage = QStringLiteral("The preferences could not be read.");
+} // namespace
+
+class PreferencesTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+
+private slots:
+    void init() { Preferences::forgetReportedReadFailure(); }
+
+    void missingFileGivesDefaultsAndWritesNothing()
+    {
+        test::TemporaryDataFolder folder;
+        test::RecordedDialogs dialogs;
+        const Preferences preferences;
+        QCOMPARE(preferences.SessionDuration, 900);
+        QCOMPARE(preferences.ShellDirectoryPath, QStringLiteral("~/."));
+        QCOMPARE(preferences.AdvancedOptions, false);
+        QVERIFY(!preferences.SessionAliveUntil);
+        QCOMPARE(preferences.shell_praefix(), QStringLiteral("cd ~/. && "));
+        QVERIFY(!preferences.readFailed());
+        QVERIFY(dialogs.messages.isEmpty());
+        QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("p"))));
+    }
+
+    void valuesFromFile_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<qint64>("duration");
+        QTest::addColumn<QString>("shellPath");
+        QTest::addColumn<bool>("advanced");
+        QTest::newRow("all three keys")
+            << QByteArray(R"({"session-duration":600,"shell-directory-path":"/srv/tools","advanced-options":true})")
+            << qint64(600) << "/srv/tools" << true;
+        QTest::newRow("without advanced-options")
+            << QByteArray(R"({"session-duration":90,"shell-directory-path":""})") << qint64(90) << "" << false;
+        QTest::newRow("non-ASCII path")
+            << QByteArray(R"({"session-duration":60,"shell-directory-path":"~/Büro","advanced-options":false})")
+            << qint64(60) << "~/Büro" << false;
+    }
+
+    void valuesFromFile()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(qint64, duration);
+        QFETCH(QString, shellPath);
+        QFETCH(bool, advanced);
+        test::TemporaryDataFolder folder;
+        test::RecordedDialogs dialogs;
+        writePreferencesFile(parseJson(json));
+        const Preferences preferences;
+        QCOMPARE(preferences.SessionDuration, duration);
+        QCOMPARE(preferences.ShellDirectoryPath, shellPath);
+        QCOMPARE(preferences.AdvancedOptions, advanced);
+        QVERIFY(!preferences.readFailed());
+        QVERIFY(dialogs.messages.isEmpty());
+    }
+
+    void unreadableFileKeepsDefaultsAndTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("raw");  // written as it is when not empty
+        QTest::addColumn<QByteArray>("json"); // otherwise written as an envelope
+        QTest::addColumn<QByteArray>("key");
+        const QByteArray key = settingsKey();
+        QTest::newRow("not an envelope") << QByteArray("garbage \x01\x02 that is no Base64\n") << QByteArray()
+                                         << key;
+        QTest::newRow("another key") << QByteArray()
+                                     << QByteArray(R"({"session-duration":600,"shell-directory-path":"/x"})")
+                                     << QByteArray("0123456789abcdef0123456789abcdef0123456789a");
+        QTest::newRow("no session-duration") << QByteArray() << QByteArray(R"({"shell-directory-path":"/x"})")
+                                             << key;
+        QTest::newRow("no shell-directory-path") << QByteArray() << QByteArray(R"({"session-duration":600})")
+                                                 << key;
+        QTest::newRow("duration as text")
+            << QByteArray() << QByteArray(R"({"session-duration":"600","shell-directory-path":"/x"})") << key;
+        QTest::newRow("advanced-options not a Boolean")
+            << QByteArray()
+            << QByteArray(R"({"session-duration":600,"shell-directory-path":"/x","advanced-options":"yes"})") << key;
+        QTest::newRow("a JSON array") << QByteArray() << QByteArray("[600]") << key;
+    }
+
+    void unreadableFileKeepsDefaultsAndTheFile()
+    {
+        QFETCH(QByteArray, raw);
+        QFETCH(QByteArray, json);
+        QFETCH(QByteArray, key);
+        test::TemporaryDataFolder folder;
+        test::RecordedDialogs dialogs;
+        if (raw.isEmpty())
+            writePreferencesFile(parseJson(json), key);
+        else
+            writeRaw(Preferences::file(), raw);
+        const QByteArray before = test::fileContent(Preferences::file());
+
+        const Preferences first;
+        QVERIFY(first.readFailed());
+        QCOMPARE(first.SessionDuration, 900);
+        QCOMPARE(first.ShellDirectoryPath, QStringLiteral("~/."));
+        QCOMPARE(first.AdvancedOptions, false);
+        QCOMPARE(dialogs.messages, QStringList{unreadMessage});
+
+        // Said once per run, however many readers follow.
+        const Preferences second;
+        QVERIFY(second.readFailed());
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(test::fileContent(Preferences::file()), before);
+    }
+
+    void writeThenRead()
+    {
+        test::TemporaryDataFolder folder;
+        Preferences::write(6000, QStringLiteral("~/my scripts"), true);
+        const Json stored = readSettingsEnvelope(Preferences::file(), settingsKey(), EnvelopeForm::Hex);
+        QCOMPARE(compactJson(stored),
+                 QByteArray(R"({"session-duration":6000,"shell-directory-path":"~/my scripts","advanced-options":true})"));
+        const Preferences preferences;
+        QCOMPARE(preferences.SessionDuration, 6000);
+        QCOMPARE(preferences.ShellDirectoryPath, QStringLiteral("~/my scripts"));
+        QCOMPARE(preferences.AdvancedOptions, true);
+    }
+
+    void shellPraefix_data()
+    {
+        QTest::addColumn<QString>("directory");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("homeChild"); // created under $HOME; the shell must end up there
+        QVERIFY(m_home.isValid());
+        const QString home = m_home.path();
+        QTest::newRow("default") << "~/." << "cd ~/. && " << ".";
+        QTest::newRow("empty") << "" << "" << QString();
+        QTest::newRow("plain path") << "~/tools/bin_2.1-x" << "cd ~/tools/bin_2.1-x && " << "tools/bin_2.1-x";
+        QTest::newRow("absolute path with a blank")
+            << home + "/my dir" << "cd '" + home + "/my dir' && " << "my dir";
+        QTest::newRow("blank under home") << "~/My Scripts" << "cd ~/'My Scripts' && " << "My Scripts";
+        QTest::newRow("quote") << "~/it's" << "cd ~/'it'\\''s' && " << "it's";
+        QTest::newRow("semicolon") << "~/a;touch injected" << "cd ~/'a;touch injected' && " << "a;touch injected";
+        QTest::newRow("command substitution") << "~/$(touch injected)" << "cd ~/'$(touch injected)' && "
+                                              << "$(touch injected)";
+    }
+
+    void shellPraefix()
+    {
+        QFETCH(QString, directory);
+        QFETCH(QString, expected);
+        QFETCH(QString, homeChild);
+        test::TemporaryDataFolder folder;
+        Preferences preferences;
+        preferences.ShellDirectoryPath = directory;
+        QCOMPARE(preferences.shell_praefix(), expected);
+        if (homeChild.isNull())
+            return;
+
+        // The shell itself must land in that folder and run nothing else.
+        const QString home = m_home.path();
+        QVERIFY(QDir(home).mkpath(homeChild));
+        QProcess shell;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home);
+        shell.setProcessEnvironment(environment);
+        shell.setWorkingDirectory(home);
+        shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), preferences.shell_praefix() + "pwd"});
+        QVERIFY(shell.waitForFinished(10000));
+        QCOMPARE(shell.exitCode(), 0);
+        const QString landed = QString::fromLocal8Bit(shell.readAllStandardOutput()).trimmed();
+        QCOMPARE(QDir(landed).canonicalPath(), QDir(home + "/" + homeChild).canonicalPath());
+        QVERIFY(!QFileInfo::exists(home + "/injected"));
+    }
+
+    void sessionEnd_data()
+    {
+        QTest::addColumn<qint64>("duration");
+        QTest::addColumn<QTime>("end");
+        QTest::newRow("one minute") << qint64(60) << QTime(10, 1, 1);
+        QTest::newRow("default") << qint64(900) << QTime(10, 15, 1);
+    }
+
+    void sessionEnd()
+    {
+        QFETCH(qint64, duration);
+        QFETCH(QTime, end);
+        test::TemporaryDataFolder folder;
+        const QDate day(2024, 3, 1);
+        QDateTime now(day, QTime(10, 0, 0));
+        Preferences preferences;
+        preferences.setClock([&now] { return now; });
+        preferences.SessionDuration = duration;
+        QVERIFY(preferences.sessionEnded()); // never renewed
+
+        preferences.renew_session_end();
+        QCOMPARE(*preferences.SessionAliveUntil, QDateTime(day, end));
+        QVERIFY(!preferences.sessionEnded());
+        QCOMPARE(preferences.secondsLeft(), duration + 1);
+
+        now = QDateTime(day, end);
+        QVERIFY(!preferences.sessionEnded());
+        now = now.addSecs(1);
+        QVERIFY(preferences.sessionEnded());
+        QCOMPARE(preferences.secondsLeft(), 0);
+
+        // Activity renews from the moment it happens.
+        preferences.renew_session_end();
+        QCOMPARE(*preferences.SessionAliveUntil, now.addSecs(duration + 1));
+        QVERIFY(!preferences.sessionEnded());
+    }
+};
+
+OSTRELLE_REGISTER_TEST(PreferencesTest)
+#include "tst_preferences.moc"
