@@ -78,6 +78,7 @@ private:
     unlock::CalibrationCosts costsInFields() const;
     void showCosts(const unlock::CalibrationCosts &costs);
     void showProgress(int value);
+    void calibrationStep(unlock::CalibrationPhase phase);
     void endCalibration();
     void showTiming(const std::optional<ArgonTiming> &timing, const QStringList &problems);
 

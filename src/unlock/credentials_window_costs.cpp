@@ -101,28 +101,35 @@ void CredentialsWindow::adjust_argon_start()
 
 void CredentialsWindow::adjust_argon_db()
 {
-    if (m_calibration.phase() != unlock::CalibrationPhase::MasterKey)
-        return;
-    unlock::CalibrationCosts costs = costsInFields();
-    showProgress(m_calibration.step(costs));
-    showCosts(costs);
-    if (m_calibration.phase() == unlock::CalibrationPhase::MasterKey)
-        platform::later(unlock::CostCalibration::kStepDelayMs, this, [this] { adjust_argon_db(); });
-    else
-        platform::later(unlock::CostCalibration::kStepDelayMs, this, [this] { adjust_argon_record(); });
+    calibrationStep(unlock::CalibrationPhase::MasterKey);
 }
 
 void CredentialsWindow::adjust_argon_record()
 {
-    if (m_calibration.phase() != unlock::CalibrationPhase::Records)
+    calibrationStep(unlock::CalibrationPhase::Records);
+}
+
+void CredentialsWindow::calibrationStep(unlock::CalibrationPhase phase)
+{
+    // A step left over from a chain that was stopped or has moved on does nothing.
+    if (m_calibration.phase() != phase)
         return;
     unlock::CalibrationCosts costs = costsInFields();
     showProgress(m_calibration.step(costs));
     showCosts(costs);
-    if (m_calibration.phase() == unlock::CalibrationPhase::Records)
+    switch (m_calibration.phase()) {
+    case unlock::CalibrationPhase::MasterKey:
+        platform::later(unlock::CostCalibration::kStepDelayMs, this, [this] { adjust_argon_db(); });
+        break;
+    case unlock::CalibrationPhase::Records:
         platform::later(unlock::CostCalibration::kStepDelayMs, this, [this] { adjust_argon_record(); });
-    else
+        break;
+    case unlock::CalibrationPhase::Ended:
         endCalibration();
+        break;
+    case unlock::CalibrationPhase::NotRunning:
+        break;
+    }
 }
 
 void CredentialsWindow::endCalibration()

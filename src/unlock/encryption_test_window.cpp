@@ -60,46 +60,38 @@ void EncryptionTestWindow::CreateControls()
     connect(DecryptButton, &QPushButton::clicked, this, [this] { platform::guarded([this] { DecryptButton_Action(); }); });
 }
 
-bool EncryptionTestWindow::readCosts(qint64 &timeCost, qint64 &memoryCost)
+void EncryptionTestWindow::withCosts(const std::function<void(qint64, qint64)> &run)
 {
     QStringList problems;
-    const auto costs = unlock::usableCosts(calc_cost_input->text(), mem_cost_input->text(), QStringLiteral("Encryption test"),
-                                           unlock::machineMemoryLimit(), problems);
+    const auto costs = unlock::usableCosts(calc_cost_input->text(), mem_cost_input->text(),
+                                           QStringLiteral("Encryption test"), unlock::machineMemoryLimit(), problems);
     if (!costs) {
         platform::Dialogs::message(this, unlock::problemsMessage(problems));
-        return false;
+        return;
     }
-    timeCost = costs->time;
-    memoryCost = costs->memory;
-    return true;
+    run(costs->time, costs->memory);
 }
 
 void EncryptionTestWindow::EncryptButton_Action()
 {
-    qint64 timeCost = 0;
-    qint64 memoryCost = 0;
-    if (!readCosts(timeCost, memoryCost))
-        return;
-    const Credential cipher;
-    const RecordCipherTexts result =
-        cipher.argon_encrypt_record(text_unencrypted_input->toPlainText().toUtf8(), key_input->toPlainText().toUtf8(),
-                                    salt_input->toPlainText().toUtf8(), timeCost, memoryCost, QByteArray());
-    encrypt_time_label->setText(QString::number(result.milliseconds) + QStringLiteral(" milliseconds"));
-    encrypted_string_input->setPlainText(QString::fromUtf8(result.encr_string));
+    withCosts([this](qint64 timeCost, qint64 memoryCost) {
+        const RecordCipherTexts result = Credential().argon_encrypt_record(
+            text_unencrypted_input->toPlainText().toUtf8(), key_input->toPlainText().toUtf8(),
+            salt_input->toPlainText().toUtf8(), timeCost, memoryCost, QByteArray());
+        encrypt_time_label->setText(QString::number(result.milliseconds) + QStringLiteral(" milliseconds"));
+        encrypted_string_input->setPlainText(QString::fromUtf8(result.encr_string));
+    });
 }
 
 void EncryptionTestWindow::DecryptButton_Action()
 {
-    qint64 timeCost = 0;
-    qint64 memoryCost = 0;
-    if (!readCosts(timeCost, memoryCost))
-        return;
-    const Credential cipher;
-    const RecordPlainTexts result =
-        cipher.argon_decrypt_record(encrypted_string_input->toPlainText().toUtf8(), key_input->toPlainText().toUtf8(),
-                                    salt_input->toPlainText().toUtf8(), timeCost, memoryCost, QByteArray());
-    decrypt_elapsed_time_label->setText(QString::number(result.milliseconds) + QStringLiteral(" milliseconds"));
-    decrypted_string_input->setPlainText(QString::fromUtf8(result.data));
+    withCosts([this](qint64 timeCost, qint64 memoryCost) {
+        const RecordPlainTexts result = Credential().argon_decrypt_record(
+            encrypted_string_input->toPlainText().toUtf8(), key_input->toPlainText().toUtf8(),
+            salt_input->toPlainText().toUtf8(), timeCost, memoryCost, QByteArray());
+        decrypt_elapsed_time_label->setText(QString::number(result.milliseconds) + QStringLiteral(" milliseconds"));
+        decrypted_string_input->setPlainText(QString::fromUtf8(result.data));
+    });
 }
 
 } // namespace ostrelle

@@ -3,6 +3,8 @@
 // text is encrypted and decrypted, and the time of each direction is shown.
 #include <QMainWindow>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -33,9 +35,9 @@ public:
 
 private:
     void CreateControls();
-    // The costs of the two cost fields, or nothing after a message naming the inputs outside the
-    // range Argon2 and this machine can take.
-    bool readCosts(qint64 &timeCost, qint64 &memoryCost);
+    // Runs `run` with the costs of the two cost fields; when they lie outside the range Argon2 and
+    // this machine can take, a message names them instead.
+    void withCosts(const std::function<void(qint64 timeCost, qint64 memoryCost)> &run);
 };
 
 } // namespace ostrelle
