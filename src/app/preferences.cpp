@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <limits>
 
 namespace ostrelle {
@@ -29,16 +30,11 @@ bool &readFailureReported()
 
 bool isPlainShellWord(const QString &text)
 {
-    for (const QChar c : text) {
-        const bool plain = (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_')
-            || c == QLatin1Char('.') || c == QLatin1Char('/') || c == QLatin1Char('~')
-            || c == QLatin1Char('-');
-        if (!plain)
-            return false;
-    }
-    return true;
+    // Letters and digits of any script mean nothing to the shell; its special characters are
+    // all ASCII punctuation.
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c.isLetter() || c.isDigit() || QStringView(u"_./~-").contains(c);
+    });
 }
 
 // A folder name may hold blanks, quotes or ";": inside single quotes the shell takes every

@@ -63,6 +63,8 @@ Answer fetch(const QUrl &url)
     QNetworkAccessManager network;
     QNetworkRequest request(url);
     QNetworkReply *reply = network.get(request);
+    // Qt itself buffers no more of the body than is ever read.
+    reply->setReadBufferSize(bodyLimit + 1);
 
     Answer answer;
     bool tooLarge = false;

@@ -155,6 +155,8 @@ private slots:
         QTest::newRow("default") << "~/." << "cd ~/. && " << ".";
         QTest::newRow("empty") << "" << "" << QString();
         QTest::newRow("plain path") << "~/tools/bin_2.1-x" << "cd ~/tools/bin_2.1-x && " << "tools/bin_2.1-x";
+        QTest::newRow("letters and digits of other scripts") << "~/Büro/Ærø_٣" << "cd ~/Büro/Ærø_٣ && "
+                                                             << "Büro/Ærø_٣";
         QTest::newRow("absolute path with a blank")
             << home + "/my dir" << "cd '" + home + "/my dir' && " << "my dir";
         QTest::newRow("blank under home") << "~/My Scripts" << "cd ~/'My Scripts' && " << "My Scripts";

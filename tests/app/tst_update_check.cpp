@@ -69,6 +69,14 @@ QByteArray versionDocument(const QByteArray &version)
     return R"({"version":")" + version + R"("})";
 }
 
+// A version document of exactly `size` bytes.
+QByteArray paddedVersionDocument(const QByteArray &version, qsizetype size)
+{
+    const QByteArray head = "{\"version\":\"" + version + "\",\"padding\":\"";
+    const QByteArray tail = "\"}";
+    return head + QByteArray(size - head.size() - tail.size(), 'x') + tail;
+}
+
 } // namespace
 
 class UpdateCheckTest : public QObject {
@@ -104,15 +112,16 @@ private slots:
 
     void sameVersionIsUpToDate_data()
     {
-        QTest::addColumn<QByteArray>("version");
-        QTest::newRow("dots") << QByteArray("1.3.8");
-        QTest::newRow("underscores") << QByteArray("1_3_8");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("dots") << versionDocument("1.3.8");
+        QTest::newRow("underscores") << versionDocument("1_3_8");
+        QTest::newRow("exactly 64 KiB") << paddedVersionDocument("1.3.8", 64 * 1024);
     }
 
     void sameVersionIsUpToDate()
     {
-        QFETCH(QByteArray, version);
-        m_server->answer(200, versionDocument(version));
+        QFETCH(QByteArray, body);
+        m_server->answer(200, body);
         test::RecordedDialogs dialogs;
         QVERIFY(UpdateCheck::run(nullptr));
         QCOMPARE(dialogs.messages, QStringList{QStringLiteral("Your app is up to date")});
@@ -176,8 +185,7 @@ private slots:
         QTest::newRow("no version") << 200 << QByteArray(R"({"release":"1.3.9"})");
         QTest::newRow("version not a text") << 200 << QByteArray(R"({"version":139})");
         QTest::newRow("empty body") << 200 << QByteArray();
-        QTest::newRow("larger than 64 KiB")
-            << 200 << QByteArray(R"({"version":"1.3.9","padding":")" + QByteArray(70 * 1024, 'x') + R"("})");
+        QTest::newRow("larger than 64 KiB") << 200 << paddedVersionDocument("1.3.9", 64 * 1024 + 1);
         QTest::newRow("never answers") << 0 << QByteArray();
         QTest::newRow("connection refused") << -1 << QByteArray();
     }
