@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <string>
+
 using ostrelle::ConnectResult;
 using ostrelle::LocalDatabase;
 using ostrelle::sql::Connection;
@@ -71,18 +73,23 @@ private slots:
 
     void createDatabaseKeyLength_data()
     {
-        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("created");
-        QTest::newRow("19 characters") << 19 << false;
-        QTest::newRow("20 characters") << 20 << true;
-        QTest::newRow("120 characters") << 120 << true;
+        const char32_t beyondTheBmp = U'\U0001F511';
+        QTest::newRow("19 characters") << QString(19, QLatin1Char('x')) << false;
+        QTest::newRow("20 characters") << QString(20, QLatin1Char('x')) << true;
+        QTest::newRow("120 characters") << QString(120, QLatin1Char('x')) << true;
+        // 38 UTF-16 units, but 19 characters.
+        QTest::newRow("19 characters beyond the BMP")
+            << QString::fromUcs4(std::u32string(19, beyondTheBmp).data(), 19) << false;
+        QTest::newRow("20 characters beyond the BMP")
+            << QString::fromUcs4(std::u32string(20, beyondTheBmp).data(), 20) << true;
     }
 
     void createDatabaseKeyLength()
     {
-        QFETCH(int, length);
+        QFETCH(QString, text);
         QFETCH(bool, created);
-        const QString text = QString(length, QLatin1Char('x'));
         const auto result = LocalDatabase().create_database(text, m_file);
         QCOMPARE(result.success, created);
         QCOMPARE(QFileInfo::exists(m_file), created);
