@@ -107,15 +107,11 @@ private slots:
 
     void createDatabaseNeverTouchesAnExistingFile()
     {
-        QFile existing(m_file);
-        QVERIFY(existing.open(QIODevice::WriteOnly));
-        existing.write("the user's data");
-        existing.close();
+        QVERIFY(ostrelle::test::writeFileBytes(m_file, "the user's data"));
         const auto result = LocalDatabase().create_database(key, m_file);
         QVERIFY(!result.success);
         QVERIFY(result.message.startsWith(QStringLiteral("Could not create local Database: ")));
-        QVERIFY(existing.open(QIODevice::ReadOnly));
-        QCOMPARE(existing.readAll(), QByteArray("the user's data"));
+        QCOMPARE(ostrelle::test::fileBytes(m_file), QByteArray("the user's data"));
     }
 
     void createDatabaseInAMissingFolderIsAFileError()
@@ -216,17 +212,11 @@ private slots:
     void keyThatDoesNotOpenTheFileThrows()
     {
         QFETCH(QByteArray, content);
-        if (content.isEmpty()) {
+        if (content.isEmpty())
             createFresh();
-        } else {
-            QFile file(m_file);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(content);
-        }
-        const QByteArray before = [&] {
-            QFile file(m_file);
-            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        }();
+        else
+            QVERIFY(ostrelle::test::writeFileBytes(m_file, content));
+        const QByteArray before = ostrelle::test::fileBytes(m_file);
         const QString other = QStringLiteral("another key of enough length");
         try {
             LocalDatabase().connect(other, m_file);
@@ -235,9 +225,7 @@ private slots:
             QVERIFY(!error.isFileError());
             QVERIFY(!error.message().contains(other));
         }
-        QFile file(m_file);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), before);
+        QCOMPARE(ostrelle::test::fileBytes(m_file), before);
     }
 
     void twoConnectionsAreIndependent()
