@@ -2,15 +2,29 @@
 
 #include "app/app.h"
 #include "app/main_menu_bar.h"
-#include "app/window_frame.h"
-
+#include "app/pictures.h"
 #include "app/single_window.h"
+#include "app/window_frame.h"
+#include "platform/gui/error_boundary.h"
+#include "platform/gui/screen.h"
+#include "unlock/design_helpers.h"
+#include "unlock/login_position.h"
 
 #include <QCloseEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <cmath>
 
 namespace ostrelle {
 
+namespace {
 using OpenLoginWindow = SingleWindow<LoginWindow>;
+const QSize kContentSize(361, 280);
+} // namespace
 
 LoginWindow *LoginWindow::instance()
 {
@@ -26,10 +40,49 @@ LoginWindow::LoginWindow()
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Password Login"));
-    makeFixedCloseOnlyWindow(this, QSize(361, 280));
+    makeFixedCloseOnlyWindow(this, kContentSize);
     MainMenuBar::instance().install(this);
+    CreateControls();
     AddMenuHandlers();
-    App::set_window_to_center(this);
+    // The fixed size takes effect now, so that the placement below sees it.
+    layout()->activate();
+
+    placeFromSettingsFile();
+    platform::constrainWindowToScreen(this);
+
+    // The field centred; the wheel and the button end flush with its right edge.
+    MasterPasswordInput->move(PasswordInputLeft(), MasterPasswordInput->y());
+    const int right = MasterPasswordInput->x() + MasterPasswordInput->width();
+    ProgressWheel1->move(right - ProgressWheel1->width(), ProgressWheel1->y());
+    LoginButton->move(right - LoginButton->width(), LoginButton->y());
+}
+
+void LoginWindow::CreateControls()
+{
+    QWidget *content = centralWidget();
+    LoginLogo = new QLabel(content);
+    LoginLogo->setObjectName(QStringLiteral("LoginLogo"));
+    LoginLogo->setGeometry(147, 45, 67, 68);
+    LoginLogo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LoginLogo->setFocusPolicy(Qt::NoFocus);
+    LoginLogo->setPixmap(pictures::Keylarge());
+
+    ProgressWheel1 = new QProgressBar(content);
+    ProgressWheel1->setObjectName(QStringLiteral("ProgressWheel1"));
+    ProgressWheel1->setGeometry(313, 140, 22, 22);
+    ProgressWheel1->setRange(0, 0);
+    ProgressWheel1->setTextVisible(false);
+    ProgressWheel1->hide();
+
+    design::label(content, {"Label1", "Master Password", {20, 143, 122, 20}});
+
+    MasterPasswordInput = design::textField(content, "MasterPasswordInput", {20, 167, 321, 22});
+    MasterPasswordInput->setEchoMode(QLineEdit::Password);
+    MasterPasswordInput->setFocus();
+
+    LoginButton = design::button(content, "LoginButton", QStringLiteral("Login"), {261, 209, 80, 20});
+    design::makeDefaultButton(this, LoginButton);
+    connect(LoginButton, &QPushButton::clicked, this, [this] { platform::guarded([this] { LoginButton_Action(); }); });
 }
 
 void LoginWindow::AddMenuHandlers()
@@ -40,26 +93,44 @@ void LoginWindow::AddMenuHandlers()
     menuBar.bind(this, QStringLiteral("WindowToFront"), &LoginWindow::_WindowToFront_Action);
 }
 
-bool LoginWindow::_CredentialsMenuItem_Action()
+void LoginWindow::placeFromSettingsFile()
 {
-    return false;
+    const std::optional<QRect> stored = unlock::readLoginPosition(unlock::loginPositionFile());
+    if (!stored) {
+        App::set_window_to_center(this);
+        return;
+    }
+    centralWidget()->setFixedSize(stored->size());
+    layout()->activate();
+    move(stored->topLeft());
 }
 
-bool LoginWindow::_ResetCredentialsMenuItem_Action()
+int LoginWindow::PasswordInputLeft() const
 {
-    return false;
+    const int width = centralWidget()->width();
+    return static_cast<int>(std::lround((width - MasterPasswordInput->width()) / 2.0));
+}
+
+void LoginWindow::closeEvent(QCloseEvent *event)
+{
+    platform::guarded([this] {
+        const QRect geometry(pos(), centralWidget()->size());
+        unlock::writeLoginPosition(unlock::loginPositionFile(), geometry);
+    });
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted())
+        OpenLoginWindow::forget(this);
+}
+
+void LoginWindow::close_me()
+{
+    if (OpenLoginWindow::current() == this)
+        close();
 }
 
 bool LoginWindow::_WindowToFront_Action()
 {
     return true;
-}
-
-void LoginWindow::closeEvent(QCloseEvent *event)
-{
-    QMainWindow::closeEvent(event);
-    if (event->isAccepted())
-        OpenLoginWindow::forget(this);
 }
 
 } // namespace ostrelle

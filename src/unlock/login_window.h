@@ -1,6 +1,12 @@
 #pragma once
-// The login window. At most one is open; everyone reaches it through instance().
+// The login window: asks for the master password and unlocks the store with it. At most one is
+// open; everyone reaches it through instance().
 #include <QMainWindow>
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
 
 namespace ostrelle {
 
@@ -13,16 +19,40 @@ public:
     // The open login window, or nullptr.
     static LoginWindow *current();
 
+    // Set by "Credentials": a successful unlock opens the setup window instead of the main window.
+    bool LoginForCredentials = false;
+
+    // The left edge that centres the password field in the window; the rest place of the shake.
+    int PasswordInputLeft() const;
+
+    void LoginButton_Action();
+    void authenticate();
+    void close_me();
+    void say_no_left();
+    void say_no_right();
+    void say_no_stop();
+
     bool _CredentialsMenuItem_Action();
     bool _ResetCredentialsMenuItem_Action();
     bool _WindowToFront_Action();
+
+    QLabel *LoginLogo = nullptr;
+    QProgressBar *ProgressWheel1 = nullptr;
+    QLineEdit *MasterPasswordInput = nullptr;
+    QPushButton *LoginButton = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
     LoginWindow();
+    void CreateControls();
     void AddMenuHandlers();
+    void placeFromSettingsFile();
+    void moveField(int dx);
+
+    // A shake is running; a failure meanwhile only empties the field again.
+    bool m_shaking = false;
 };
 
 } // namespace ostrelle

@@ -1,0 +1,125 @@
+#include "unlock/design_helpers.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+
+namespace ostrelle::design {
+
+namespace {
+
+// Keeps one control at a fixed place in the content area while its page moves inside it.
+class ContentPlacement : public QObject {
+public:
+    ContentPlacement(QWidget *control, QWidget *content, const QRect &geometry)
+        : QObject(control), m_control(control), m_content(content), m_geometry(geometry)
+    {
+        control->parentWidget()->installEventFilter(this);
+        place();
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_control->parentWidget()
+            && (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show))
+            place();
+        return false;
+    }
+
+private:
+    void place()
+    {
+        const QPoint pageOrigin = m_control->parentWidget()->mapTo(m_content, QPoint(0, 0));
+        m_control->setGeometry(m_geometry.translated(-pageOrigin));
+    }
+
+    QWidget *m_control;
+    QWidget *m_content;
+    QRect m_geometry;
+};
+
+void pressOn(QWidget *window, QPushButton *button, std::initializer_list<QKeySequence> keys)
+{
+    for (const QKeySequence &key : keys) {
+        auto *shortcut = new QShortcut(key, window);
+        shortcut->setContext(Qt::WindowShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, button, [button] {
+            if (button->isVisible() && button->isEnabled())
+                button->click();
+        });
+    }
+}
+
+} // namespace
+
+QLabel *label(QWidget *parent, const LabelSpec &spec)
+{
+    auto *control = new QLabel(QString::fromUtf8(spec.text), parent);
+    control->setObjectName(QString::fromLatin1(spec.name));
+    control->setTextFormat(Qt::PlainText);
+    control->setGeometry(spec.geometry);
+    if (spec.colour.isValid()) {
+        QPalette palette = control->palette();
+        palette.setColor(QPalette::WindowText, spec.colour);
+        control->setPalette(palette);
+    }
+    if (spec.bold) {
+        QFont font = control->font();
+        font.setBold(true);
+        control->setFont(font);
+    }
+    if (spec.centred)
+        control->setAlignment(Qt::AlignCenter);
+    return control;
+}
+
+QLineEdit *textField(QWidget *parent, const char *name, const QRect &geometry)
+{
+    auto *control = new QLineEdit(parent);
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(geometry);
+    return control;
+}
+
+QPlainTextEdit *textArea(QWidget *parent, const char *name, const QRect &geometry)
+{
+    auto *control = new QPlainTextEdit(parent);
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(geometry);
+    control->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    control->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    control->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    control->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    control->setTabChangesFocus(true);
+    return control;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption, const QRect &geometry)
+{
+    auto *control = new QPushButton(caption, parent);
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(geometry);
+    control->setAutoDefault(false);
+    return control;
+}
+
+void placeInContentCoordinates(QWidget *control, QWidget *content, const QRect &geometry)
+{
+    new ContentPlacement(control, content, geometry);
+}
+
+void makeDefaultButton(QWidget *window, QPushButton *button)
+{
+    button->setDefault(true);
+    pressOn(window, button, {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+}
+
+void makeCancelButton(QWidget *window, QPushButton *button)
+{
+    pressOn(window, button, {QKeySequence(Qt::Key_Escape)});
+}
+
+} // namespace ostrelle::design

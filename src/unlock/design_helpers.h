@@ -1,0 +1,41 @@
+#pragma once
+// Small helpers for windows whose controls are placed at fixed design positions.
+#include <QColor>
+#include <QRect>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QWidget;
+
+namespace ostrelle::design {
+
+struct LabelSpec {
+    const char *name;
+    const char *text;
+    QRect geometry;
+    QColor colour = QColor(); // invalid: the palette's own
+    bool bold = false;
+    bool centred = false;
+};
+
+// A single-line plain-text label.
+QLabel *label(QWidget *parent, const LabelSpec &spec);
+QLineEdit *textField(QWidget *parent, const char *name, const QRect &geometry);
+// A multi-line text area that wraps at its width and scrolls vertically only.
+QPlainTextEdit *textArea(QWidget *parent, const char *name, const QRect &geometry);
+QPushButton *button(QWidget *parent, const char *name, const QString &caption, const QRect &geometry);
+
+// Places `control` at `geometry`, given in the coordinates of `content`, although its parent is
+// a page that lies somewhere inside `content` (a tab of a tab panel); it stays there whenever
+// the page is laid out anew.
+void placeInContentCoordinates(QWidget *control, QWidget *content, const QRect &geometry);
+
+// Makes Return and Enter press `button` while `window` is active, as a default button does.
+void makeDefaultButton(QWidget *window, QPushButton *button);
+// Makes Escape press `button` while `window` is active.
+void makeCancelButton(QWidget *window, QPushButton *button);
+
+} // namespace ostrelle::design

@@ -1,0 +1,99 @@
+#include "unlock/setup_save.h"
+
+#include "store/credential.h"
+#include "store/local_database.h"
+#include "store/password.h"
+#include "store/settings_envelope.h"
+#include "unlock/replace_files.h"
+
+#include <QFile>
+
+namespace ostrelle::unlock {
+
+namespace {
+
+void removePrepared(const QList<PreparedFile> &files)
+{
+    for (const PreparedFile &file : files)
+        QFile::remove(file.prepared);
+}
+
+} // namespace
+
+QString drawMasterSalt()
+{
+    constexpr qint64 kSaltLength = 200;
+    const Password generator;
+    const bool anyClass =
+        generator.lower_chars || generator.upper_chars || generator.numbers || generator.special_chars;
+    // Without a class the generator answers "?", which Argon2 refuses as a salt.
+    return generator.generate_password(kSaltLength, 0, true, true, true, true, !anyClass);
+}
+
+StoreFiles StoreFiles::inDataFolder()
+{
+    return {Credential::settings_file(), Credential::credentials_file(), LocalDatabase::file()};
+}
+
+Json keyDerivationSettingsJson(const SetupValues &values, const QString &salt)
+{
+    Json object = Json::object();
+    object["argon-calc-costs"] = values.masterTime;
+    object["argon-mem-costs"] = values.masterMemory;
+    object["argon-salt"] = toStd(salt);
+    return object;
+}
+
+Json credentialsJson(const SetupValues &values)
+{
+    Json object = Json::object();
+    object["api-url"] = toStd(values.apiUrl);
+    object["api-user"] = toStd(values.apiUser);
+    object["api-password"] = toStd(values.apiPassword);
+    object["api-enabled"] = values.apiEnabled;
+    object["local-db-encryption-key"] = toStd(values.databaseKey);
+    object["local-db-record-encryption-key"] = toStd(values.recordKey);
+    object["argon-record-calc-costs"] = values.recordTime;
+    object["argon-record-mem-costs"] = values.recordMemory;
+    return object;
+}
+
+void saveSetup(const SetupValues &values, const QString &salt, bool dropDatabase, const StoreFiles &files)
+{
+    QList<PreparedFile> prepared{{preparedPath(files.settings), files.settings},
+                                 {preparedPath(files.credentials), files.credentials}};
+    const bool newDatabase = dropDatabase || !QFile::exists(files.database);
+    if (newDatabase)
+        prepared.append({preparedPath(files.database), files.database});
+    removePrepared(prepared);
+
+    try {
+        const QByteArray masterKey = Credential::argon2_generate(values.masterPassword.toUtf8(), salt.toUtf8(),
+                                                                 values.masterTime, values.masterMemory)
+                                         .hash;
+        writeSettingsEnvelope(prepared[0].prepared, keyDerivationSettingsJson(values, salt), settingsKey(),
+                              EnvelopeForm::Hex);
+        writeSettingsEnvelope(prepared[1].prepared, credentialsJson(values), masterKey, EnvelopeForm::Hex);
+        if (newDatabase) {
+            const CreateDatabaseResult created =
+                LocalDatabase().create_database(values.databaseKey, prepared[2].prepared);
+            if (!created.success)
+                throw SetupSaveError(created.message.isEmpty()
+                                         ? "The database could not be created."
+                                         : created.message.toStdString());
+        }
+    } catch (const std::exception &error) {
+        removePrepared(prepared);
+        if (dynamic_cast<const SetupSaveError *>(&error))
+            throw;
+        throw SetupSaveError(error.what());
+    }
+
+    try {
+        replaceFilesTogether(prepared);
+    } catch (const ReplaceFilesError &error) {
+        throw SetupSaveError(error.what());
+    }
+}
+
+} // namespace ostrelle::unlock

@@ -1,0 +1,300 @@
+#include "app/app.h"
+#include "app/main_menu_bar.h"
+#include "mainwindow/passwords_window.h"
+#include "platform/gui/screen.h"
+#include "unlock/credentials_window.h"
+#include "unlock/credentials_window_design.h"
+#include "unlock/login_position.h"
+#include "unlock/login_window.h"
+#include "unlock_test_support.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+
+using namespace ostrelle;
+using ostrelle::test::UnlockEnvironment;
+
+namespace {
+
+const QString kFixturePassword = QStringLiteral("correct horse battery staple");
+
+QPoint centred(const QWidget *window)
+{
+    return App::centeredTopLeft(platform::mainScreenGeometry(), window->size());
+}
+
+// The field has stopped at `left`: it stays there for longer than a few shake steps.
+bool comesToRest(const QWidget *field, int left)
+{
+    QElapsedTimer waited;
+    waited.start();
+    int still = 0;
+    while (waited.elapsed() < 5000 && still < 10) {
+        QTest::qWait(5);
+        still = field->x() == left ? still + 1 : 0;
+    }
+    return still >= 10;
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+} // namespace
+
+class LoginWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void design()
+    {
+        UnlockEnvironment env;
+        LoginWindow *login = LoginWindow::instance();
+        QCOMPARE(login->windowTitle(), QStringLiteral("Password Login"));
+        QCOMPARE(login->centralWidget()->size(), QSize(361, 280));
+        QCOMPARE(login->MasterPasswordInput->geometry(), QRect(20, 167, 321, 22));
+        QCOMPARE(login->PasswordInputLeft(), 20);
+        QCOMPARE(login->ProgressWheel1->geometry(), QRect(319, 140, 22, 22));
+        QCOMPARE(login->LoginButton->geometry(), QRect(261, 209, 80, 20));
+        QVERIFY(!login->ProgressWheel1->isVisible());
+        QVERIFY(!login->LoginLogo->pixmap().isNull());
+        QCOMPARE(login->MasterPasswordInput->echoMode(), QLineEdit::Password);
+        QVERIFY(login->LoginButton->isDefault());
+        QCOMPARE(login->pos(), centred(login));
+        QCOMPARE(MainMenuBar::boundNames(login),
+                 (QStringList{"CredentialsMenuItem", "ResetCredentialsMenuItem", "WindowToFront"}));
+    }
+
+    void reopensWhereItWasClosed()
+    {
+        UnlockEnvironment env;
+        LoginWindow *login = LoginWindow::instance();
+        login->move(123, 77);
+        login->close();
+        QVERIFY(QFile::exists(env.file("x")));
+        QCOMPARE(unlock::readLoginPosition(env.file("x")), std::optional<QRect>(QRect(123, 77, 361, 280)));
+        QCOMPARE(LoginWindow::instance()->pos(), QPoint(123, 77));
+    }
+
+    void positionFileThatCannotBeUsed_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("not a cipher text") << QByteArray("garbage\n");
+        QTest::newRow("empty") << QByteArray();
+    }
+
+    void positionFileThatCannotBeUsed()
+    {
+        QFETCH(QByteArray, content);
+        UnlockEnvironment env;
+        writeFile(env.file("x"), content);
+        LoginWindow *login = LoginWindow::instance();
+        QCOMPARE(login->pos(), centred(login));
+        QVERIFY(env.messages.isEmpty());
+    }
+
+    void positionOffScreenIsBroughtBack()
+    {
+        UnlockEnvironment env;
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(unlock::writeLoginPosition(env.file("x"), QRect(screen.right() - 100, -400, 361, 280)));
+        LoginWindow *login = LoginWindow::instance();
+        QVERIFY(screen.contains(login->geometry().topLeft()));
+        QVERIFY(login->x() + 361 <= screen.x() + screen.width());
+    }
+
+    void emptyPasswordShakesAndReadsNothing()
+    {
+        UnlockEnvironment env;
+        LoginWindow *login = LoginWindow::instance();
+        login->LoginButton->click();
+        QVERIFY(login->ProgressWheel1->isVisible());
+        QTRY_VERIFY(login->MasterPasswordInput->x() < 20);
+        QVERIFY(!login->ProgressWheel1->isVisible());
+        // With nothing typed it swings out to the left once and rests the first time it is back.
+        int lowest = 20;
+        int highest = 20;
+        QElapsedTimer waited;
+        waited.start();
+        do {
+            QTest::qWait(1);
+            lowest = std::min(lowest, login->MasterPasswordInput->x());
+            highest = std::max(highest, login->MasterPasswordInput->x());
+        } while (waited.elapsed() < 2000 && login->MasterPasswordInput->x() != 20);
+        QCOMPARE(lowest, 12);
+        QCOMPARE(highest, 20);
+        QVERIFY(comesToRest(login->MasterPasswordInput, 20));
+        QVERIFY(env.messages.isEmpty());
+        QCOMPARE(QDir(env.path()).entryList(QDir::Files), QStringList());
+        QCOMPARE(LoginWindow::current(), login);
+    }
+
+    void wrongPasswordShakesAndClearsAfter500ms()
+    {
+        UnlockEnvironment env;
+        QVERIFY(env.copyStoreBasic());
+        LoginWindow *login = LoginWindow::instance();
+        QTest::keyClicks(login->MasterPasswordInput, QStringLiteral("wrong horse"));
+        QElapsedTimer sinceLogin;
+        qint64 clearedAfter = -1;
+        connect(login->MasterPasswordInput, &QLineEdit::textChanged, login, [&](const QString &text) {
+            if (text.isEmpty())
+                clearedAfter = sinceLogin.elapsed();
+        });
+        sinceLogin.start();
+        login->LoginButton->click();
+        QTRY_VERIFY(login->MasterPasswordInput->x() != 20);
+        QTRY_VERIFY_WITH_TIMEOUT(clearedAfter >= 0, 5000);
+        QVERIFY2(clearedAfter >= 500, qPrintable(QString::number(clearedAfter)));
+        QVERIFY(comesToRest(login->MasterPasswordInput, 20));
+        QVERIFY(env.messages.isEmpty());
+        QCOMPARE(LoginWindow::current(), login);
+        QCOMPARE(test::visibleWindowCount<PasswordsWindow>(), 0);
+    }
+
+    void returnPressesLogin()
+    {
+        UnlockEnvironment env;
+        QVERIFY(env.copyStoreBasic());
+        LoginWindow *login = LoginWindow::instance();
+        login->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(login));
+        QTest::keyClicks(login->MasterPasswordInput, kFixturePassword);
+        QTest::keyClick(login->MasterPasswordInput, Qt::Key_Return);
+        QTRY_COMPARE(test::visibleWindowCount<PasswordsWindow>(), 1);
+    }
+
+    void rightPasswordOpensTheMainWindow()
+    {
+        UnlockEnvironment env;
+        QVERIFY(env.copyStoreBasic());
+        LoginWindow *login = LoginWindow::instance();
+        QTest::keyClicks(login->MasterPasswordInput, kFixturePassword);
+        login->LoginButton->click();
+        QTRY_COMPARE(test::visibleWindowCount<PasswordsWindow>(), 1);
+        QTRY_COMPARE(LoginWindow::current(), nullptr);
+        QCOMPARE(test::visibleWindowCount<CredentialsWindow>(), 0);
+        QVERIFY(env.messages.isEmpty());
+        QVERIFY(QFile::exists(env.file("x")));
+    }
+
+    void credentialsOpensTheSetupWindowInEditMode()
+    {
+        UnlockEnvironment env;
+        QVERIFY(env.copyStoreBasic());
+        LoginWindow *login = LoginWindow::instance();
+        QTest::keyClicks(login->MasterPasswordInput, QStringLiteral("typed before"));
+        QVERIFY(!MainMenuBar::instance().choose(login, QStringLiteral("CredentialsMenuItem")));
+        QCOMPARE(login->windowTitle(), QStringLiteral("Access Settings"));
+        QVERIFY(login->MasterPasswordInput->text().isEmpty());
+        QVERIFY(login->LoginForCredentials);
+
+        QTest::keyClicks(login->MasterPasswordInput, kFixturePassword);
+        login->LoginButton->click();
+        QTRY_VERIFY(test::visibleWindow<CredentialsWindow>() != nullptr);
+        CredentialsWindow *setup = test::visibleWindow<CredentialsWindow>();
+        QTRY_COMPARE(setup->windowTitle(), QStringLiteral("Edit Master Password"));
+        QCOMPARE(LoginWindow::current(), nullptr);
+        QCOMPARE(test::visibleWindowCount<PasswordsWindow>(), 0);
+
+        const CredentialsControls &c = setup->controls();
+        QCOMPARE(c.MasterPasswordInput->text(), kFixturePassword);
+        QCOMPARE(c.MasterPasswordInput2->text(), kFixturePassword);
+        QCOMPARE(c.MasterPasswordInput->echoMode(), QLineEdit::Password);
+        QCOMPARE(c.LocalDbEncryptionKeyInput->toPlainText(),
+                 QStringLiteral("1NX7djUdur16waJDp2XvQcGAwPKUE5xqJxMxSF1NGta76MYpwEhwXyuEGDTm9MVXbrYh1R5AsjpGj8DcErHXKcpJ"
+                                "uuwmj5xZdV7PzEHY8TgRpryvUcuwNJyg"));
+        QCOMPARE(c.LocalDbRecordEncryptionKeyInput->toPlainText(),
+                 QStringLiteral("758TM13kFthfzjATPeU6ukUkgYPKkbv6GBRD7xuc1XUJUT8hQdQ6JszWng4umCbEmStdqefm78ZkabMsNy2f"
+                                "F7NzJ2vKnpWsV657KtYWJ7hhpTAv63TcM9yR"));
+        QCOMPARE(c.ArgonCalcCostInput->text(), QStringLiteral("2"));
+        QCOMPARE(c.ArgonMemoryCostInput->text(), QStringLiteral("256"));
+        QCOMPARE(c.ArgonRecordCalcCostInput->text(), QStringLiteral("1"));
+        QCOMPARE(c.ArgonRecordMemoryCostInput->text(), QStringLiteral("64"));
+        QVERIFY(!c.ApiEnabledCheckBox->isChecked());
+        QVERIFY(c.ApiUrlInput->text().isEmpty());
+        for (QWidget *shown : {static_cast<QWidget *>(c.LocalDbEncryptionKeyInput),
+                               static_cast<QWidget *>(c.LocalDbRecordEncryptionKeyInput),
+                               static_cast<QWidget *>(c.ArgonRecordCalcCostInput),
+                               static_cast<QWidget *>(c.ArgonRecordMemoryCostInput),
+                               static_cast<QWidget *>(c.ArgonMemoryCostInput)}) {
+            QVERIFY(shown->isEnabled());
+            QVERIFY(shown->property("readOnly").toBool());
+        }
+        QVERIFY(!c.ArgonCalcCostInput->isReadOnly());
+        QVERIFY(!c.ApiUrlInput->isEnabled());
+        QVERIFY(!c.ProgressInfoBar->isVisible());
+        QCOMPARE(setup->calibrationPhase(), unlock::CalibrationPhase::NotRunning);
+        QVERIFY(env.measured.isEmpty());
+    }
+
+    void resetCredentials_data()
+    {
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("Cancel") << false;
+        QTest::newRow("OK") << true;
+    }
+
+    void resetCredentials()
+    {
+        QFETCH(bool, answer);
+        UnlockEnvironment env;
+        env.confirmAnswer = answer;
+        LoginWindow *login = LoginWindow::instance();
+        QVERIFY(!MainMenuBar::instance().choose(login, QStringLiteral("ResetCredentialsMenuItem")));
+        QCOMPARE(env.confirms, QStringList{QStringLiteral(
+                                   "Proceed|This Action will destroy all your existing data and start with a new "
+                                   "database")});
+        QTest::qWait(10);
+        QCOMPARE(LoginWindow::current() == login, !answer);
+        CredentialsWindow *setup = test::visibleWindow<CredentialsWindow>();
+        QCOMPARE(setup != nullptr, answer);
+        if (setup) {
+            QCOMPARE(setup->windowTitle(), QStringLiteral("RESET EXISTING SETTINGS"));
+            QVERIFY(setup->DropDatabase);
+        }
+    }
+
+    void unlockErrorCountsAsAFailedLogin()
+    {
+        UnlockEnvironment env;
+        QVERIFY(env.copyStoreBasic());
+        writeFile(env.file("s"), "QUJD\n"); // decrypts, but not to hex-encoded JSON
+        LoginWindow *login = LoginWindow::instance();
+        QTest::keyClicks(login->MasterPasswordInput, kFixturePassword);
+        login->LoginButton->click();
+        QTRY_COMPARE(env.messages.size(), 1);
+        QVERIFY(!env.messages.first().contains(kFixturePassword));
+        QVERIFY(!login->ProgressWheel1->isVisible());
+        QTRY_VERIFY(login->MasterPasswordInput->text().isEmpty());
+        QVERIFY(comesToRest(login->MasterPasswordInput, 20));
+        QCOMPARE(LoginWindow::current(), login);
+        QCOMPARE(test::visibleWindowCount<PasswordsWindow>(), 0);
+    }
+
+    void unreadableFileShowsTheStoreMessage()
+    {
+        UnlockEnvironment env;
+        QVERIFY(env.copyStoreBasic());
+        QVERIFY(QFile::remove(env.file("y")));
+        LoginWindow *login = LoginWindow::instance();
+        QTest::keyClicks(login->MasterPasswordInput, kFixturePassword);
+        login->LoginButton->click();
+        QTRY_COMPARE(env.messages, QStringList{QStringLiteral("Error accessing file.")});
+        QTRY_VERIFY(login->MasterPasswordInput->text().isEmpty());
+        QCOMPARE(LoginWindow::current(), login);
+    }
+};
+
+OSTRELLE_REGISTER_TEST(LoginWindowTest)
+#include "tst_login_window.moc"
