@@ -10,8 +10,7 @@
 #include "store/credential.h"
 #include "store/password.h"
 #include "store/sqlite.h"
-
-#include <QElapsedTimer>
+#include "store/stopwatch.h"
 
 #include <benchmark/benchmark.h>
 
@@ -90,7 +89,7 @@ BenchStore &benchStore()
 
 double seconds(const QElapsedTimer &timer)
 {
-    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    return ostrelle::elapsedMilliseconds(timer) / 1000.0;
 }
 
 void report(benchmark::State &state, double total, double derivations)

@@ -84,9 +84,17 @@ QByteArray Credential::aes_encrypt(const QByteArray &plain, const QByteArray &ke
 
 QByteArray Credential::aes_decrypt(const QByteArray &cipherText, const QByteArray &keyText)
 {
+    std::optional<QByteArray> plain = aesDecryptIfBase64(cipherText, keyText);
+    if (!plain)
+        throw CryptoError("The cipher text is not Base64.");
+    return std::move(*plain);
+}
+
+std::optional<QByteArray> Credential::aesDecryptIfBase64(const QByteArray &cipherText, const QByteArray &keyText)
+{
     const std::optional<QByteArray> bytes = fromBase64Lines(cipherText);
     if (!bytes)
-        throw CryptoError("The cipher text is not Base64.");
+        return std::nullopt;
     return runAesCfb(*bytes, keyText, false);
 }
 

@@ -79,6 +79,10 @@ public:
     // not Base64 (line breaks are skipped) or the key text is shorter than 32 bytes.
     static QByteArray aes_decrypt(const QByteArray &cipherText, const QByteArray &keyText);
 
+    // aes_decrypt of a text read from a file, which may not be Base64 at all: std::nullopt then,
+    // where aes_decrypt raises. Throws CryptoError for a key text shorter than 32 bytes.
+    static std::optional<QByteArray> aesDecryptIfBase64(const QByteArray &cipherText, const QByteArray &keyText);
+
     // Argon2i (version 0x13, 4 lanes, 4 threads, no secret, no associated data) of `password`
     // and `salt`; `timeCost` passes, `memoryCost` in KiB. Throws CryptoError, before running,
     // for a salt shorter than 8 bytes, a time cost below 1, a memory cost below 32 KiB or a cost

@@ -4,7 +4,6 @@
 #include "store/local_database.h"
 #include "store/settings_envelope.h"
 #include "store/store_messages.h"
-#include "store/text_codec.h"
 
 #include <QFile>
 
@@ -81,17 +80,6 @@ private:
     QString m_file;
 };
 
-// The decrypted and hex-decoded content of "y", or nothing when it is not a hex form (what
-// a wrong master key gives) or not even Base64.
-std::optional<QByteArray> decryptCredentials(const QByteArray &content, const QByteArray &masterKey)
-{
-    if (!fromBase64Lines(content))
-        return std::nullopt;
-    QByteArray hex = Credential::aes_decrypt(content, masterKey);
-    const Wiped wipeHex(hex);
-    return fromHexText(hex);
-}
-
 } // namespace
 
 QString Credential::settings_file()
@@ -157,7 +145,8 @@ Credential::Credential(const QString &masterPassword)
     }
     const Wiped wipeKey(masterKey);
 
-    std::optional<QByteArray> decoded = decryptCredentials(content, masterKey);
+    // Not a hex form (what a wrong master key gives) or not even Base64: a wrong master password.
+    std::optional<QByteArray> decoded = decryptEnvelopeContent(content, masterKey, EnvelopeForm::Hex);
     if (!decoded)
         return;
     const Wiped wipeDecoded(*decoded);

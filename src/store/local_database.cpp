@@ -1,10 +1,10 @@
 #include "store/local_database.h"
 
 #include "platform/data_folder.h"
+#include "store/stopwatch.h"
 #include "store/store_messages.h"
 
 #include <QDebug>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -88,14 +88,15 @@ ConnectResult LocalDatabase::connect(const QString &key, const QString &file)
         result.db = DatabaseConnection;
         run_migrations();
     }
-    result.milliseconds = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    result.milliseconds = elapsedMilliseconds(timer);
     return result;
 }
 
 CreateDatabaseResult LocalDatabase::create_database(const QString &key, const QString &file)
 {
     CreateDatabaseResult result;
-    if (key.size() < 20)
+    // Counted in characters, not in UTF-16 units.
+    if (key.toUcs4().size() < 20)
         return result;
     const QString failed = QStringLiteral("Could not create local Database: ");
     // Never opened with the new key and never removed: an existing file may hold the user's data.
@@ -105,24 +106,23 @@ CreateDatabaseResult LocalDatabase::create_database(const QString &key, const QS
     }
     bool created = false;
     try {
-        {
-            const auto db = openFile(key, file, sql::Connection::OpenMode::ReadWriteCreate);
-            created = create_structure(*db);
-        }
-        if (created) {
-            result.success = true;
-            result.message = QStringLiteral("Local Database created successfully");
-        } else {
-            result.message = failed + QStringLiteral("its tables could not be created.");
-        }
+        // Closed again at the end of this block: the first unlock opens and migrates the file.
+        const auto db = openFile(key, file, sql::Connection::OpenMode::ReadWriteCreate);
+        created = create_structure(*db);
     } catch (const sql::DatabaseError &error) {
         QFile::remove(file);
         if (!error.isFileError())
             throw;
         result.message = failed + error.message();
+        return result;
     }
-    if (!created)
+    if (!created) {
         QFile::remove(file);
+        result.message = failed + QStringLiteral("its tables could not be created.");
+        return result;
+    }
+    result.success = true;
+    result.message = QStringLiteral("Local Database created successfully");
     return result;
 }
 

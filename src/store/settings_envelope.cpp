@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <openssl/crypto.h>
+
 namespace ostrelle {
 
 namespace {
@@ -51,19 +53,21 @@ Json readSettingsEnvelope(const QString &path, const QByteArray &keyText, Envelo
         throw EnvelopeFileError(fileMessage("Could not read the file", path, file));
     file.close();
 
-    const auto discarded = [] { return Json(Json::value_t::discarded); };
-    const std::optional<QByteArray> cipher = fromBase64Lines(content);
-    if (!cipher)
-        return discarded();
-    QByteArray text = Credential::aes_decrypt(content, keyText);
-    if (form == EnvelopeForm::Hex) {
-        std::optional<QByteArray> decoded = fromHexText(text);
-        if (!decoded)
-            return discarded();
-        text = std::move(*decoded);
-    }
-    Json object = parseJson(text);
-    return object.is_object() ? object : discarded();
+    const std::optional<QByteArray> text = decryptEnvelopeContent(content, keyText, form);
+    Json object = text ? parseJson(*text) : Json(Json::value_t::discarded);
+    return object.is_object() ? object : Json(Json::value_t::discarded);
+}
+
+std::optional<QByteArray> decryptEnvelopeContent(const QByteArray &content, const QByteArray &keyText,
+                                                 EnvelopeForm form)
+{
+    std::optional<QByteArray> text = Credential::aesDecryptIfBase64(content, keyText);
+    if (!text || form == EnvelopeForm::Plain)
+        return text;
+    std::optional<QByteArray> decoded = fromHexText(*text);
+    // The hex form may hold keys ("y"); it is not left behind in freed memory.
+    OPENSSL_cleanse(text->data(), static_cast<size_t>(text->size()));
+    return decoded;
 }
 
 } // namespace ostrelle

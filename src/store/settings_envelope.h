@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
 #include <stdexcept>
 
 namespace ostrelle {
@@ -30,6 +31,12 @@ QByteArray settingsKey();
 // deleted or half-written. Throws EnvelopeFileError.
 void writeSettingsEnvelope(const QString &path, const Json &object, const QByteArray &keyText,
                            EnvelopeForm form);
+
+// The JSON text inside an envelope's content: decrypted and, for the hex form, hex-decoded.
+// std::nullopt when the content is not Base64 or the decrypted text is not a hex form (what a
+// wrong key gives to the hex form). Nothing is parsed here.
+std::optional<QByteArray> decryptEnvelopeContent(const QByteArray &content, const QByteArray &keyText,
+                                                 EnvelopeForm form);
 
 // Reads and decrypts `path`. Throws EnvelopeFileError when the file cannot be read; returns a
 // discarded value (Json::is_discarded()) when the content is not a JSON object, which is also

@@ -50,13 +50,18 @@ inline void writeDerivationSettings(const QString &folder, const Json &settings)
     writeSettingsEnvelope(folder + QStringLiteral("/s"), settings, settingsKey(), EnvelopeForm::Hex);
 }
 
-// "y" under the master key that `spec`'s password and costs give.
+// The master key that `spec`'s password, salt and costs give.
+inline QByteArray masterKey(const StoreSpec &spec)
+{
+    return Credential::argon2_generate(spec.masterPassword.toUtf8(), spec.salt.toUtf8(), spec.timeCost,
+                                       spec.memoryCost)
+        .hash;
+}
+
+// "y" under the master key of `spec`.
 inline void writeCredentials(const QString &folder, const StoreSpec &spec, const Json &object)
 {
-    const QByteArray masterKey =
-        Credential::argon2_generate(spec.masterPassword.toUtf8(), spec.salt.toUtf8(), spec.timeCost, spec.memoryCost)
-            .hash;
-    writeSettingsEnvelope(folder + QStringLiteral("/y"), object, masterKey, EnvelopeForm::Hex);
+    writeSettingsEnvelope(folder + QStringLiteral("/y"), object, masterKey(spec), EnvelopeForm::Hex);
 }
 
 // "s", "y" and a new "d" in `folder`; false when the database could not be created.

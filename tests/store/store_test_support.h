@@ -14,12 +14,23 @@
 
 namespace ostrelle::test {
 
+// The whole content of a file; empty when it cannot be read.
+inline QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Replaces the content of a file; false when it cannot be written.
+inline bool writeFileBytes(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
 inline Json storeBasicExpected()
 {
-    QFile file(fixturePath(QStringLiteral("store-basic")) + QStringLiteral("/expected.json"));
-    if (!file.open(QIODevice::ReadOnly))
-        return Json();
-    return parseJson(file.readAll());
+    return parseJson(fileBytes(fixturePath(QStringLiteral("store-basic")) + QStringLiteral("/expected.json")));
 }
 
 inline QString storeBasicText(const char *section, const char *key)

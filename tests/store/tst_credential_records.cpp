@@ -215,8 +215,10 @@ private slots:
         QCOMPARE(compactJsonText(found.properties), readBack);
         QCOMPARE(found.description, description);
         QVERIFY(found.rowset.exists);
+        // An empty description is stored as the empty text, not as NULL.
         if (description.isEmpty())
-            QCOMPARE(stored(id, "SELECT description FROM Passwords WHERE ID = ?;"), QStringList{QString()});
+            QCOMPARE(stored(id, "SELECT typeof(description), description FROM Passwords WHERE ID = ?;"),
+                     (QStringList{QStringLiteral("text"), QString()}));
     }
 
     void everySaveDrawsANewSalt()

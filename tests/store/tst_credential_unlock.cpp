@@ -18,19 +18,6 @@ using ostrelle::test::StoreSpec;
 
 namespace {
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(content), content.size());
-}
-
 QStringList folderColumns(sql::Connection &db)
 {
     QStringList names;
@@ -167,21 +154,19 @@ private slots:
             }) << none;
         }
         QTest::newRow("y truncated") << Damage([](const QString &folder, const StoreSpec &) {
-            const QByteArray content = readFile(folder + "/y");
-            writeFile(folder + "/y", content.left(content.size() / 2));
+            const QByteArray content = test::fileBytes(folder + "/y");
+            QVERIFY(test::writeFileBytes(folder + "/y", content.left(content.size() / 2)));
         }) << none;
         QTest::newRow("y garbage") << Damage([](const QString &folder, const StoreSpec &) {
-            writeFile(folder + "/y", "this is no credentials file at all\n");
+            QVERIFY(test::writeFileBytes(folder + "/y", "this is no credentials file at all\n"));
         }) << none;
         QTest::newRow("y empty") << Damage([](const QString &folder, const StoreSpec &) {
-            writeFile(folder + "/y", QByteArray());
+            QVERIFY(test::writeFileBytes(folder + "/y", QByteArray()));
         }) << none;
         QTest::newRow("y not hex under the master key") << Damage([](const QString &folder, const StoreSpec &spec) {
-            const QByteArray key = Credential::argon2_generate(spec.masterPassword.toUtf8(), spec.salt.toUtf8(),
-                                                               spec.timeCost, spec.memoryCost)
-                                       .hash;
             // Braces around a text that is not a hex form: Qt's lenient decoder would keep "7b7d".
-            writeFile(folder + "/y", Credential::aes_encrypt("{7b7d}", key) + '\n');
+            QVERIFY(test::writeFileBytes(folder + "/y",
+                                         Credential::aes_encrypt("{7b7d}", test::masterKey(spec)) + '\n'));
         }) << none;
     }
 
@@ -207,12 +192,12 @@ private slots:
         QTest::addColumn<QString>("file");
 
         QTest::newRow("s edited") << Damage([](const QString &folder, const StoreSpec &) {
-            QByteArray content = readFile(folder + "/s");
+            QByteArray content = test::fileBytes(folder + "/s");
             content[10] = content[10] == 'A' ? 'B' : 'A';
-            writeFile(folder + "/s", content);
+            QVERIFY(test::writeFileBytes(folder + "/s", content));
         }) << "s";
         QTest::newRow("s not Base64") << Damage([](const QString &folder, const StoreSpec &) {
-            writeFile(folder + "/s", "not a settings file!\n");
+            QVERIFY(test::writeFileBytes(folder + "/s", "not a settings file!\n"));
         }) << "s";
         QTest::newRow("s without argon-salt") << Damage([](const QString &folder, const StoreSpec &spec) {
             Json settings = test::derivationSettings(spec);
@@ -225,10 +210,8 @@ private slots:
             test::writeDerivationSettings(folder, settings);
         }) << "s";
         QTest::newRow("y braces around no JSON") << Damage([](const QString &folder, const StoreSpec &spec) {
-            const QByteArray key = Credential::argon2_generate(spec.masterPassword.toUtf8(), spec.salt.toUtf8(),
-                                                               spec.timeCost, spec.memoryCost)
-                                       .hash;
-            writeFile(folder + "/y", Credential::aes_encrypt(toHexText("{no json}"), key) + '\n');
+            QVERIFY(test::writeFileBytes(
+                folder + "/y", Credential::aes_encrypt(toHexText("{no json}"), test::masterKey(spec)) + '\n'));
         }) << "y";
         QTest::newRow("y without the record key") << Damage([](const QString &folder, const StoreSpec &spec) {
             Json object = test::credentials(spec);
@@ -253,7 +236,7 @@ private slots:
         QFETCH(QString, file);
         QVERIFY(test::buildStore(m_dir.path(), m_spec));
         damage(m_dir.path(), m_spec);
-        const QByteArray databaseBefore = readFile(path("d"));
+        const QByteArray databaseBefore = test::fileBytes(path("d"));
         StoreMessages shown;
         try {
             const Credential store(m_spec.masterPassword);
@@ -266,7 +249,7 @@ private slots:
                 QVERIFY2(!message.contains(secret), qPrintable(message));
         }
         QVERIFY(shown.texts.isEmpty());
-        QCOMPARE(readFile(path("d")), databaseBefore);
+        QCOMPARE(test::fileBytes(path("d")), databaseBefore);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "store/password.h"
 #include "store/settings_envelope.h"
 #include "store/text_codec.h"
+#include "store_test_support.h"
 #include "temporary_data_folder.h"
 #include "test_registry.h"
 
@@ -14,15 +15,9 @@ using namespace ostrelle;
 using ostrelle::platform::DataFolder;
 
 namespace {
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QByteArray decryptedJson(const QString &path)
 {
-    return *fromHexText(Credential::aes_decrypt(readAll(path), settingsKey()));
+    return *fromHexText(Credential::aes_decrypt(test::fileBytes(path), settingsKey()));
 }
 
 const QByteArray defaultsJson = "{\"dash-each\":5,\"length\":8,\"lower-chars\":true,\"numbers\":true,"
@@ -43,13 +38,6 @@ class GeneratorSettingsTest : public QObject {
     std::unique_ptr<test::TemporaryDataFolder> m_dir;
 
     QString oPath() const { return m_dir->filePath(QStringLiteral("o")); }
-
-    void writeO(const QByteArray &content)
-    {
-        QFile file(oPath());
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(content);
-    }
 
 private slots:
     void init()
@@ -91,11 +79,11 @@ private slots:
     void fixtureFileIsRead()
     {
         QVERIFY(test::copyFixture(QStringLiteral("store-basic"), m_dir->path()));
-        const QByteArray before = readAll(oPath());
+        const QByteArray before = test::fileBytes(oPath());
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
         const Password settings;
         verifyDefaults(settings); // the fixture stores the default values
-        QCOMPARE(readAll(oPath()), before);
+        QCOMPARE(test::fileBytes(oPath()), before);
     }
 
     // A damaged "o" must not stop a record save: defaults in memory, the file kept as it is, and
@@ -120,17 +108,17 @@ private slots:
     void unreadableFileGivesDefaults()
     {
         QFETCH(QByteArray, content);
-        writeO(content);
+        QVERIFY(test::writeFileBytes(oPath(), content));
         const QRegularExpression said(QStringLiteral("^The generator settings file .*/o could not be read"));
         QTest::ignoreMessage(QtWarningMsg, said);
         const Password first;
         verifyDefaults(first);
-        QCOMPARE(readAll(oPath()), content);
+        QCOMPARE(test::fileBytes(oPath()), content);
 
         QTest::failOnWarning(said);
         const Password second;
         verifyDefaults(second);
-        QCOMPARE(readAll(oPath()), content);
+        QCOMPARE(test::fileBytes(oPath()), content);
     }
 
     void unreachableDataFolderGivesDefaults()

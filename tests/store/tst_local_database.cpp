@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <string>
+
 using ostrelle::ConnectResult;
 using ostrelle::LocalDatabase;
 using ostrelle::sql::Connection;
@@ -71,18 +73,23 @@ private slots:
 
     void createDatabaseKeyLength_data()
     {
-        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("created");
-        QTest::newRow("19 characters") << 19 << false;
-        QTest::newRow("20 characters") << 20 << true;
-        QTest::newRow("120 characters") << 120 << true;
+        const char32_t beyondTheBmp = U'\U0001F511';
+        QTest::newRow("19 characters") << QString(19, QLatin1Char('x')) << false;
+        QTest::newRow("20 characters") << QString(20, QLatin1Char('x')) << true;
+        QTest::newRow("120 characters") << QString(120, QLatin1Char('x')) << true;
+        // 38 UTF-16 units, but 19 characters.
+        QTest::newRow("19 characters beyond the BMP")
+            << QString::fromUcs4(std::u32string(19, beyondTheBmp).data(), 19) << false;
+        QTest::newRow("20 characters beyond the BMP")
+            << QString::fromUcs4(std::u32string(20, beyondTheBmp).data(), 20) << true;
     }
 
     void createDatabaseKeyLength()
     {
-        QFETCH(int, length);
+        QFETCH(QString, text);
         QFETCH(bool, created);
-        const QString text = QString(length, QLatin1Char('x'));
         const auto result = LocalDatabase().create_database(text, m_file);
         QCOMPARE(result.success, created);
         QCOMPARE(QFileInfo::exists(m_file), created);
@@ -100,15 +107,11 @@ private slots:
 
     void createDatabaseNeverTouchesAnExistingFile()
     {
-        QFile existing(m_file);
-        QVERIFY(existing.open(QIODevice::WriteOnly));
-        existing.write("the user's data");
-        existing.close();
+        QVERIFY(ostrelle::test::writeFileBytes(m_file, "the user's data"));
         const auto result = LocalDatabase().create_database(key, m_file);
         QVERIFY(!result.success);
         QVERIFY(result.message.startsWith(QStringLiteral("Could not create local Database: ")));
-        QVERIFY(existing.open(QIODevice::ReadOnly));
-        QCOMPARE(existing.readAll(), QByteArray("the user's data"));
+        QCOMPARE(ostrelle::test::fileBytes(m_file), QByteArray("the user's data"));
     }
 
     void createDatabaseInAMissingFolderIsAFileError()
@@ -209,17 +212,11 @@ private slots:
     void keyThatDoesNotOpenTheFileThrows()
     {
         QFETCH(QByteArray, content);
-        if (content.isEmpty()) {
+        if (content.isEmpty())
             createFresh();
-        } else {
-            QFile file(m_file);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(content);
-        }
-        const QByteArray before = [&] {
-            QFile file(m_file);
-            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        }();
+        else
+            QVERIFY(ostrelle::test::writeFileBytes(m_file, content));
+        const QByteArray before = ostrelle::test::fileBytes(m_file);
         const QString other = QStringLiteral("another key of enough length");
         try {
             LocalDatabase().connect(other, m_file);
@@ -228,9 +225,7 @@ private slots:
             QVERIFY(!error.isFileError());
             QVERIFY(!error.message().contains(other));
         }
-        QFile file(m_file);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), before);
+        QCOMPARE(ostrelle::test::fileBytes(m_file), before);
     }
 
     void twoConnectionsAreIndependent()

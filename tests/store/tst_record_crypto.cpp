@@ -1,10 +1,9 @@
 #include "store/credential.h"
 #include "store/json.h"
 #include "store/text_codec.h"
+#include "store_test_support.h"
 #include "test_registry.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace ostrelle;
@@ -50,11 +49,7 @@ class RecordCryptoTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QTemporaryDir dir;
-        QVERIFY(test::copyFixture(QStringLiteral("store-basic"), dir.path()));
-        QFile file(dir.filePath(QStringLiteral("expected.json")));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        m_expected = parseJson(file.readAll());
+        m_expected = test::storeBasicExpected();
         QVERIFY(m_expected.is_object());
 
         // The fields that the unlock loads from "s" and "y".

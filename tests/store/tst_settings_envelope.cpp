@@ -1,5 +1,6 @@
 #include "store/credential.h"
 #include "store/settings_envelope.h"
+#include "store_test_support.h"
 #include "test_registry.h"
 
 #include <QFile>
@@ -10,24 +11,11 @@
 using namespace ostrelle;
 
 namespace {
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 bool ownerReadWriteOnly(const QString &path)
 {
     constexpr auto ownerGroupOther = QFileDevice::Permissions(0x7077);
     return (QFileInfo(path).permissions() & ownerGroupOther)
         == (QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-}
-
-void writeAll(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(content), content.size());
 }
 } // namespace
 
@@ -42,7 +30,7 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         QVERIFY(test::copyFixture(QStringLiteral("store-basic"), m_dir.path()));
-        m_expected = parseJson(readAll(m_dir.filePath(QStringLiteral("expected.json"))));
+        m_expected = test::storeBasicExpected();
         QVERIFY(m_expected.is_object());
     }
 
@@ -64,7 +52,7 @@ private slots:
 
         const QString rewritten = m_dir.filePath(name + QStringLiteral(".new"));
         writeSettingsEnvelope(rewritten, object, settingsKey(), EnvelopeForm::Hex);
-        QCOMPARE(readAll(rewritten), readAll(original));
+        QCOMPARE(test::fileBytes(rewritten), test::fileBytes(original));
     }
 
     void settingsKeyIsTheBuildSetting()
@@ -92,7 +80,7 @@ private slots:
         object["long"] = std::string(200, 'z');
         writeSettingsEnvelope(path, object, settingsKey(), envelopeForm);
 
-        const QByteArray content = readAll(path);
+        const QByteArray content = test::fileBytes(path);
         QVERIFY(content.endsWith('\n'));
         QVERIFY(!content.endsWith("\n\n"));
         const QList<QByteArray> lines = content.chopped(1).split('\n');
@@ -107,12 +95,12 @@ private slots:
     void rewriteReplacesTheWholeFile()
     {
         const QString path = m_dir.filePath(QStringLiteral("x"));
-        writeAll(path, QByteArray(5000, 'A'));
+        QVERIFY(test::writeFileBytes(path, QByteArray(5000, 'A')));
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
         Json object;
         object["top"] = 1;
         writeSettingsEnvelope(path, object, settingsKey(), EnvelopeForm::Plain);
-        QCOMPARE(readAll(path), Credential::aes_encrypt(compactJson(object), settingsKey()) + '\n');
+        QCOMPARE(test::fileBytes(path), Credential::aes_encrypt(compactJson(object), settingsKey()) + '\n');
         QVERIFY(ownerReadWriteOnly(path));
     }
 
@@ -124,7 +112,7 @@ private slots:
         const QByteArray hexOfArray = Credential::aes_encrypt("5b315d", settingsKey()) + '\n';
         QTest::newRow("empty file") << QByteArray() << settingsKey();
         QTest::newRow("not Base64") << QByteArray("***\n") << settingsKey();
-        QTest::newRow("wrong key") << readAll(m_dir.filePath(QStringLiteral("o"))) << otherKey;
+        QTest::newRow("wrong key") << test::fileBytes(m_dir.filePath(QStringLiteral("o"))) << otherKey;
         QTest::newRow("not hex") << Credential::aes_encrypt("{}", settingsKey()) << settingsKey();
         QTest::newRow("JSON but no object") << hexOfArray << settingsKey();
     }
@@ -134,7 +122,7 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(QByteArray, key);
         const QString path = m_dir.filePath(QStringLiteral("damaged"));
-        writeAll(path, content);
+        QVERIFY(test::writeFileBytes(path, content));
         QVERIFY(readSettingsEnvelope(path, key, EnvelopeForm::Hex).is_discarded());
     }
 
@@ -161,7 +149,7 @@ private slots:
         Json object;
         object["a"] = true;
         writeSettingsEnvelope(path, object, settingsKey(), EnvelopeForm::Hex);
-        const QByteArray before = readAll(path);
+        const QByteArray before = test::fileBytes(path);
         QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         if (QFileInfo(dir.path()).isWritable()) {
             QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -170,7 +158,7 @@ private slots:
         object["a"] = false;
         QVERIFY_THROWS_EXCEPTION(EnvelopeFileError, writeSettingsEnvelope(path, object, settingsKey(), EnvelopeForm::Hex));
         QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QCOMPARE(readAll(path), before);
+        QCOMPARE(test::fileBytes(path), before);
     }
 };
 
