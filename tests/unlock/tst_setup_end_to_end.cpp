@@ -10,7 +10,6 @@
 #include "unlock_test_support.h"
 
 #include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
