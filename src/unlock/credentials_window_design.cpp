@@ -167,8 +167,10 @@ CredentialsControls buildCredentialsControls(QWidget *content)
                                            {30, 100, 521, 14});
     // Its text runs over two lines of which the label's height shows the first.
     c.LocalDbFilePathInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The design's 11 are the points of a platform where a point is a pixel: smaller than the
+    // default text, and one line fits the label's 14 pixels.
     QFont small = c.LocalDbFilePathInfo->font();
-    small.setPointSize(11);
+    small.setPixelSize(11);
     c.LocalDbFilePathInfo->setFont(small);
     c.LocalDbEncryptionKeyInput = database.textArea("LocalDbEncryptionKeyInput", {30, 149, 604, 63});
 

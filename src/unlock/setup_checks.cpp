@@ -6,7 +6,6 @@ namespace ostrelle::unlock {
 
 namespace {
 
-constexpr int kMinPasswordLength = 8;
 constexpr qint64 kMinMasterMs = 200;
 constexpr qint64 kMinRecordMs = 2;
 constexpr qint64 kRecordMemoryDivisor = 30;

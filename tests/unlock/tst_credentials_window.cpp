@@ -10,6 +10,8 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -75,6 +77,11 @@ private slots:
         }
         QCOMPARE(test::placeInContent(c.ArgonMemoryCostInput, content), QRect(489, 105, 145, 22));
         QCOMPARE(test::placeInContent(c.LocalDbEncryptionKeyInput, content), QRect(30, 149, 604, 63));
+        // The path label's small text keeps within its 14 pixels and below the default size.
+        QCOMPARE(test::placeInContent(c.LocalDbFilePathInfo, content), QRect(30, 100, 521, 14));
+        QVERIFY(QFontMetrics(c.LocalDbFilePathInfo->font()).height() <= c.LocalDbFilePathInfo->height());
+        QVERIFY(QFontInfo(c.LocalDbFilePathInfo->font()).pixelSize() <
+                QFontInfo(c.MasterPasswordInput->font()).pixelSize());
         QCOMPARE(test::placeInContent(c.TestAesButton, content), QRect(504, 296, 130, 20));
         QCOMPARE(test::placeInContent(c.ApiEnabledCheckBox, content), QRect(30, 270, 280, 20));
         for (QWidget *remote : {static_cast<QWidget *>(c.ApiUrlInput), static_cast<QWidget *>(c.ApiUserNameInput),

@@ -43,13 +43,6 @@ bool comesToRest(const QWidget *field, int left)
     return still >= 10;
 }
 
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
 } // namespace
 
 class LoginWindowTest : public QObject {
@@ -97,7 +90,7 @@ private slots:
     {
         QFETCH(QByteArray, content);
         UnlockEnvironment env;
-        writeFile(env.file("x"), content);
+        test::writeFile(env.file("x"), content);
         LoginWindow *login = LoginWindow::instance();
         QCOMPARE(login->pos(), centred(login));
         QVERIFY(env.messages.isEmpty());
@@ -269,7 +262,7 @@ private slots:
     {
         UnlockEnvironment env;
         QVERIFY(env.copyStoreBasic());
-        writeFile(env.file("s"), "QUJD\n"); // decrypts, but not to hex-encoded JSON
+        test::writeFile(env.file("s"), "QUJD\n"); // decrypts, but not to hex-encoded JSON
         LoginWindow *login = LoginWindow::instance();
         QTest::keyClicks(login->MasterPasswordInput, kFixturePassword);
         login->LoginButton->click();

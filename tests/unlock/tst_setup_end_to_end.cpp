@@ -10,7 +10,6 @@
 #include "unlock_test_support.h"
 
 #include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -22,12 +21,6 @@ namespace {
 
 const QString kFixturePassword = QStringLiteral("correct horse battery staple");
 const QString kNewPassword = QStringLiteral("N3w!master");
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 bool unlocks(const QString &password)
 {
@@ -150,18 +143,18 @@ private slots:
         UnlockEnvironment env;
         QVERIFY(env.copyStoreBasic());
         QVERIFY(changeMasterPassword(kFixturePassword, kNewPassword));
-        QByteArray settings = contentOf(env.file("s"));
-        QByteArray credentials = contentOf(env.file("y"));
+        QByteArray settings = test::fileContent(env.file("s"));
+        QByteArray credentials = test::fileContent(env.file("y"));
         // The same inputs saved again: a new salt, so new files, and the same password opens them.
         for (int save = 0; save < 2; ++save) {
             CredentialsWindow *setup = openEditMode(kNewPassword);
             QVERIFY(setup);
             setup->controls().SaveButton->click();
             QTRY_COMPARE(test::visibleWindowCount<CredentialsWindow>(), 0);
-            QVERIFY(contentOf(env.file("s")) != settings);
-            QVERIFY(contentOf(env.file("y")) != credentials);
-            settings = contentOf(env.file("s"));
-            credentials = contentOf(env.file("y"));
+            QVERIFY(test::fileContent(env.file("s")) != settings);
+            QVERIFY(test::fileContent(env.file("y")) != credentials);
+            settings = test::fileContent(env.file("s"));
+            credentials = test::fileContent(env.file("y"));
             QVERIFY(unlocks(kNewPassword));
         }
         QVERIFY2(env.messages.isEmpty(), qPrintable(env.messages.join('\n')));
@@ -207,7 +200,7 @@ private slots:
     {
         UnlockEnvironment env;
         QVERIFY(env.copyStoreBasic());
-        const QByteArray settings = contentOf(env.file("s"));
+        const QByteArray settings = test::fileContent(env.file("s"));
         auto *setup = new CredentialsWindow;
         setup->show();
         setup->initialize(QString());
@@ -222,7 +215,7 @@ private slots:
                  QStringList{QStringLiteral("Invalid input values: \n"
                                             "Missing input: Database Encryption key of the existing database\n"
                                             "Missing input: Records Encryption key of the existing database")});
-        QCOMPARE(contentOf(env.file("s")), settings);
+        QCOMPARE(test::fileContent(env.file("s")), settings);
         QVERIFY(unlocks(kFixturePassword));
     }
 

@@ -6,6 +6,7 @@
 #include "test_registry.h"
 #include "unlock/replace_files.h"
 #include "unlock/setup_save.h"
+#include "unlock_test_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,19 +38,6 @@ SetupValues smallStore()
 StoreFiles filesIn(const QTemporaryDir &dir)
 {
     return {dir.filePath(QStringLiteral("s")), dir.filePath(QStringLiteral("y")), dir.filePath(QStringLiteral("d"))};
-}
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
 }
 
 bool databaseOpens(const QString &key, const QString &path)
@@ -102,7 +90,7 @@ private slots:
         QTemporaryDir dir;
         SetupValues values = smallStore();
         saveSetup(values, kSalt, false, filesIn(dir));
-        const QByteArray oldDatabase = contentOf(dir.filePath(QStringLiteral("d")));
+        const QByteArray oldDatabase = test::fileContent(dir.filePath(QStringLiteral("d")));
 
         const QString oldKey = values.databaseKey;
         values.databaseKey = QString(30, QLatin1Char('n'));
@@ -110,7 +98,7 @@ private slots:
         saveSetup(values, kSalt + QLatin1Char('2'), drop, filesIn(dir));
 
         const QString d = dir.filePath(QStringLiteral("d"));
-        QCOMPARE(contentOf(d) == oldDatabase, !drop);
+        QCOMPARE(test::fileContent(d) == oldDatabase, !drop);
         QCOMPARE(databaseOpens(values.databaseKey, d), drop);
         QCOMPARE(databaseOpens(oldKey, d), !drop);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"d", "s", "y"}));
@@ -128,12 +116,12 @@ private slots:
     void theOldKeyFilesStayWhenTheSecondCannotBeReplaced()
     {
         QTemporaryDir dir;
-        writeFile(dir.filePath(QStringLiteral("s")), "previous s");
+        test::writeFile(dir.filePath(QStringLiteral("s")), "previous s");
         // A folder in the way of "y" makes its rename fail after "s" was already replaced.
         QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("y/in-the-way")));
 
         QVERIFY_THROWS_EXCEPTION(SetupSaveError, saveSetup(smallStore(), kSalt, true, filesIn(dir)));
-        QCOMPARE(contentOf(dir.filePath(QStringLiteral("s"))), QByteArray("previous s"));
+        QCOMPARE(test::fileContent(dir.filePath(QStringLiteral("s"))), QByteArray("previous s"));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("d"))));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
                  (QStringList{"s", "y"}));
@@ -193,10 +181,10 @@ private slots:
         QTemporaryDir dir;
         const auto path = [&](const char *name) { return dir.filePath(QString::fromLatin1(name)); };
         if (firstExisted)
-            writeFile(path("a"), "old a");
-        writeFile(path("a.new"), "new a");
-        writeFile(path("b.new"), "new b");
-        writeFile(path("c.new"), "new c");
+            test::writeFile(path("a"), "old a");
+        test::writeFile(path("a.new"), "new a");
+        test::writeFile(path("b.new"), "new b");
+        test::writeFile(path("c.new"), "new c");
         QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("b/in-the-way")));
 
         QVERIFY_THROWS_EXCEPTION(ReplaceFilesError,
@@ -208,7 +196,7 @@ private slots:
             left.prepend("a");
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), left);
         if (firstExisted)
-            QCOMPARE(contentOf(path("a")), QByteArray("old a"));
+            QCOMPARE(test::fileContent(path("a")), QByteArray("old a"));
     }
 };
 

@@ -10,6 +10,7 @@
 #include "unlock/machine_probe.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTest>
 
 #include <functional>
@@ -94,6 +95,14 @@ int visibleWindowCount()
     for (QWidget *widget : windows)
         count += qobject_cast<Window *>(widget) && widget->isVisible() ? 1 : 0;
     return count;
+}
+
+// Writes `content` as the whole of the file at `path`.
+inline void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), qint64(content.size()));
 }
 
 // A control's place in the window's content area.
