@@ -99,7 +99,8 @@ SetupCheckResult checkSetupInputs(const SetupInputs &inputs, const SetupProbe &p
         memory && *memory < recordMinimum && !inputs.memoryCostsKept)
         problems << memoryMessage(recordMinimum);
 
-    if (inputs.createsDatabase && inputs.databaseKey.size() < kMinDatabaseKeyLength)
+    // Characters, not UTF-16 units, as the database itself counts them.
+    if (inputs.createsDatabase && inputs.databaseKey.toUcs4().size() < kMinDatabaseKeyLength)
         problems << QStringLiteral("Database key needs at least %1 characters").arg(kMinDatabaseKeyLength);
     if (inputs.keepsDatabase && inputs.databaseKey.isEmpty())
         problems << QStringLiteral("Missing input: Database Encryption key of the existing database");

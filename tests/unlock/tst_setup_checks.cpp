@@ -171,6 +171,10 @@ private slots:
             << with([](SetupInputs &in) { in.databaseKey = QString(19, QLatin1Char('k')); }) << none << qint64(4295)
             << 250.0 << 3.0 << 3.0 << QStringList{QStringLiteral("Database key needs at least 20 characters")}
             << none;
+        QTest::newRow("database key of 19 characters beyond the basic plane")
+            << with([](SetupInputs &in) { in.databaseKey = QString::fromUcs4(std::u32string(19, U'\U0001F511').c_str()); })
+            << none << qint64(4295) << 250.0 << 3.0 << 3.0
+            << QStringList{QStringLiteral("Database key needs at least 20 characters")} << none;
         QTest::newRow("database key of 20 characters passes")
             << with([](SetupInputs &in) { in.databaseKey = QString(20, QLatin1Char('k')); }) << none << qint64(4295)
             << 250.0 << 3.0 << 3.0 << none << none;
