@@ -135,7 +135,7 @@ bool Credential::delete_password(qint64 id)
 
 qint64 Credential::passwords_count()
 {
-    sql::Statement query = openConnection(database_connection).prepare("SELECT count(*) FROM Passwords WHERE ID IS NOT NULL;");
+    sql::Statement query = openConnection(database_connection).prepare("SELECT count(*) FROM Passwords;");
     return query.step() ? query.int64(0) : 0;
 }
 
