@@ -35,7 +35,7 @@ bool copyFixture(const QString &name, const QString &target)
         QFile::remove(to);
         if (!QFile::copy(source.filePath(file), to))
             return false;
-        // The shared fixtures are read-only; the copies must be writable like real data files.
+        // The copies must be writable like real data files, whatever the checkout gave the originals.
         QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     return true;
