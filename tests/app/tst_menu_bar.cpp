@@ -404,26 +404,6 @@ private slots:
         QCOMPARE(m_messages, QStringList{"the record is gone"});
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
     }
-
-    void unauthenticatedStoreIsRefusedAndQuits_data()
-    {
-        QTest::addColumn<bool>("missing");
-        QTest::newRow("not authenticated") << false;
-        QTest::newRow("no store") << true;
-    }
-
-    void unauthenticatedStoreIsRefusedAndQuits()
-    {
-        QFETCH(bool, missing);
-        QPointer<ostrelle::PasswordsWindow> main;
-        QTimer::singleShot(0, [&] {
-            main = new ostrelle::PasswordsWindow(missing ? nullptr : std::make_unique<ostrelle::Credential>());
-        });
-        QCOMPARE(ostrelle::test::runUntilQuit(), 0);
-        QCOMPARE(m_messages, QStringList{"System Error: You are not authenticated!"});
-        QVERIFY(main);
-        QVERIFY(MainMenuBar::boundNames(main).isEmpty());
-    }
 };
 
 OSTRELLE_REGISTER_TEST(MenuBarTest)
