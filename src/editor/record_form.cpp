@@ -221,6 +221,9 @@ bool RecordForm::description_present() const
 
 void RecordForm::create_properties_set(const Json &properties)
 {
+    clear_properties();
+    w.KeyGreyBig->hide();
+    w.LayoutPartDragFormLabelIcon->show();
     m_properties = properties.is_array() ? properties : Json::array();
 }
 

@@ -40,9 +40,9 @@ public:
     // True when the description holds more than spaces.
     bool description_present() const;
 
-    // The property rows of a loaded record, and the properties JSON of the rows in the form.
-    // Until the rows are built, the form keeps the loaded properties as they are, so that a
-    // loaded record compares as unchanged.
+    // The property rows of a loaded record (the key picture gives way to them), and the
+    // properties JSON of the rows in the form. Until the rows are built, the form keeps the
+    // loaded properties as they are, so that a loaded record compares as unchanged.
     void create_properties_set(const Json &properties);
     QString properties_json() const;
 

@@ -125,7 +125,10 @@ DesignTextArea::DesignTextArea(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setTabChangesFocus(true);
-    connect(this, &QPlainTextEdit::textChanged, this, [this] { notify(TextChange); });
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        m_hiddenSelection = QTextCursor();
+        notify(TextChange);
+    });
 }
 
 void DesignTextArea::setBackgroundColour(const QColor &colour)
@@ -148,8 +151,23 @@ void DesignTextArea::keyReleaseEvent(QKeyEvent *event)
 
 void DesignTextArea::focusInEvent(QFocusEvent *event)
 {
+    // The selection comes back with the focus, unless the text changed meanwhile.
+    if (m_hiddenSelection.hasSelection())
+        setTextCursor(m_hiddenSelection);
+    m_hiddenSelection = QTextCursor();
     QPlainTextEdit::focusInEvent(event);
     notify(GotFocus);
+}
+
+void DesignTextArea::focusOutEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection())
+        return;
+    m_hiddenSelection = cursor;
+    cursor.clearSelection();
+    setTextCursor(cursor);
 }
 
 // --- DesignLabel -------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QWidget>
 
 #include <functional>
@@ -76,7 +77,8 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
 };
 
-// A multi-line plain-text area that wraps at its width and scrolls vertically only.
+// A multi-line plain-text area that wraps at its width, scrolls vertically only and shows its
+// selection only while it has the focus.
 class DesignTextArea : public QPlainTextEdit {
     Q_OBJECT
 
@@ -93,6 +95,10 @@ public:
 protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    QTextCursor m_hiddenSelection;
 };
 
 // A single-line label of plain text, not selectable.

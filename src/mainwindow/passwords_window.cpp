@@ -81,7 +81,12 @@ PasswordsWindow::PasswordsWindow(std::unique_ptr<Credential> credential)
     AddMenuHandlers();
 }
 
-PasswordsWindow::~PasswordsWindow() = default;
+// The controls and the activity watch call into the window's fields: they go before the fields.
+PasswordsWindow::~PasswordsWindow()
+{
+    delete m_activityWatch;
+    delete takeCentralWidget();
+}
 
 // The store cannot be used: the program ends, and no half-built window stays behind.
 void PasswordsWindow::refuse()

@@ -324,6 +324,7 @@ private:
     void hide_hint();
 
     WindowCanvas *m_canvas = nullptr;
+    QObject *m_activityWatch = nullptr;
     std::unique_ptr<RecordForm> m_recordForm;
     SessionDeadline m_sessionDeadline;
     QList<std::pair<QWidget *, int>> m_tabIndexes;

@@ -78,7 +78,7 @@ private:
 
 void PasswordsWindow::installActivityWatch()
 {
-    new ActivityWatch(this);
+    m_activityWatch = new ActivityWatch(this);
 }
 
 void PasswordsWindow::ActionPerformed()

@@ -184,6 +184,23 @@ private slots:
         QTRY_COMPARE(window->canvas()->size(), QSize(600, 200));
     }
 
+    void descriptionShowsItsSelectionOnlyWithTheFocus()
+    {
+        test::MainWindowEnvironment env;
+        QVERIFY(env.copyStoreBasic());
+        PasswordsWindow *window = env.openWindow();
+        test::MainWindowEnvironment::showSettled(window);
+        window->DescriptionInput->show();
+        window->DescriptionInput->setPlainText(QStringLiteral("line one"));
+        window->DescriptionInput->setFocus();
+        window->DescriptionInput->selectAll();
+        window->SearchInput->setFocus();
+        QVERIFY(!window->DescriptionInput->textCursor().hasSelection());
+        window->DescriptionInput->setFocus();
+        QCOMPARE(window->DescriptionInput->textCursor().selectedText(), QStringLiteral("line one"));
+        QCOMPARE(window->DescriptionInput->toPlainText(), QStringLiteral("line one"));
+    }
+
     // --- Construction ---
 
     void unauthenticatedStoreQuitsWithCode1_data()
