@@ -1,24 +1,74 @@
 #include "editor/record_form.h"
 
 #include "app/pictures.h"
+#include "editor/form_states.h"
+#include "editor/properties_json.h"
 #include "mainwindow/passwords_window.h"
 #include "platform/gui/error_boundary.h"
 #include "platform/gui/screen.h"
 #include "store/credential.h"
 
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace ostrelle {
 
 namespace {
 
+using editor::FormControl;
+
 constexpr int kDescriptionHeight = 120;
 
-void setInputBackground(QWidget *input, const QColor &colour)
+QWidget *formControl(PasswordsWindow &w, FormControl control)
 {
-    QPalette palette = input->palette();
-    palette.setColor(QPalette::Base, colour);
-    input->setPalette(palette);
+    switch (control) {
+    case FormControl::TitleLabel: return w.TitleLabel;
+    case FormControl::TitleCopyButton: return w.TitleCopyButton;
+    case FormControl::TitleInput: return w.TitleInput;
+    case FormControl::DescriptionLabel: return w.DescriptionLabel;
+    case FormControl::DescriptionInput: return w.DescriptionInput;
+    case FormControl::SaveButton: return w.SaveButton;
+    case FormControl::EditButton: return w.EditButton;
+    case FormControl::CancelButton: return w.CancelButton;
+    case FormControl::DeleteButton: return w.DeleteButton;
+    case FormControl::NewPasswordButton: return w.NewPasswordButton;
+    case FormControl::SyncedAtLabel: return w.SyncedAtLabel;
+    case FormControl::SyncedAtCanva: return w.SyncedAtCanva;
+    case FormControl::FolderParentTitleLabel: return w.FolderParentTitleLabel;
+    case FormControl::KeyGreyBig: return w.KeyGreyBig;
+    case FormControl::FolderTitleLabel: return w.FolderTitleLabel;
+    case FormControl::FolderTitleInput2: return w.FolderTitleInput2;
+    case FormControl::SaveFolderButton: return w.SaveFolderButton;
+    case FormControl::CancelFolderButton: return w.CancelFolderButton;
+    case FormControl::LayoutPartDragFormLabelIcon: return w.LayoutPartDragFormLabelIcon;
+    }
+    return nullptr;
+}
+
+void applyControlLook(QWidget *control, const editor::ControlLook &look)
+{
+    auto *field = qobject_cast<QLineEdit *>(control);
+    auto *area = qobject_cast<QPlainTextEdit *>(control);
+    if (look.visible)
+        control->setVisible(*look.visible);
+    if (look.enabled)
+        control->setEnabled(*look.enabled);
+    if (look.readOnly && field)
+        field->setReadOnly(*look.readOnly);
+    if (look.readOnly && area)
+        area->setReadOnly(*look.readOnly);
+    if (look.background) {
+        QPalette palette = control->palette();
+        palette.setColor(QPalette::Base, *look.background);
+        control->setPalette(palette);
+    }
+    if (auto *canvas = qobject_cast<PictureCanvas *>(control); canvas && !look.picture.isEmpty())
+        canvas->setBackdrop(PictureStore::shared().picture(look.picture));
+    if (look.emptyText && field)
+        field->clear();
+    if (look.emptyText && area)
+        area->clear();
 }
 
 template <typename Control>
@@ -35,116 +85,58 @@ RecordForm::RecordForm(PasswordsWindow &window)
 {
 }
 
-void RecordForm::set_form_status(const QString &state)
+editor::FormContext RecordForm::context() const
 {
-    // Common beginning.
-    for (QWidget *control : {static_cast<QWidget *>(w.DescriptionLabel), static_cast<QWidget *>(w.DescriptionInput),
-                             static_cast<QWidget *>(w.CancelButton), static_cast<QWidget *>(w.SaveButton),
-                             static_cast<QWidget *>(w.EditButton), static_cast<QWidget *>(w.DeleteButton)})
-        control->show();
-    const bool remote = w.CredentialInstance && w.CredentialInstance->api_enabled;
-    w.SyncedAtLabel->setVisible(remote);
-    w.SyncedAtCanva->setVisible(remote);
-
-    setState(state.toLower());
-
-    // Common ending: the rows take the look of the new mode, and Save follows the change check.
-    w.order_properties();
-    w.form_status_changed();
+    editor::FormContext context;
+    context.recordSaved = w.CurrentRecordID > 0;
+    context.descriptionPresent = description_present();
+    context.remoteEnabled = w.CredentialInstance && w.CredentialInstance->api_enabled;
+    context.appearance.dark = platform::isDarkMode();
+    context.appearance.enabledInput = PasswordsWindow::enabled_input_background_color();
+    context.appearance.disabledInput = PasswordsWindow::disabled_input_background_color();
+    return context;
 }
 
-void RecordForm::setState(const QString &state)
+void RecordForm::applyLook(const editor::FormLook &look)
 {
-    const bool light = !platform::isDarkMode();
-    if (state == QLatin1String("edit")) {
-        w.TitleLabel->hide();
-        w.TitleCopyButton->hide();
-        w.TitleInput->show();
-        w.NewPasswordButton->setEnabled(false);
-        w.EditButton->setEnabled(false);
-        // A record that was never saved cannot be deleted.
-        w.DeleteButton->setEnabled(w.CurrentRecordID > 0);
-        w.CancelButton->setEnabled(true);
-        w.TitleInput->setReadOnly(false);
-        if (light)
-            setInputBackground(w.TitleInput, PasswordsWindow::enabled_input_background_color());
-        w.DescriptionInput->setReadOnly(false);
-        w.DescriptionLabel->show();
-        if (w.DescriptionInput->height() < kDescriptionHeight)
-            w.DescriptionInput->resize(w.DescriptionInput->width(), kDescriptionHeight);
+    for (int index = 0; index < editor::kFormControlCount; ++index)
+        applyControlLook(formControl(w, FormControl(index)), look.controls[index]);
+
+    const bool raiseAndFit = look.descriptionHeight == editor::DescriptionHeight::AtLeast120ThenFit;
+    const int height = w.DescriptionInput->height();
+    if ((raiseAndFit && height < kDescriptionHeight) || look.descriptionHeight == editor::DescriptionHeight::Exactly120)
+        w.DescriptionInput->resize(w.DescriptionInput->width(), kDescriptionHeight);
+    if (look.focusTitle)
         w.TitleInput->setFocus();
+    if (raiseAndFit)
         w.set_text_area_height(w.DescriptionInput);
+    if (look.focusTitle) {
         PasswordsWindow *window = &w;
         platform::later(10, &w, [window] { window->TitleInput->setFocus(); });
-        return;
     }
-    if (state == QLatin1String("view-only")) {
-        w.TitleLabel->show();
-        w.TitleCopyButton->show();
-        w.TitleInput->hide();
-        w.NewPasswordButton->setEnabled(true);
-        w.EditButton->setEnabled(true);
-        w.DeleteButton->setEnabled(false);
-        w.CancelButton->setEnabled(false);
-        w.DeleteButton->hide();
-        w.CancelButton->hide();
-        w.SaveButton->hide();
-        w.FolderParentTitleLabel->hide();
-        w.TitleInput->setReadOnly(true);
-        w.DescriptionInput->setReadOnly(true);
-        const bool described = description_present();
-        w.DescriptionLabel->setVisible(described);
-        w.DescriptionInput->setVisible(described);
-        w.DescriptionInput->resize(w.DescriptionInput->width(), kDescriptionHeight);
-        if (light)
-            setInputBackground(w.TitleInput, PasswordsWindow::disabled_input_background_color());
-        return;
-    }
-    if (state == QLatin1String("empty")) {
-        set_form_status(QStringLiteral("view-only"));
-        w.TitleLabel->hide();
-        w.TitleCopyButton->hide();
-        w.TitleInput->hide();
-        w.EditButton->setEnabled(false);
-        w.NewPasswordButton->setEnabled(true);
-        w.DeleteButton->hide();
-        w.CancelButton->hide();
-        w.SaveButton->hide();
-        w.TitleInput->clear();
-        w.DescriptionInput->clear();
-        w.CancelButton->setEnabled(false);
+}
+
+void RecordForm::set_form_status(const QString &state)
+{
+    const editor::FormLook look = editor::formLook(editor::formStateFromText(state), context());
+    applyLook(look);
+    // The rows take the look of the new mode, and Save follows the change check.
+    if (look.layoutAndChangeCheck) {
+        w.order_properties();
+        w.form_status_changed();
     }
 }
 
 void RecordForm::clear_form()
 {
-    for (QWidget *control :
-         {static_cast<QWidget *>(w.FolderParentTitleLabel), static_cast<QWidget *>(w.FolderTitleInput2),
-          static_cast<QWidget *>(w.SaveFolderButton), static_cast<QWidget *>(w.CancelFolderButton),
-          static_cast<QWidget *>(w.FolderTitleLabel), static_cast<QWidget *>(w.TitleLabel),
-          static_cast<QWidget *>(w.TitleCopyButton), static_cast<QWidget *>(w.SyncedAtLabel),
-          static_cast<QWidget *>(w.SyncedAtCanva), static_cast<QWidget *>(w.LayoutPartDragFormLabelIcon),
-          static_cast<QWidget *>(w.DescriptionLabel), static_cast<QWidget *>(w.DescriptionInput),
-          static_cast<QWidget *>(w.CancelButton), static_cast<QWidget *>(w.SaveButton),
-          static_cast<QWidget *>(w.TitleInput)})
-        control->hide();
-    showKeyPicture();
-    w.NewPasswordButton->setEnabled(true);
+    const editor::FormLook look = editor::formLook(editor::FormState::Cleared, context());
+    applyLook(look);
+    if (!look.clearsRecord)
+        return;
     w.PreviousAttributes.clear();
     w.CurrentRecordID = 0;
     w.previous_description.clear();
-    w.SaveButton->setEnabled(false);
-    w.CancelButton->setEnabled(false);
-    w.EditButton->hide();
-    w.DeleteButton->hide();
     clear_properties();
-}
-
-void RecordForm::showKeyPicture()
-{
-    w.KeyGreyBig->setBackdrop(platform::isDarkMode() ? pictures::key_grey_big_for_darkmode()
-                                                     : pictures::key_grey_big());
-    w.KeyGreyBig->show();
 }
 
 void RecordForm::clear_properties()
@@ -163,11 +155,7 @@ void RecordForm::clear_properties()
 
 QString RecordForm::attributes_string(const QString &title, const QString &properties, const QString &description)
 {
-    Json fingerprint = Json::object();
-    fingerprint["title"] = toStd(title);
-    fingerprint["properties"] = toStd(properties);
-    fingerprint["description"] = toStd(description);
-    return compactJsonText(fingerprint);
+    return editor::attributes_string(title, properties, description);
 }
 
 void RecordForm::load_record(qint64 id)
@@ -182,7 +170,7 @@ void RecordForm::load_record(qint64 id)
         return;
     }
 
-    w.PreviousAttributes = attributes_string(record.title, compactJsonText(record.properties), record.description);
+    w.PreviousAttributes = editor::storedAttributesString(record.title, record.properties, record.description);
     w.TitleInput->setText(record.title);
     w.TitleLabel->setText(record.title);
     w.DescriptionInput->setPlainText(record.description);
@@ -200,23 +188,20 @@ void RecordForm::load_record(qint64 id)
 
 bool RecordForm::form_status_changed()
 {
-    bool changed = false;
-    if (!w.TitleInput->isHidden() || !w.TitleLabel->isHidden()) {
-        const QString present = attributes_string(w.TitleInput->text(), w.properties_json(),
-                                                  w.DescriptionInput->toPlainText());
-        changed = present != w.PreviousAttributes;
-    }
-    w.SaveButton->setEnabled(changed);
-    w.SaveButton->setDefault(changed);
-    w.NewPasswordButton->setEnabled(!changed);
+    const bool titleShown = !w.TitleInput->isHidden() || !w.TitleLabel->isHidden();
+    const bool changed = editor::formChanged(
+        titleShown, {w.TitleInput->text(), w.properties_json(), w.DescriptionInput->toPlainText()},
+        w.PreviousAttributes);
+    const editor::ChangeCheckLook look = editor::changeCheckLook(changed);
+    w.SaveButton->setEnabled(look.saveEnabled);
+    w.SaveButton->setDefault(look.saveIsDefault);
+    w.NewPasswordButton->setEnabled(look.newPasswordEnabled);
     return changed;
 }
 
 bool RecordForm::description_present() const
 {
-    QString text = w.DescriptionInput->toPlainText();
-    text.remove(QLatin1Char(' '));
-    return !text.isEmpty();
+    return editor::description_present(w.DescriptionInput->toPlainText());
 }
 
 void RecordForm::create_properties_set(const Json &properties)

@@ -1,7 +1,8 @@
 #pragma once
 // The record form, the right half of the main window: its states ("empty", "view-only",
-// "edit"), the cleared form, the change fingerprint and the loading of a record. It works on the
-// window's controls and fields; the window's methods of the same names hand over to it.
+// "edit"), the cleared form, the change fingerprint and the loading of a record. It applies the
+// looks and rules of form_states.h and properties_json.h to the window's controls and fields;
+// the window's methods of the same names hand over to it.
 #include "store/json.h"
 
 #include <QString>
@@ -9,6 +10,11 @@
 namespace ostrelle {
 
 class PasswordsWindow;
+
+namespace editor {
+struct FormContext;
+struct FormLook;
+}
 
 class RecordForm {
 public:
@@ -47,8 +53,8 @@ public:
     QString properties_json() const;
 
 private:
-    void setState(const QString &state);
-    void showKeyPicture();
+    editor::FormContext context() const;
+    void applyLook(const editor::FormLook &look);
 
     PasswordsWindow &w;
     Json m_properties = Json::array();
