@@ -22,6 +22,7 @@
 
 #include <QMainWindow>
 #include <QMap>
+#include <QPointer>
 
 #include <memory>
 
@@ -297,6 +298,7 @@ private:
     void _CreateControls1();
     void makeHintArrays();
     void applyTabOrder();
+    void reorderTabs();
     QPushButton *designButton(const char *name, const QString &caption, const QRect &geometry, Locks locks);
     DesignLabel *designLabel(const char *name, const QString &text, const QRect &geometry, Locks locks);
     DesignTextField *designTextField(const char *name, const QRect &geometry, Locks locks);
@@ -327,7 +329,7 @@ private:
     QObject *m_activityWatch = nullptr;
     std::unique_ptr<RecordForm> m_recordForm;
     SessionDeadline m_sessionDeadline;
-    QList<std::pair<QWidget *, int>> m_tabIndexes;
+    QList<std::pair<QPointer<QWidget>, int>> m_tabIndexes;
     // Return presses the first of these that is the default button, shown and enabled; Escape
     // the first of the others that is shown and enabled.
     QList<QPushButton *> m_defaultButtons;

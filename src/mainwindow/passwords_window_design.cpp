@@ -276,20 +276,24 @@ void PasswordsWindow::applyTabOrder()
         control->setFocusPolicy(Qt::NoFocus);
     m_tabIndexes = {{TitleInput, 0}, {FolderTitleInput2, 0}, {DescriptionInput, 3}, {SearchInput, 10},
                     {EditButton, 15}, {DeleteButton, 18}, {NewPasswordButton, 46}};
-    setTabIndex(nullptr, 0);
+    reorderTabs();
 }
 
 void PasswordsWindow::setTabIndex(QWidget *control, int tabIndex)
 {
-    if (control) {
-        const auto found = std::find_if(m_tabIndexes.begin(), m_tabIndexes.end(),
-                                        [control](const auto &entry) { return entry.first == control; });
-        if (found != m_tabIndexes.end())
-            found->second = tabIndex;
-        else
-            m_tabIndexes.append({control, tabIndex});
-    }
-    QList<std::pair<QWidget *, int>> order = m_tabIndexes;
+    const auto found = std::find_if(m_tabIndexes.begin(), m_tabIndexes.end(),
+                                    [control](const auto &entry) { return entry.first == control; });
+    if (found != m_tabIndexes.end())
+        found->second = tabIndex;
+    else
+        m_tabIndexes.append({control, tabIndex});
+    reorderTabs();
+}
+
+void PasswordsWindow::reorderTabs()
+{
+    m_tabIndexes.removeIf([](const auto &entry) { return entry.first.isNull(); });
+    QList<std::pair<QPointer<QWidget>, int>> order = m_tabIndexes;
     std::stable_sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a.second < b.second; });
     for (const auto &[widget, index] : order)
         widget->setFocusPolicy(Qt::FocusPolicy(widget->focusPolicy() | Qt::TabFocus));

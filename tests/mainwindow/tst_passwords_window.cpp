@@ -253,6 +253,16 @@ private slots:
         QCOMPARE(window->search_passwords_box_percent, 30.0);
         QCOMPARE(window->FormLabelsPercent, 30.0);
         QVERIFY(window->PreferencesInstance);
+        // Tab visits the design's controls by their tab index, as the constructor left them.
+        QStringList tabOrder;
+        QWidget *next = window->FolderTitleInput2;
+        do {
+            if (next->focusPolicy() & Qt::TabFocus)
+                tabOrder << next->objectName();
+            next = next->nextInFocusChain();
+        } while (next != window->FolderTitleInput2);
+        QCOMPARE(tabOrder, (QStringList{"FolderTitleInput2", "TitleInput", "DescriptionInput", "SearchInput",
+                                        "EditButton", "DeleteButton", "NewPasswordButton"}));
         QVERIFY(window->img);
         QCOMPARE(window->LocalDBConnection, window->CredentialInstance->database_connection);
     }
