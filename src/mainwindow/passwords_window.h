@@ -73,8 +73,9 @@ public:
     // The file "w" in the data folder, whether or not it exists.
     static QString settings_file();
 
-    // Whether the constructor refused the store.
+    // Whether the constructor refused the store. A refused window never shows.
     bool isRefused() const { return m_refused; }
+    void setVisible(bool visible) override;
 
     // --- State: the fields that the frame, the record list and the record form share ---------
 
@@ -282,8 +283,6 @@ public:
     bool _PasswordsPasswordgenerator_Action();
     bool _PasswordsFind_Action();
     bool _EditSelectAll_Action();
-
-    void setVisible(bool visible) override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
