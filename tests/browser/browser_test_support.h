@@ -86,12 +86,16 @@ public:
         QCOMPARE(made, id);
     }
 
-    // A record written by the store (its folder below 1 is stored as NULL); returns its id.
+    // A record written by the store (its folder below 1 is stored as NULL), then given its
+    // position as a move in the list gives it; returns its id.
     qint64 record(const QString &title, qint64 folder, qint64 position)
     {
         const auto saved = m_store->save_password(0, title, QStringLiteral("[]"), QString(), folder, -1, std::nullopt,
-                                                  position, std::nullopt);
-        return saved.success ? saved.id : -1;
+                                                  -1, std::nullopt);
+        if (!saved.success)
+            return -1;
+        db().prepare("UPDATE Passwords SET position = ? WHERE ID = ?;").bind(1, position).bind(2, saved.id).run();
+        return saved.id;
     }
 
     // Parent links and folder ids that the store never writes itself (NULL for nothing).
