@@ -19,6 +19,9 @@ public:
 
     SearchListing rows()
     {
+        const qsizetype hitsInFolders = m_result.titles.size() - m_result.topLevelHits.size();
+        m_listing.rows.reserve(m_result.folderHits.size() + m_result.titles.size());
+        m_listing.highlights.reserve(hitsInFolders);
         addFolders(m_tree.topLevel(), 0);
         for (const RecordRow &hit : m_result.topLevelHits)
             m_listing.rows.append({hit.title, hit.id, RowKind::Password, 0, false, false, false});
