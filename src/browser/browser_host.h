@@ -23,8 +23,8 @@ public:
 
     // The list SearchPasswordsBox.
     virtual RecordListRows &list() = 0;
-    // The window's `Find` object.
-    virtual Find &find() = 0;
+    // The window's `Find` object (its field `find`).
+    virtual Find &finder() = 0;
 
     // A modal message box with `text`.
     virtual void showMessage(const QString &text) = 0;

@@ -87,7 +87,7 @@ SearchResult Folders::path_json(const QList<RecordRow> &hits) const
 void Folders::clear_cache(bool all)
 {
     Q_UNUSED(all)
-    m_host.find().keyNavFormat = HighlightTable();
+    m_host.finder().keyNavFormat = HighlightTable();
 }
 
 qint64 Folders::parent_folder_id() const

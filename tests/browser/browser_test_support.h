@@ -48,17 +48,35 @@ public:
     void setCurrentFolderId(qint64 id) override { currentFolder = id; }
     qint64 currentRecordId() const override { return currentRecord; }
     browser::RecordListRows &list() override { return rows; }
-    browser::Find &find() override { return finder; }
+    browser::Find &finder() override { return typeAhead; }
     void showMessage(const QString &text) override { messages.append(text); }
     void refresh_folder_view() override { ++refreshes; }
 
     qint64 currentFolder = 0;
     qint64 currentRecord = 0;
     VectorList rows;
-    browser::Find finder{&rows, {}, fixedWidth()};
+    browser::Find typeAhead{&rows, {}, fixedWidth()};
     QStringList messages;
     int refreshes = 0;
 };
+
+// Rows as "title|kind|depth" followed by the marks that are set: "+" expanded, "b" bold,
+// "s" selected; easy to read in a failed comparison.
+inline QStringList describeRows(const QList<browser::ListRow> &rows)
+{
+    QStringList texts;
+    for (const browser::ListRow &row : rows) {
+        QString text = QStringLiteral("%1|%2|%3").arg(row.title, browser::kindText(row.kind)).arg(row.depth);
+        if (row.expanded)
+            text += QStringLiteral("|+");
+        if (row.bold)
+            text += QStringLiteral("|b");
+        if (row.selected)
+            text += QStringLiteral("|s");
+        texts.append(text);
+    }
+    return texts;
+}
 
 // One store for a test class; each case empties its tables and writes its own small tree.
 class BrowserStore {

@@ -30,6 +30,14 @@ class FolderTreeTest : public QObject {
 
     test::BrowserStore &store() { return *m_store; }
 
+    // Top (3) > Sub (7) > Leaf (12).
+    void topSubLeaf()
+    {
+        store().folder(3, QStringLiteral("Top"), -1, 0);
+        store().folder(7, QStringLiteral("Sub"), 3, 0);
+        store().folder(12, QStringLiteral("Leaf"), 7, 0);
+    }
+
     const FolderTree &loaded()
     {
         m_folders->load();
@@ -148,9 +156,7 @@ private slots:
         QFETCH(qint64, a);
         QFETCH(qint64, b);
         QFETCH(bool, inPath);
-        store().folder(3, QStringLiteral("Work"), -1, 0);
-        store().folder(7, QStringLiteral("Mail"), 3, 0);
-        store().folder(12, QStringLiteral("Leaf"), 7, 0);
+        topSubLeaf();
         store().folder(9, QStringLiteral("Bank"), -1, 1);
         store().folder(8, QStringLiteral("Loop"), -1, 0);
         store().folder(11, QStringLiteral("In loop"), 8, 0);
@@ -237,9 +243,7 @@ private slots:
         QFETCH(qint64, id);
         QFETCH(qint64, current);
         QFETCH(QString, path);
-        store().folder(3, QStringLiteral("Top"), -1, 0);
-        store().folder(7, QStringLiteral("Sub"), 3, 0);
-        store().folder(12, QStringLiteral("Leaf"), 7, 0);
+        topSubLeaf();
         store().folder(5, QStringLiteral("A/B"), -1, 1);
         m_folders->load();
         m_host->currentFolder = current;
@@ -277,18 +281,16 @@ private slots:
         QFETCH(qint64, removed);
         QFETCH(qint64, currentBefore);
         QFETCH(qint64, currentAfter);
-        store().folder(3, QStringLiteral("Top"), -1, 0);
-        store().folder(7, QStringLiteral("Sub"), 3, 0);
-        store().folder(12, QStringLiteral("Leaf"), 7, 0);
+        topSubLeaf();
         store().folder(9, QStringLiteral("Other"), -1, 1);
         m_folders->load();
         m_host->currentFolder = currentBefore;
-        m_host->finder.keyNavFormat.insert(0, {QString(), QStringLiteral("T"), QStringLiteral("op")});
+        m_host->typeAhead.keyNavFormat.insert(0, {QString(), QStringLiteral("T"), QStringLiteral("op")});
 
         QVERIFY(m_folders->remove_folder(removed));
         QCOMPARE(m_host->currentFolder, currentAfter);
         QVERIFY(!m_folders->find(removed));
-        QVERIFY(m_host->finder.keyNavFormat.isEmpty());
+        QVERIFY(m_host->typeAhead.keyNavFormat.isEmpty());
         QCOMPARE(m_host->refreshes, 1);
         // Nothing else is deleted: the children keep their parent ids.
         const auto sub = m_folders->find(7);
@@ -301,11 +303,11 @@ private slots:
         store().folder(3, QStringLiteral("Top"), -1, 0);
         m_folders->load();
         m_host->currentFolder = 3;
-        m_host->finder.keyNavFormat.insert(0, {QString(), QStringLiteral("T"), QStringLiteral("op")});
+        m_host->typeAhead.keyNavFormat.insert(0, {QString(), QStringLiteral("T"), QStringLiteral("op")});
         QVERIFY(!m_folders->remove_folder(40));
         QCOMPARE(m_host->currentFolder, 3);
         QCOMPARE(m_host->refreshes, 0);
-        QCOMPARE(m_host->finder.keyNavFormat.size(), 1);
+        QCOMPARE(m_host->typeAhead.keyNavFormat.size(), 1);
     }
 
     void findFolder()

@@ -8,32 +8,6 @@
 using namespace ostrelle;
 using namespace ostrelle::browser;
 
-namespace {
-
-// A row as "title|kind|depth" followed by the marks that are set: "+" expanded, "b" bold,
-// "s" selected; easy to read in a failed comparison.
-QString describe(const ListRow &row)
-{
-    QString text = QStringLiteral("%1|%2|%3").arg(row.title, kindText(row.kind)).arg(row.depth);
-    if (row.expanded)
-        text += QStringLiteral("|+");
-    if (row.bold)
-        text += QStringLiteral("|b");
-    if (row.selected)
-        text += QStringLiteral("|s");
-    return text;
-}
-
-QStringList describe(const QList<ListRow> &rows)
-{
-    QStringList texts;
-    for (const ListRow &row : rows)
-        texts.append(describe(row));
-    return texts;
-}
-
-} // namespace
-
 class FolderViewTest : public QObject {
     Q_OBJECT
 
@@ -99,7 +73,7 @@ private slots:
             "loose a|password|0",
             "loose b|password|0",
         };
-        QCOMPARE(describe(view(3, leafRecord)), expected);
+        QCOMPARE(test::describeRows(view(3, leafRecord)), expected);
     }
 
     void noCurrentFolder_data()
@@ -117,7 +91,7 @@ private slots:
         const QStringList expected{
             "Top|folder|0", "Aside|folder|0", "loose a|password|0", "loose b|password|0",
         };
-        QCOMPARE(describe(view(current, 0)), expected);
+        QCOMPARE(test::describeRows(view(current, 0)), expected);
     }
 
     // Records whose folder_id is NULL, 0, negative or a folder that no longer exists are listed
@@ -146,9 +120,9 @@ private slots:
             "missing|password|0",    "negative|password|0",  "null|password|0",
             "zero|password|0",
         };
-        QCOMPARE(describe(view(0, 0)), expected);
+        QCOMPARE(test::describeRows(view(0, 0)), expected);
         // The negative parent's folder opens like any top-level folder.
-        QCOMPARE(describe(view(3, 0)).at(2), QStringLiteral("Negative parent|folder|0|+|b"));
+        QCOMPARE(test::describeRows(view(3, 0)).at(2), QStringLiteral("Negative parent|folder|0|+|b"));
     }
 
     // A folder in a parent cycle is neither top-level nor the child of a listed folder.
@@ -162,7 +136,7 @@ private slots:
         store().setFolderParent(3, 4);
         store().setFolderParent(4, 3);
         store().record(QStringLiteral("in a cycle"), 3, 0);
-        QCOMPARE(describe(view(3, 0)), QStringList{"Top|folder|0"});
+        QCOMPARE(test::describeRows(view(3, 0)), QStringList{"Top|folder|0"});
     }
 
     // A record whose id equals a folder on the path is neither open nor bold; with no current
@@ -177,7 +151,7 @@ private slots:
             "Same id|folder|1|+|b",
             "record|password|0",
         };
-        QCOMPARE(describe(view(id, 0)), expected);
+        QCOMPARE(test::describeRows(view(id, 0)), expected);
         const FolderTree tree = FolderTree::build(FolderTree::readRows(store().db()));
         QVERIFY(rowIsBold(tree, RowKind::Folder, id, id, 0));
         QVERIFY(!rowIsBold(tree, RowKind::Password, id, id, 0));
@@ -192,7 +166,7 @@ private slots:
         const QStringList expected{
             "Mid|folder|1", "Side|folder|1", "top 1|password|1", "top 2|password|1",
         };
-        QCOMPARE(describe(expansionRows(readFolderChildren(store().db(), 1), 1)), expected);
+        QCOMPARE(test::describeRows(expansionRows(readFolderChildren(store().db(), 1), 1)), expected);
         QVERIFY(expansionRows(readFolderChildren(store().db(), 6), 4).isEmpty());
     }
 

@@ -12,23 +12,6 @@ namespace {
 
 using Ids = QList<qint64>;
 
-// A row as "title|kind|depth", with "|+" when expanded and "|b", "|s" when bold or selected.
-QStringList describe(const QList<ListRow> &rows)
-{
-    QStringList texts;
-    for (const ListRow &row : rows) {
-        QString text = QStringLiteral("%1|%2|%3").arg(row.title, kindText(row.kind)).arg(row.depth);
-        if (row.expanded)
-            text += QStringLiteral("|+");
-        if (row.bold)
-            text += QStringLiteral("|b");
-        if (row.selected)
-            text += QStringLiteral("|s");
-        texts.append(text);
-    }
-    return texts;
-}
-
 Segments segments(const char *before, const char *match, const char *after)
 {
     return {QString::fromUtf8(before), QString::fromUtf8(match), QString::fromUtf8(after)};
@@ -102,7 +85,7 @@ private slots:
             "Mail Account|password|2",
             "Loose ACCOUNT|password|0",
         };
-        QCOMPARE(describe(listing.rows), expected);
+        QCOMPARE(test::describeRows(listing.rows), expected);
         QCOMPARE(listing.rows.at(1).id, r15);
         QCOMPARE(listing.rows.at(3).id, r12);
         QCOMPARE(listing.highlights.size(), 2);
@@ -133,7 +116,7 @@ private slots:
             "Top|folder|0|+",       "Mid|folder|1|+",          "mid key|password|2",
             "Leaf|folder|2|+",      "key one|password|3",      "key two|password|3",
         };
-        QCOMPARE(describe(listing.rows), expected);
+        QCOMPARE(test::describeRows(listing.rows), expected);
         QCOMPARE(listing.highlights.keys().size(), 3);
         QVERIFY(!listing.highlights.contains(0));
         QVERIFY(!listing.highlights.contains(1));
@@ -220,7 +203,7 @@ private slots:
             "hit missing|password|0",
         };
         const SearchListing listing = search(QStringLiteral("hit"));
-        QCOMPARE(describe(listing.rows), expected);
+        QCOMPARE(test::describeRows(listing.rows), expected);
         QCOMPARE(listing.highlights.keys(), (QList<qint64>{1}));
     }
 };
