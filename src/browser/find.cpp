@@ -16,10 +16,10 @@ QDateTime wallClock()
 
 } // namespace
 
-Find::Find(const RecordListRows *list, Clock clock, std::shared_ptr<const TextMeasurer> measurer)
+Find::Find(const RecordListRows *list, Clock clock, const platform::TextMeasurer &measurer)
     : m_list(list)
     , m_clock(clock ? std::move(clock) : Clock(wallClock))
-    , m_measurer(measurer ? std::move(measurer) : std::make_shared<FontMetricsMeasurer>())
+    , m_measurer(measurer)
 {
     typedStringTimestamp = m_clock();
 }
@@ -54,7 +54,9 @@ QString Find::typing(const QString &key)
 double Find::text_width(const QString &text, qint64 size, const QString &font, bool bold, qint64 width) const
 {
     Q_UNUSED(width)
-    return std::round(m_measurer->lineWidth(text, {font, size, bold}));
+    // The measurer takes a size of 0 for the default size.
+    const double fontSize = size == -1 ? 0 : static_cast<double>(size);
+    return std::round(m_measurer.lineWidth(text, {font, fontSize, bold}));
 }
 
 QString Find::cut_text(const QString &text, qint64 size, const QString &font, bool bold, qint64 width) const

@@ -4,7 +4,7 @@
 // splitting of a title around a match, text measurement and shortening, and the lookup of a row
 // by kind and id. No widget here: the list, the clock and the measurer are handed in.
 #include "browser/list_rows.h"
-#include "browser/text_measurer.h"
+#include "platform/gui/text_measurer.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -12,7 +12,6 @@
 
 #include <array>
 #include <functional>
-#include <memory>
 
 namespace ostrelle::browser {
 
@@ -27,11 +26,11 @@ class Find {
 public:
     using Clock = std::function<QDateTime()>;
 
-    // `list` is the list that row_index searches (it must outlive this object); `clock` gives
-    // the current date and time (the local wall clock when empty); `measurer` measures text (the
-    // platform's fonts when null). The type-ahead's first pause is counted from now.
+    // `list` is the list that row_index searches; `clock` gives the current date and time (the
+    // local wall clock when empty); `measurer` measures text. List and measurer must outlive this
+    // object. The type-ahead's first pause is counted from now.
     explicit Find(const RecordListRows *list, Clock clock = {},
-                  std::shared_ptr<const TextMeasurer> measurer = {});
+                  const platform::TextMeasurer &measurer = platform::textMeasurer());
 
     // --- The type-ahead buffer and the highlight tables --------------------------------------
 
@@ -56,8 +55,9 @@ public:
     // --- Text measurement ----------------------------------------------------------------------
 
     // The width of `text` on one line, rounded to a whole number of pixels, in the font named
-    // `font` (empty: the default) at `size` points (-1: the default size), bold or plain.
-    // `width` is the width of the surface measured on; one line's width does not depend on it.
+    // `font` (empty: the default) at `size` (-1: the default size; a size as FontSpec takes it),
+    // bold or plain. `width` is the width of the surface measured on; one line's width does not
+    // depend on it.
     double text_width(const QString &text, qint64 size, const QString &font, bool bold, qint64 width) const;
 
     // `text` when it is narrower than `width`; otherwise its longest start that, followed by
@@ -72,12 +72,10 @@ public:
     // row is.
     qint64 row_index(const QString &kind, qint64 id) const;
 
-    const TextMeasurer &measurer() const { return *m_measurer; }
-
 private:
     const RecordListRows *m_list;
     Clock m_clock;
-    std::shared_ptr<const TextMeasurer> m_measurer;
+    const platform::TextMeasurer &m_measurer;
 };
 
 } // namespace ostrelle::browser

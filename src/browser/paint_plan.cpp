@@ -9,9 +9,14 @@ namespace {
 // The width of the surface that every measurement of the painter names.
 constexpr qint64 kMeasureSurface = 1000;
 
-double measure(const Find &find, const QString &text, const TextFont &font)
+qint64 wholeSize(const platform::FontSpec &font)
 {
-    return find.text_width(text, font.size, font.name, font.bold, kMeasureSurface);
+    return static_cast<qint64>(std::trunc(font.size));
+}
+
+double measure(const Find &find, const QString &text, const platform::FontSpec &font)
+{
+    return find.text_width(text, wholeSize(font), font.family, font.bold, kMeasureSurface);
 }
 
 const Segments *highlightOf(const CellContext &cell, const Find &find)
@@ -59,7 +64,7 @@ CellPaintPlan planCellPaint(const CellContext &cell, const Find &find, const Fol
     double iconX = 4 + titleWidth;
     if (iconX > cell.width - 16) {
         iconX = cell.width - 16;
-        title = find.cut_text(title, cell.font.size, cell.font.name, cell.font.bold,
+        title = find.cut_text(title, wholeSize(cell.font), cell.font.family, cell.font.bold,
                               static_cast<qint64>(std::trunc(cell.width - 16)));
     }
     CellPaintPlan plan;

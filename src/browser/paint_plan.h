@@ -31,7 +31,7 @@ struct CellContext {
     bool selected = false;
     double width = 0;       // the cell's width in pixels
     QColor textColour;      // the colour the list has set for this cell
-    TextFont font;          // its size in whole points (fraction dropped), and bold on bold rows
+    platform::FontSpec font; // its size a whole number (fraction dropped); bold on bold rows
     bool darkMode = false;
 };
 

@@ -1,12 +1,12 @@
 #pragma once
 // Shared by the browser's tests: a store built at small costs with helpers that write folders
 // and records through it (and the odd parent link that the store itself never writes), a list
-// of plain rows, a host window, and a text measurer with a fixed width per character.
+// of plain rows, a host window, and the fixed-width text measurer.
 #include "../store/store_builder.h"
 #include "browser/browser_host.h"
 #include "browser/find.h"
 #include "browser/list_rows.h"
-#include "browser/text_measurer.h"
+#include "fixed_width_measurer.h"
 #include "store/credential.h"
 #include "store/sqlite.h"
 
@@ -17,18 +17,11 @@
 
 namespace ostrelle::test {
 
-// 7 pixels per UTF-16 unit, 8 in bold: widths that every machine measures alike.
-class FixedWidthMeasurer : public browser::TextMeasurer {
-public:
-    double lineWidth(const QString &text, const browser::TextFont &font) const override
-    {
-        return static_cast<double>(text.size()) * (font.bold ? 8 : 7);
-    }
-};
-
-inline std::shared_ptr<const browser::TextMeasurer> fixedWidth()
+// The fixed-width measurer of the browser's tests: 7 pixels a UTF-16 unit, 10.5 in bold.
+inline const platform::TextMeasurer &fixedWidth()
 {
-    return std::make_shared<FixedWidthMeasurer>();
+    static const FixedWidthMeasurer measurer(7);
+    return measurer;
 }
 
 class VectorList : public browser::RecordListRows {

@@ -70,7 +70,7 @@ private slots:
         QCOMPARE(find.typing(QStringLiteral("x")), QStringLiteral("x"));
     }
 
-    // Widths of the fixed measurer: 7 per character (8 in bold).
+    // Widths of the fixed measurer: 7 per character (10.5 in bold).
     void cutText_data()
     {
         QTest::addColumn<QString>("text");
@@ -81,7 +81,7 @@ private slots:
         QTest::newRow("exactly as wide does not fit") << "Mail" << false << qint64(28) << "...";
         QTest::newRow("empty") << "" << false << qint64(1) << "";
         QTest::newRow("shortened") << "A long folder title" << false << qint64(71) << "A long ...";
-        QTest::newRow("bold measures wider") << "A long folder title" << true << qint64(71) << "A lon...";
+        QTest::newRow("bold measures wider") << "A long folder title" << true << qint64(71) << "A l...";
         QTest::newRow("only the ellipsis fits") << "Mail" << false << qint64(22) << "...";
         QTest::newRow("not even the ellipsis") << "Mail" << false << qint64(5) << "...";
         QTest::newRow("width 0") << "Mail" << false << qint64(0) << "";
@@ -103,11 +103,8 @@ private slots:
 
     void textWidthRounds()
     {
-        class Fractional : public TextMeasurer {
-        public:
-            double lineWidth(const QString &text, const TextFont &) const override { return text.size() * 6.5; }
-        };
-        Find find(nullptr, {}, std::make_shared<Fractional>());
+        const test::FixedWidthMeasurer fractional(6.5);
+        Find find(nullptr, {}, fractional);
         QCOMPARE(find.text_width(QStringLiteral("abc"), 12, QString(), false, 1000), 20.0);
         QCOMPARE(find.text_width(QStringLiteral("ab"), 12, QString(), false, 1000), 13.0);
     }
@@ -115,7 +112,7 @@ private slots:
     // The platform's measurer with the default font and size, plain and bold.
     void platformMeasurer()
     {
-        Find find(nullptr);
+        const Find find(nullptr);
         const double plain = find.text_width(QStringLiteral("Folder title"), -1, QString(), false, 1000);
         const double bold = find.text_width(QStringLiteral("Folder title"), -1, QString(), true, 1000);
         QVERIFY(plain > 0);

@@ -82,13 +82,13 @@ private slots:
                  (QStringList{"Bank @0 #112233", "Acc@35 #112233_", "ount@56 #112233"}));
     }
 
-    // Bold rows measure in bold (8 pixels a character with the fixed measurer).
+    // Bold rows measure in bold (10.5 pixels a character with the fixed measurer).
     void matchOnABoldRow()
     {
         m_find.StringFormat.insert(0, Find::highlight_middle(QStringLiteral("Mail"), QStringLiteral("Mail"), false));
         CellContext bold = cell(0, QStringLiteral("Mail"), 40, RowKind::Password);
         bold.font.bold = true;
-        QCOMPARE(describe(planCellPaint(bold, m_find, m_tree)), (QStringList{"@0 #112233", "Mail@0 #2465d9", "@32 #112233"}));
+        QCOMPARE(describe(planCellPaint(bold, m_find, m_tree)), (QStringList{"@0 #112233", "Mail@0 #2465d9", "@42 #112233"}));
     }
 
     // While the type-ahead table holds a row, the search hits are drawn plainly.
