@@ -55,8 +55,8 @@ public:
     // --- Text measurement ----------------------------------------------------------------------
 
     // The width of `text` on one line, rounded to a whole number of pixels, in the font named
-    // `font` (empty: the default) at `size` (-1: the default size; a size as FontSpec takes it),
-    // bold or plain. `width` is the width of the surface measured on; one line's width does not
+    // `font` (empty: the default) at `size` (-1: the default size; a pixel size, as FontSpec
+    // takes it), bold or plain. `width` is the width of the surface measured on; one line's width does not
     // depend on it.
     double text_width(const QString &text, qint64 size, const QString &font, bool bold, qint64 width) const;
 

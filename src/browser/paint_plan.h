@@ -31,7 +31,7 @@ struct CellContext {
     bool selected = false;
     double width = 0;       // the cell's width in pixels
     QColor textColour;      // the colour the list has set for this cell
-    platform::FontSpec font; // its size a whole number (fraction dropped); bold on bold rows
+    platform::FontSpec font; // the cell's font, bold on bold rows; measured at its whole size
     bool darkMode = false;
 };
 
