@@ -46,8 +46,24 @@ PasswordGeneratorWindow::PasswordGeneratorWindow(QWidget *window, qint64 index, 
     showSettings(loaded);
     connectHandlers();
 
+    scheduleFocusClearing();
+}
+
+void PasswordGeneratorWindow::scheduleFocusClearing()
+{
     platform::later(kFirstFocusClearMs, this, [this] { clearKeyboardFocus(); });
     platform::later(kSecondFocusClearMs, this, [this] { clearKeyboardFocus(); });
+}
+
+// A window manager may activate the sheet well after those 20 ms, and Qt then gives the first
+// control the focus: the focus is taken again once the sheet is first active.
+void PasswordGeneratorWindow::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_wasActive) {
+        m_wasActive = true;
+        scheduleFocusClearing();
+    }
 }
 
 PasswordGeneratorWindow *PasswordGeneratorWindow::openSheet(QWidget *window, qint64 index, GeneratorHost *host)

@@ -69,6 +69,7 @@ public:
     HintBubbles &hints() const { return *m_hints; }
 
 protected:
+    void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -78,8 +79,11 @@ private:
     void connectHandlers();
     void AddMenuHandlers();
     void showSettings(const Password &settings);
-    // Takes the keyboard focus from every control of the sheet.
+    // Takes the keyboard focus from every control of the sheet, 5 and 20 ms after the sheet is
+    // made and again after it first becomes active.
+    void scheduleFocusClearing();
     void clearKeyboardFocus();
+    bool m_wasActive = false;
 
     // --- Handlers ---------------------------------------------------------------------------------
     bool LengthInput_KeyDown(const QString &key);

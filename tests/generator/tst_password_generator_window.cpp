@@ -185,6 +185,20 @@ private slots:
         QCOMPARE(m_sheet->focusWidget(), passwordInput());
     }
 
+    // A window manager may activate the sheet long after it was made; Qt then focuses the first
+    // control, and the sheet takes the focus away again.
+    void lateActivationLeavesNoFocus()
+    {
+        m_host->show();
+        m_sheet = new PasswordGeneratorWindow(m_host.get(), -1);
+        QTest::qWait(40);
+        m_sheet->open();
+        QVERIFY(QTest::qWaitForWindowActive(m_sheet));
+        QTRY_COMPARE(m_sheet->focusWidget(), nullptr);
+        QTest::qWait(30);
+        QCOMPARE(m_sheet->focusWidget(), nullptr);
+    }
+
     void openedFromTheMenuBar()
     {
         auto credential = std::make_unique<Credential>();
