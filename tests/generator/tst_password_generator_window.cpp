@@ -489,6 +489,19 @@ private slots:
                                               "\"special-chars\":true,\"upper-chars\":true,\"save-settings\":false}"));
     }
 
+    // A sheet that goes with its window, unclosed, still saves; it calls nothing of the window.
+    void releasedWithoutClosingStillSaves()
+    {
+        openSheet(6);
+        apply({.upper = false, .length = QStringLiteral("15")});
+        control<QCheckBox>(m_sheet, "SaveSettingsCheckBox")->setChecked(true);
+        m_host->calls.clear();
+        delete m_sheet.data();
+        QVERIFY(m_host->calls.isEmpty());
+        QCOMPARE(storedSettings(), QByteArray("{\"dash-each\":4,\"length\":15,\"lower-chars\":true,\"numbers\":true,"
+                                              "\"special-chars\":true,\"upper-chars\":false,\"save-settings\":false}"));
+    }
+
     void untickedSaveLeavesTheFileAsItWas()
     {
         openSheet(-1);
