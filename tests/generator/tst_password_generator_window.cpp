@@ -1,3 +1,4 @@
+#include "../store/store_test_support.h"
 #include "../store/temporary_data_folder.h"
 #include "app/hint_bubble.h"
 #include "app/main_menu_bar.h"
@@ -26,12 +27,6 @@ using namespace ostrelle;
 using test::control;
 
 namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QByteArray storedSettings()
 {
@@ -505,13 +500,13 @@ private slots:
     void untickedSaveLeavesTheFileAsItWas()
     {
         openSheet(-1);
-        const QByteArray before = fileBytes(Password::file());
+        const QByteArray before = test::fileBytes(Password::file());
         QVERIFY(!before.isEmpty());
         apply({false, true, false, false, false, QStringLiteral("30")});
         m_sheet->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(m_sheet.isNull());
-        QCOMPARE(fileBytes(Password::file()), before);
+        QCOMPARE(test::fileBytes(Password::file()), before);
     }
 };
 
