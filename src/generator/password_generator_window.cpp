@@ -32,7 +32,6 @@ PasswordGeneratorWindow::PasswordGeneratorWindow(QWidget *window, qint64 index, 
     AddMenuHandlers();
 
     const Password loaded;
-    SetPasswordTo.clear();
     propertyIndex = index;
     if (index >= 1) {
         PasswordWindowInstance = host;

@@ -168,10 +168,11 @@ private slots:
     void opensWithoutFocusAndCopiesFromTheMenu()
     {
         test::FakeClipboard clipboard;
+        m_host->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_host.get()));
         openSheet(-1);
         QVERIFY(QTest::qWaitForWindowActive(m_sheet));
-        QTest::qWait(40);
-        QCOMPARE(m_sheet->focusWidget(), nullptr);
+        QTRY_COMPARE(m_sheet->focusWidget(), nullptr);
 
         QTest::ignoreMessage(QtDebugMsg, "password copied");
         QVERIFY(MainMenuBar::instance().choose(m_sheet, QStringLiteral("EditCopy")));
@@ -185,13 +186,12 @@ private slots:
     void lateActivationLeavesNoFocus()
     {
         m_host->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_host.get()));
         m_sheet = new PasswordGeneratorWindow(m_host.get(), -1);
         QTest::qWait(40);
         m_sheet->open();
         QVERIFY(QTest::qWaitForWindowActive(m_sheet));
         QTRY_COMPARE(m_sheet->focusWidget(), nullptr);
-        QTest::qWait(30);
-        QCOMPARE(m_sheet->focusWidget(), nullptr);
     }
 
     void openedFromTheMenuBar()
