@@ -11,6 +11,7 @@
 #include "app/tipps_window.h"
 #include "browser/search_passwords_box.h"
 #include "editor/record_form.h"
+#include "generator/password_generator_window.h"
 #include "mainwindow/key_text.h"
 #include "mainwindow/positions.h"
 #include "platform/gui/application_quit.h"
@@ -246,6 +247,13 @@ bool PasswordsWindow::_EditSelectAll_Action()
     return false;
 }
 
+// The generator in menu mode: it generates and copies, and fills no row.
+bool PasswordsWindow::_PasswordsPasswordgenerator_Action()
+{
+    PasswordGeneratorWindow::openSheet(this, -1);
+    return true;
+}
+
 // The windows and forms that these items open do not exist yet.
 bool PasswordsWindow::_WindowToFront_Action() { return true; }
 bool PasswordsWindow::_PasswordsExport_Action() { return true; }
@@ -255,7 +263,6 @@ bool PasswordsWindow::_PasswordsNewFolder_Action() { return true; }
 bool PasswordsWindow::_WindowsAdjustWidth_Action() { return true; }
 bool PasswordsWindow::_PasswordsNewEmailaddress_Action() { return true; }
 bool PasswordsWindow::_PasswordsSelectListBox_Action() { return true; }
-bool PasswordsWindow::_PasswordsPasswordgenerator_Action() { return true; }
 bool PasswordsWindow::_PasswordsFind_Action() { return true; }
 
 } // namespace ostrelle
