@@ -4,6 +4,7 @@
 #include "app/main_menu_bar.h"
 #include "app/preferences_window.h"
 #include "app/tipps_window.h"
+#include "generator/password_generator_window.h"
 #include "platform/gui/dialogs.h"
 #include "store/credential.h"
 
@@ -85,6 +86,13 @@ bool PasswordsWindow::_EditSelectAll_Action()
     return false;
 }
 
+// The generator in menu mode: it generates and copies, and fills no row.
+bool PasswordsWindow::_PasswordsPasswordgenerator_Action()
+{
+    PasswordGeneratorWindow::openSheet(this, -1);
+    return true;
+}
+
 // The windows and forms that these items open do not exist yet.
 bool PasswordsWindow::_WindowToFront_Action() { return true; }
 bool PasswordsWindow::_PasswordsExport_Action() { return true; }
@@ -94,7 +102,6 @@ bool PasswordsWindow::_PasswordsNewFolder_Action() { return true; }
 bool PasswordsWindow::_WindowsAdjustWidth_Action() { return true; }
 bool PasswordsWindow::_PasswordsNewEmailaddress_Action() { return true; }
 bool PasswordsWindow::_PasswordsSelectListBox_Action() { return true; }
-bool PasswordsWindow::_PasswordsPasswordgenerator_Action() { return true; }
 bool PasswordsWindow::_PasswordsFind_Action() { return true; }
 
 } // namespace ostrelle

@@ -189,7 +189,8 @@ private slots:
                               "EditSelectAll"}));
         QCOMPARE(MainMenuBar::boundNames(ostrelle::LoginWindow::instance()),
                  (QStringList{"CredentialsMenuItem", "ResetCredentialsMenuItem", "WindowToFront"}));
-        QCOMPARE(MainMenuBar::boundNames(new ostrelle::PasswordGeneratorWindow), QStringList{"EditCopy"});
+        const ostrelle::PasswordGeneratorWindow generator(nullptr, -1);
+        QCOMPARE(MainMenuBar::boundNames(&generator), QStringList{"EditCopy"});
     }
 
     void itemsEnabledPerWindow_data()
@@ -217,7 +218,7 @@ private slots:
             return window;
         }) << application;
         QTest::newRow("generator") << WindowOpener([] {
-            auto *window = new ostrelle::PasswordGeneratorWindow;
+            auto *window = new ostrelle::PasswordGeneratorWindow(nullptr, -1);
             window->show();
             return window;
         }) << application + QStringList{"EditCopy"};
