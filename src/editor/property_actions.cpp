@@ -50,9 +50,10 @@ bool minimiseAfterAction(bool editMode, platform::ModifierState current)
     return !editMode && (current.shift || current.option);
 }
 
-ActionEnd copyEnd(const QString &label, bool editMode, const platform::ModifierKeys &keys)
+ActionEnd copyProperty(const QString &value, const QString &label, bool editMode, const ActionServices &services)
 {
-    return {copiedHint(label), minimiseAfterAction(editMode, keys.current())};
+    services.clipboard.copySecret(value);
+    return {copiedHint(label), minimiseAfterAction(editMode, services.modifierKeys.current())};
 }
 
 bool runProperty(const RunRequest &request, const ActionServices &services, std::function<bool()> editMode,

@@ -4,6 +4,7 @@
 // minimised afterwards, and the memory of the property last used in each record. The window
 // reads its controls, calls these and hands the results to the platform services.
 #include "editor/hint.h"
+#include "platform/gui/clipboard.h"
 #include "platform/gui/modifier_keys.h"
 #include "platform/gui/url_opener.h"
 #include "platform/shell_runner.h"
@@ -53,6 +54,7 @@ bool minimiseAfterAction(bool editMode, platform::ModifierState current);
 
 // The platform services that the actions hand their work to.
 struct ActionServices {
+    platform::Clipboard &clipboard;
     platform::UrlOpener &urlOpener;
     platform::Terminal &terminal;
     platform::ShellRunner &shellRunner;
@@ -68,9 +70,9 @@ struct ActionEnd {
     friend bool operator==(const ActionEnd &, const ActionEnd &) = default;
 };
 
-// The end of copy_property, once the value is on the clipboard: the copied hint and the
-// minimise rule with the keys held now.
-ActionEnd copyEnd(const QString &label, bool editMode, const platform::ModifierKeys &keys);
+// copy_property's work: puts the value (the whole text, also of a masked row) on the clipboard,
+// marked as a secret, and gives the copied hint and the minimise rule with the keys held now.
+ActionEnd copyProperty(const QString &value, const QString &label, bool editMode, const ActionServices &services);
 
 // run_property's work: opens the address, starts the terminal or runs the hidden command, and
 // calls `ended` once the action is over: at once for every type but "hidden-shell", and for it

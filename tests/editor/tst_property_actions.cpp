@@ -1,6 +1,7 @@
 #include "../store/temporary_data_folder.h"
 #include "app/preferences.h"
 #include "editor/property_actions.h"
+#include "fake_clipboard.h"
 #include "fake_desktop_services.h"
 #include "fake_process_services.h"
 #include "test_registry.h"
@@ -21,11 +22,12 @@ namespace {
 
 // The services of one window, all fakes, with the record of what the actions ended with.
 struct FakeWindow {
+    test::FakeClipboard clipboard;
     test::FakeUrlOpener opener;
     test::FakeTerminal terminal;
     test::FakeShellRunner runner;
     test::FakeModifierKeys keys;
-    editor::ActionServices services{opener, terminal, runner, keys};
+    editor::ActionServices services{clipboard, opener, terminal, runner, keys};
     bool editMode = false;
     QList<ActionEnd> ends;
 
@@ -144,12 +146,11 @@ void PropertyActionsTest::hints()
 void PropertyActionsTest::hiddenShellHintOfARealCommand()
 {
     platform::ProcessShellRunner runner;
-    test::FakeUrlOpener opener;
-    test::FakeTerminal terminal;
-    test::FakeModifierKeys keys;
+    FakeWindow window;
     QList<ActionEnd> ends;
     QVERIFY(editor::runProperty(editor::runRequest(QStringLiteral("hidden-shell"), QStringLiteral("printf 'ok\\n'"), {}),
-                                {opener, terminal, runner, keys}, [] { return false; },
+                                {window.clipboard, window.opener, window.terminal, runner, window.keys},
+                                [] { return false; },
                                 [&](const ActionEnd &end) { ends << end; }));
     QTRY_COMPARE_WITH_TIMEOUT(ends.size(), 1, 10'000);
     QCOMPARE(ends.at(0).hint->text, QStringLiteral("result: \"ok\n\""));
@@ -180,13 +181,12 @@ void PropertyActionsTest::minimise()
     const ModifierState held{shift, option};
     QCOMPARE(editor::minimiseAfterAction(editMode, held), minimise);
 
-    test::FakeModifierKeys keys;
-    keys.held = held;
-    QCOMPARE(editor::copyEnd(QStringLiteral("login name"), editMode, keys),
-             (ActionEnd{Hint{QStringLiteral("login name copied"), false}, minimise}));
     FakeWindow window;
     window.editMode = editMode;
     window.keys.held = held;
+    QCOMPARE(editor::copyProperty(QStringLiteral("s3cr\"t"), QStringLiteral("login name"), editMode, window.services),
+             (ActionEnd{Hint{QStringLiteral("login name copied"), false}, minimise}));
+    QCOMPARE(window.clipboard.secrets, QStringList{QStringLiteral("s3cr\"t")});
     QVERIFY(window.run(QStringLiteral("url"), QStringLiteral("x")));
     QCOMPARE(window.ends.value(0).minimise, minimise);
 }
