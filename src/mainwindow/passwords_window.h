@@ -191,6 +191,16 @@ public:
     QString properties_json() const;
     void SetSyncedAt();
     RecordForm &recordForm() { return *m_recordForm; }
+    // New records from a template, in the given folder (-1: the top level).
+    void new_login(qint64 folderId);
+    void new_password(qint64 folderId);
+    void new_credit_card(qint64 folderId);
+    void new_emailaddress(qint64 folderId);
+    // The folder form: a folder id of 1 or more edits it, -1 starts a new one under parentId
+    // (-1: the top level).
+    void folder_form_show(qint64 folderId, qint64 parentId);
+    // Highlights the record's last used property and focuses its button.
+    void key_naviagtion_last_property();
 
     void DescriptionInput_KeyUp(DesignTextArea *control, const QString &key);
     void DescriptionInput_TextChange(DesignTextArea *control);
@@ -237,6 +247,13 @@ public:
     // CurrentFolderID becomes the folder of the record in the form (0 at the top level), read
     // from its row without decrypting the record; unchanged when no record is in the form.
     void constrain_current_folder_to_current_item();
+    // Runs the title search again (clear: empty the list first), or shows the folder tree when
+    // the search field is empty.
+    void find_records(bool clear);
+    // The folder-title search that the folder form's save runs.
+    void list_folders();
+    // The folder's title and description, read-only, in the form area.
+    void show_folder_info(qint64 folderId);
 
     void SearchInput_KeyUp(DesignTextField *control, const QString &key);
     bool SearchInput_KeyDown(DesignTextField *control, const QString &key);

@@ -42,6 +42,13 @@ bool PasswordsWindow::TitleCopyButton_MouseDown(PictureCanvas *, int, int) { ret
 void PasswordsWindow::TitleCopyButton_MouseEnter(PictureCanvas *) {}
 void PasswordsWindow::TitleCopyButton_MouseExit(PictureCanvas *) {}
 
+void PasswordsWindow::new_login(qint64) {}
+void PasswordsWindow::new_password(qint64) {}
+void PasswordsWindow::new_credit_card(qint64) {}
+void PasswordsWindow::new_emailaddress(qint64) {}
+void PasswordsWindow::folder_form_show(qint64, qint64) {}
+void PasswordsWindow::key_naviagtion_last_property() {}
+
 void PasswordsWindow::PropertyValueInput_KeyUp(DesignTextField *, const QString &) {}
 void PasswordsWindow::PropertyLabelInput_KeyUp(DesignTextField *, const QString &) {}
 bool PasswordsWindow::PropertyLabelInput_KeyDown(DesignTextField *, const QString &) { return false; }
