@@ -77,7 +77,8 @@ private slots:
         row("KeyGreyBig", {357, 113, 200, 200});
         row("DescriptionInput", {357, 213, 288, 120});
         row("SearchPasswordsBox", {0, 29, 232, 433});
-        row("TitleInput", {447, 58, 196, 34});
+        // Its Open event sizes it to its empty text: 40 px + 12.
+        row("TitleInput", {447, 58, 52, 34});
         row("SaveButton", {569, 380, 80, 20}, false, false);
         row("EditButton", {587, 23, 57, 20}, false, false);
         row("CancelButton", {356, 375, 80, 20}, false, false);
@@ -176,7 +177,7 @@ private slots:
         QCOMPARE(window->TitleCopyButton->geometry(), QRect(503, 76, 21, 22));
         QCOMPARE(window->SessionWillExpireLabel->geometry(), QRect(536, 494, 209, 20));
         QCOMPARE(window->SyncedAtCanva->geometry(), QRect(726, 473, 18, 18));
-        QCOMPARE(window->TitleInput->geometry(), QRect(447, 58, 196, 34));
+        QCOMPARE(window->TitleInput->geometry(), QRect(447, 58, 52, 34));
         QCOMPARE(window->PropertyValueInput[0]->geometry(), QRect(105, -74, 257, 22));
         QCOMPARE(window->PropertyRunButton[0]->geometry(), QRect(374, -74, 21, 22));
         // Never smaller than the minimum.
