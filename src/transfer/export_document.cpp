@@ -18,11 +18,10 @@ std::string stdString(const QByteArray &bytes)
     return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
-ExportError undecryptable(qint64 id, const char *what)
+// `reason` is one sentence.
+ExportError undecryptable(qint64 id, const QString &reason)
 {
-    return ExportError(QStringLiteral("The record %1 could not be decrypted: %2. Nothing was exported.")
-                           .arg(id)
-                           .arg(QLatin1String(what)));
+    return ExportError(QStringLiteral("The record %1 could not be decrypted. %2 Nothing was exported.").arg(id).arg(reason));
 }
 
 // One record object from a row of the query in appendRecords, members in the order written.
@@ -32,18 +31,18 @@ Json recordObject(const Credential &store, const sql::Statement &row)
     RecordPlainTexts plain;
     try {
         plain = store.argon_decrypt_record(row.bytes(8), QByteArray(), row.bytes(9), -1, -1, row.bytes(7));
-    } catch (const CryptoError &) {
-        throw undecryptable(id, "its texts are not in the stored form");
+    } catch (const CryptoError &error) {
+        throw undecryptable(id, QString::fromUtf8(error.what()));
     }
     // A record saved without properties has none, as when the record form opens it.
     Json properties = Json::array();
     if (!plain.data.trimmed().isEmpty())
         properties = parseJson(plain.data);
     if (!properties.is_array())
-        throw undecryptable(id, "its properties are not a JSON list");
+        throw undecryptable(id, QStringLiteral("Its properties are not a JSON list."));
     const std::optional<QByteArray> description = fromHexText(plain.data2);
     if (!description)
-        throw undecryptable(id, "its description is not in hex form");
+        throw undecryptable(id, QStringLiteral("Its description is not in hex form."));
 
     Json record = Json::object();
     record["id"] = id;
@@ -113,7 +112,14 @@ QByteArray buildExportDocument(Credential &store)
 
 QByteArray sealedExport(Credential &store, const QString &key)
 {
-    QByteArray sealed = ExportImport::encrypt(key, buildExportDocument(store));
+    const QByteArray document = buildExportDocument(store);
+    QByteArray sealed;
+    try {
+        sealed = ExportImport::encrypt(key, document);
+    } catch (const CryptoError &error) {
+        throw ExportError(QStringLiteral("The export file could not be sealed. %1 Nothing was exported.")
+                              .arg(QString::fromUtf8(error.what())));
+    }
     if (sealed.isEmpty())
         throw ExportError(QStringLiteral("The export key could not be used. Nothing was exported."));
     sealed.append('\n');

@@ -131,7 +131,7 @@ private slots:
                         .success);
         store->database_connection->exec(change.constData());
         const QString message = exportErrorOf([&] { buildExportDocument(*store); });
-        QVERIFY2(message.startsWith(QStringLiteral("The record 2 could not be decrypted")), qPrintable(message));
+        QVERIFY2(message.startsWith(QStringLiteral("The record 2 could not be decrypted. ")), qPrintable(message));
         QVERIFY(!message.contains(secret));
     }
 
@@ -150,7 +150,7 @@ private slots:
             .bindUtf8(2, cipher.encr_string)
             .bindUtf8(3, cipher.encr_string2)
             .run();
-        QVERIFY(exportErrorOf([&] { buildExportDocument(*store); }).contains(QStringLiteral("not in hex form")));
+        QVERIFY(exportErrorOf([&] { buildExportDocument(*store); }).contains(QStringLiteral("Its description is not in hex form.")));
     }
 
     void fileNameHoldsTheDate()
