@@ -31,8 +31,8 @@ inline void fillStore(Credential &store)
                             std::nullopt, -1, std::nullopt);
     for (int record = 1; record <= recordCount; ++record)
         store.save_password(0, QStringLiteral("Record %1").arg(record), recordProperties(),
-                            QStringLiteral("notes of record %1").arg(record), record % folderCount + 1, -1, std::nullopt,
-                            -1, std::nullopt);
+                            QStringLiteral("notes of record %1").arg(record), record % folderCount + 1, -1,
+                            std::nullopt, -1, std::nullopt);
     store.database_connection->exec("COMMIT;");
 }
 

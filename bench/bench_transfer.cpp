@@ -2,7 +2,9 @@
 // (bench_store_setup.h). Goal: each within 1.05 times the time of its record derivations
 // alone. Every iteration times the operation, then the same number of record derivations on
 // their own; "ratio" is the first over the second, "beyond_us_per_record" what the operation
-// adds per record. Run on a quiet machine: Argon2 starts 4 threads for every derivation.
+// adds per record. One iteration each (the three take some 200,000 derivations with the set-up);
+// --benchmark_repetitions=N gives more. Run on a quiet machine: Argon2 starts its threads anew
+// for every derivation, so a loaded machine slows the derivations unevenly.
 //   export            the sealed document written to a file; one derivation per record
 //   import, update    read from the document text and merged into the same store; two per record
 //                     (the store's save reads a record before it rewrites it)
@@ -106,7 +108,7 @@ void BM_Export(benchmark::State &state)
     }
     figures.report(state);
 }
-BENCHMARK(BM_Export)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Export)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 double importDocument(TransferBench &bench, benchmark::State &state)
 {
@@ -130,7 +132,7 @@ void BM_ImportUpdate(benchmark::State &state)
     }
     figures.report(state);
 }
-BENCHMARK(BM_ImportUpdate)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportUpdate)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_ImportCreate(benchmark::State &state)
 {
@@ -144,7 +146,7 @@ void BM_ImportCreate(benchmark::State &state)
     }
     figures.report(state);
 }
-BENCHMARK(BM_ImportCreate)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportCreate)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -21,7 +21,8 @@ std::string stdString(const QByteArray &bytes)
 // `reason` is one sentence.
 ExportError undecryptable(qint64 id, const QString &reason)
 {
-    return ExportError(QStringLiteral("The record %1 could not be decrypted. %2 Nothing was exported.").arg(id).arg(reason));
+    return ExportError(
+        QStringLiteral("The record %1 could not be decrypted. %2 Nothing was exported.").arg(id).arg(reason));
 }
 
 // One record object from a row of the query in appendRecords, members in the order written.
@@ -135,7 +136,8 @@ void writeExportFile(const QString &path, const QByteArray &content)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-        throw ExportError(QStringLiteral("The export file could not be written: %1 (%2)").arg(path, file.errorString()));
+        throw ExportError(
+            QStringLiteral("The export file could not be written: %1 (%2)").arg(path, file.errorString()));
 }
 
 QString printPageText(const QString &savedFile, const QString &key)

@@ -25,13 +25,18 @@ inline QByteArray exportFixtureDocument()
     return fileBytes(fixturePath(QStringLiteral("export-basic/document.json")));
 }
 
+inline QString storeBasicMasterPassword()
+{
+    return fromStd(storeBasicExpected().at("master_password").get<std::string>());
+}
+
 // A copy of store-basic in a data folder of its own, unlocked.
 class StoreBasic {
 public:
     StoreBasic()
     {
         if (copyFixture(QStringLiteral("store-basic"), m_folder.path()))
-            store = std::make_unique<Credential>(fromStd(storeBasicExpected().at("master_password").get<std::string>()));
+            store = std::make_unique<Credential>(storeBasicMasterPassword());
     }
     bool isOpen() const { return store && store->authenticated; }
     sql::Connection &db() { return *store->database_connection; }
@@ -42,6 +47,18 @@ private:
 public:
     std::unique_ptr<Credential> store;
 };
+
+// The message of the `Error` that `operation` throws; empty when it throws none.
+template<typename Error, typename Operation>
+QString errorMessageOf(Operation operation)
+{
+    try {
+        operation();
+    } catch (const Error &error) {
+        return error.message();
+    }
+    return {};
+}
 
 // Every row of the three tables the import may touch, column by column, in id order.
 inline QStringList tableContents(sql::Connection &db)

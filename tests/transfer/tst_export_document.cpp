@@ -14,18 +14,6 @@ namespace {
 
 const QDateTime fixedTime(QDate(2025, 3, 4), QTime(5, 6, 7), QTimeZone::utc());
 
-// The message of the ExportError that `build` throws; empty when it throws none.
-template<typename Build>
-QString exportErrorOf(Build build)
-{
-    try {
-        build();
-    } catch (const ExportError &error) {
-        return error.message();
-    }
-    return {};
-}
-
 } // namespace
 
 // The export: the key, the document of a store, the file and the printed page.
@@ -36,7 +24,8 @@ private slots:
     void exportKeyHasItsForm()
     {
         test::TemporaryDataFolder folder;
-        const QRegularExpression form(QStringLiteral("^([a-hjkmnp-zA-HJKMNP-Z1-9]{5}-){4}[a-hjkmnp-zA-HJKMNP-Z1-9]{4}$"));
+        const QString letterOrDigit = QStringLiteral("[a-hjkmnp-zA-HJKMNP-Z1-9]");
+        const QRegularExpression form(QStringLiteral("^(%1{5}-){4}%1{4}$").arg(letterOrDigit));
         const QRegularExpression digit(QStringLiteral("[1-9]"));
         QSet<QString> keys;
         for (int round = 0; round < 50; ++round) {
@@ -114,8 +103,10 @@ private slots:
     void undecryptableRecordStops_data()
     {
         QTest::addColumn<QByteArray>("change");
-        QTest::newRow("texts not in the stored form") << QByteArray("UPDATE Passwords SET properties = '*' WHERE ID = 2;");
-        QTest::newRow("another salt") << QByteArray("UPDATE Passwords SET salt = 'another salt, long enough' WHERE ID = 2;");
+        QTest::newRow("texts not in the stored form")
+            << QByteArray("UPDATE Passwords SET properties = '*' WHERE ID = 2;");
+        QTest::newRow("another salt")
+            << QByteArray("UPDATE Passwords SET salt = 'another salt, long enough' WHERE ID = 2;");
     }
 
     void undecryptableRecordStops()
@@ -125,12 +116,13 @@ private slots:
         QVERIFY(built.isBuilt());
         const auto store = built.unlock();
         const QString secret = QStringLiteral("secret value 4711");
+        const QString properties = QStringLiteral(R"([{"label":"p","value":"%1","type":"password"}])").arg(secret);
         for (int record = 0; record < 3; ++record)
-            QVERIFY(store->save_password(0, QStringLiteral("R"), QStringLiteral(R"([{"label":"p","value":"%1","type":"password"}])").arg(secret),
-                                         secret, -1, -1, std::nullopt, -1, std::nullopt)
+            QVERIFY(store->save_password(0, QStringLiteral("R"), properties, secret, -1, -1, std::nullopt, -1,
+                                         std::nullopt)
                         .success);
         store->database_connection->exec(change.constData());
-        const QString message = exportErrorOf([&] { buildExportDocument(*store); });
+        const QString message = test::errorMessageOf<ExportError>([&] { buildExportDocument(*store); });
         QVERIFY2(message.startsWith(QStringLiteral("The record 2 could not be decrypted. ")), qPrintable(message));
         QVERIFY(!message.contains(secret));
     }
@@ -150,7 +142,8 @@ private slots:
             .bindUtf8(2, cipher.encr_string)
             .bindUtf8(3, cipher.encr_string2)
             .run();
-        QVERIFY(exportErrorOf([&] { buildExportDocument(*store); }).contains(QStringLiteral("Its description is not in hex form.")));
+        const QString message = test::errorMessageOf<ExportError>([&] { buildExportDocument(*store); });
+        QVERIFY2(message.contains(QStringLiteral("Its description is not in hex form.")), qPrintable(message));
     }
 
     void fileNameHoldsTheDate()
@@ -168,7 +161,7 @@ private slots:
         QCOMPARE(test::fileBytes(path), QByteArray("sealed\n"));
 
         const QString missing = dir.filePath(QStringLiteral("no such folder/x.ostx"));
-        const QString message = exportErrorOf([&] { writeExportFile(missing, "sealed\n"); });
+        const QString message = test::errorMessageOf<ExportError>([&] { writeExportFile(missing, "sealed\n"); });
         QVERIFY2(message.contains(missing), qPrintable(message));
     }
 
@@ -176,7 +169,8 @@ private slots:
     {
         QTest::addColumn<QString>("savedFile");
         QTest::addColumn<QString>("page");
-        QTest::newRow("before any export") << QString() << QStringLiteral("encryption key: \"Kp7mn-QRstu-9wxyz-ABCDE-Fgh2\"");
+        QTest::newRow("before any export")
+            << QString() << QStringLiteral("encryption key: \"Kp7mn-QRstu-9wxyz-ABCDE-Fgh2\"");
         QTest::newRow("after an export") << QStringLiteral("/home/u/passwords-2026-12-16.ostx")
                                          << QStringLiteral("File: /home/u/passwords-2026-12-16.ostx\n"
                                                            "encryption key: \"Kp7mn-QRstu-9wxyz-ABCDE-Fgh2\"");

@@ -62,16 +62,6 @@ Json secondFolder(Json changed)
     return document(Json::array({record(1), record(7)}), Json::array({folder(1), std::move(changed)}));
 }
 
-QString importErrorOf(const Json &doc)
-{
-    try {
-        readImportEntries(doc);
-    } catch (const ImportError &error) {
-        return error.message();
-    }
-    return {};
-}
-
 } // namespace
 
 // The import window's reading of a document: the shown text, the member check, and the strict
@@ -163,7 +153,8 @@ private slots:
         for (qsizetype at = 0, quote = 0; (at = curly.indexOf(QLatin1Char('"'), at)) >= 0; ++at, ++quote)
             curly[at] = QChar(quote % 2 == 0 ? 0x201C : 0x201D);
         QTest::newRow("typographic quotes typed around members and texts") << curly << true << QStringList() << typed;
-        const QString broken = QString(curly).replace(QStringLiteral("“Secret title”"), QStringLiteral("“Secret “title”"));
+        const QString broken =
+            QString(curly).replace(QStringLiteral("“Secret title”"), QStringLiteral("“Secret “title”"));
         QTest::newRow("a typographic quote inside a text typed with them")
             << broken << false << QStringList{QStringLiteral("passwords"), QStringLiteral("folders")}
             << QString(typed).replace(QStringLiteral("\"Secret title\""), QStringLiteral("\"Secret \"title\""));
@@ -199,7 +190,8 @@ private slots:
         QCOMPARE(bank.description, QStringLiteral("PIN hint: ü"));
         QCOMPARE(bank.folder_id, 2);
         QCOMPARE(bank.position, 1);
-        QCOMPARE(bank.properties, compactJsonText(parseJson(test::exportFixtureDocument())["passwords"][0]["properties"]));
+        const Json exported = parseJson(test::exportFixtureDocument());
+        QCOMPARE(bank.properties, compactJsonText(exported["passwords"][0]["properties"]));
         QVERIFY(!bank.synced_at);
         QCOMPARE(bank.updated_at, QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), QTimeZone::utc()));
         QCOMPARE(entries.passwords[2].description, QStringLiteral("line one\nline two"));
@@ -212,7 +204,8 @@ private slots:
 
     void optionalMembersMayBeAbsent()
     {
-        const Json doc = document(Json::array({without(without(record(1), "synced_at"), "updated_at"), record(0), record(0)}),
+        const Json undated = without(without(record(1), "synced_at"), "updated_at");
+        const Json doc = document(Json::array({undated, record(0), record(0)}),
                                   Json::array({without(without(folder(-1), "description"), "updated_at"), folder(-1)}));
         const ImportEntries entries = readImportEntries(doc);
         QVERIFY(!entries.passwords[0].synced_at && !entries.passwords[0].updated_at);
@@ -231,7 +224,8 @@ private slots:
         };
         row("record without id", secondRecord(without(record(7), "id")), R"(record 2: "id" is missing)");
         row("record id as text", secondRecord(with(record(7), "id", "7")), R"(record 2: "id" is not a whole number)");
-        row("record id with a fraction", secondRecord(with(record(7), "id", 7.5)), R"(record 2: "id" is not a whole number)");
+        row("record id with a fraction", secondRecord(with(record(7), "id", 7.5)),
+            R"(record 2: "id" is not a whole number)");
         row("record id beyond 64 bits", secondRecord(with(record(7), "id", std::uint64_t(1) << 63)),
             R"(record 2: "id" is not a whole number)");
         row("record id twice", secondRecord(record(1)), R"(record 2 (id 1): "id" appears in an earlier entry too)");
@@ -241,11 +235,13 @@ private slots:
         row("properties an object", secondRecord(with(record(7), "properties", Json::object())),
             R"(record 2 (id 7): "properties" is not a list)");
         row("a property value a number",
-            secondRecord(with(record(7), "properties", Json::array({Json{{"label", "l"}, {"value", 1}, {"type", "name"}}}))),
+            secondRecord(
+                with(record(7), "properties", Json::array({Json{{"label", "l"}, {"value", 1}, {"type", "name"}}}))),
             R"(record 2 (id 7): "properties" holds a property)");
         row("folder_id as text", secondRecord(with(record(7), "folder_id", "2")),
             R"(record 2 (id 7): "folder_id" is not a whole number)");
-        row("position missing", secondRecord(without(record(7), "position")), R"(record 2 (id 7): "position" is missing)");
+        row("position missing", secondRecord(without(record(7), "position")),
+            R"(record 2 (id 7): "position" is missing)");
         row("synced_at a date alone", secondRecord(with(record(7), "synced_at", "2026-01-02")),
             R"(record 2 (id 7): "synced_at" is not a date)");
         row("updated_at in another form", secondRecord(with(record(7), "updated_at", "02.01.2026 03:04:05")),
@@ -257,7 +253,8 @@ private slots:
             R"(folder 2 (id 4): "parent_id" is not a whole number)");
         row("folder description a number", secondFolder(with(folder(4), "description", 3)),
             R"(folder 2 (id 4): "description" is not a text)");
-        row("folder updated_at on the 30th of February", secondFolder(with(folder(4), "updated_at", "2026-02-30 00:00:00")),
+        row("folder updated_at on the 30th of February",
+            secondFolder(with(folder(4), "updated_at", "2026-02-30 00:00:00")),
             R"(folder 2 (id 4): "updated_at" is not a date)");
         row("folders not a list", document(Json::array(), Json::object()), R"("folders" is not a list)");
     }
@@ -266,7 +263,8 @@ private slots:
     {
         QFETCH(QString, input);
         QFETCH(QString, named);
-        const QString message = importErrorOf(parseJson(input.toUtf8()));
+        const Json doc = parseJson(input.toUtf8());
+        const QString message = test::errorMessageOf<ImportError>([&] { readImportEntries(doc); });
         QVERIFY2(message.startsWith(QStringLiteral("The document cannot be imported: ")), qPrintable(message));
         QVERIFY2(message.contains(named), qPrintable(message));
         QVERIFY(message.endsWith(QStringLiteral("Nothing was imported.")));
@@ -280,8 +278,8 @@ private slots:
         QTest::newRow("the store's form") << QStringLiteral("2026-01-02 03:04:05")
                                           << QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), QTimeZone::utc());
         // A wall time that some local zones skip is still read: it is UTC.
-        QTest::newRow("a daylight-saving gap elsewhere") << QStringLiteral("2026-03-29 02:30:00")
-                                                         << QDateTime(QDate(2026, 3, 29), QTime(2, 30), QTimeZone::utc());
+        QTest::newRow("a daylight-saving gap elsewhere")
+            << QStringLiteral("2026-03-29 02:30:00") << QDateTime(QDate(2026, 3, 29), QTime(2, 30), QTimeZone::utc());
         for (const char *bad : {"2026-1-02 03:04:05", "2026-01-02T03:04:05", "2026-01-02 03:04", " 2026-01-02 03:04:05",
                                 "2026-01-02 03:04:05 ", "2026-01-02 24:00:00", "2026-13-02 03:04:05", "", "yesterday"})
             QTest::newRow(bad) << QString::fromUtf8(bad) << QDateTime();

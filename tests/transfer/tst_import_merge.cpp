@@ -33,16 +33,6 @@ ImportEntries entriesOf(const QByteArray &document)
     return readImportEntries(parseJson(document));
 }
 
-QString importErrorOf(Credential &store, const ImportEntries &entries)
-{
-    try {
-        importEntries(store, entries);
-    } catch (const ImportError &error) {
-        return error.message();
-    }
-    return {};
-}
-
 QStringList column(sql::Connection &db, const char *sql)
 {
     QStringList values;
@@ -180,8 +170,10 @@ private slots:
         const QStringList newSalts = column(basic.db(), "SELECT salt FROM Passwords ORDER BY ID;");
         for (qsizetype i = 0; i < salts.size(); ++i)
             QVERIFY(newSalts[i] != salts[i]);
-        QCOMPARE(recordsResultLine(result.counts), QStringLiteral("0 records created, 3 records updated, 0 records failed"));
-        QCOMPARE(foldersResultLine(result.counts), QStringLiteral("0 folders created, 3 folders updated, 0 folders failed"));
+        QCOMPARE(recordsResultLine(result.counts),
+                 QStringLiteral("0 records created, 3 records updated, 0 records failed"));
+        QCOMPARE(foldersResultLine(result.counts),
+                 QStringLiteral("0 folders created, 3 folders updated, 0 folders failed"));
     }
 
     // Into an empty store: all added, the folders under their own ids, the records in them.
@@ -232,7 +224,8 @@ private slots:
                            folderEntry(12, 11, QStringLiteral("Twelve")), folderEntry(3, 4, QStringLiteral("Work"))};
         const ImportResult result = importEntries(*basic.store, entries);
         QCOMPARE(counts(result.counts), (QList<qint64>{0, 0, 0, 3, 1, 0}));
-        QCOMPARE(result.notes, (QStringList{selfParentNote.arg(QStringLiteral("Self")), cycleNote.arg(QStringLiteral("Eleven")),
+        QCOMPARE(result.notes, (QStringList{selfParentNote.arg(QStringLiteral("Self")),
+                                            cycleNote.arg(QStringLiteral("Eleven")),
                                             cycleNote.arg(QStringLiteral("Work"))}));
         QCOMPARE(column(basic.db(), "SELECT ID || ':' || ifnull(parent_id, 'null') FROM Folders ORDER BY ID;"),
                  (QStringList{QStringLiteral("2:null"), QStringLiteral("3:0"), QStringLiteral("4:3"),
@@ -244,12 +237,14 @@ private slots:
     void databaseErrorRollsBack_data()
     {
         QTest::addColumn<QByteArray>("trigger");
-        QTest::newRow("a record update") << QByteArray(
-            "CREATE TRIGGER refuse BEFORE UPDATE ON Passwords WHEN NEW.ID = 5 BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+        QTest::newRow("a record update")
+            << QByteArray("CREATE TRIGGER refuse BEFORE UPDATE ON Passwords WHEN NEW.ID = 5 "
+                          "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
         QTest::newRow("a record insert") << QByteArray(
             "CREATE TRIGGER refuse BEFORE INSERT ON Passwords BEGIN SELECT RAISE(ABORT, 'refused'); END;");
-        QTest::newRow("a folder update") << QByteArray(
-            "CREATE TRIGGER refuse BEFORE UPDATE ON Folders WHEN NEW.ID = 4 BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+        QTest::newRow("a folder update")
+            << QByteArray("CREATE TRIGGER refuse BEFORE UPDATE ON Folders WHEN NEW.ID = 4 "
+                          "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
         QTest::newRow("the last folder insert") << QByteArray(
             "CREATE TRIGGER refuse BEFORE INSERT ON Folders WHEN NEW.title = 'Last' BEGIN SELECT RAISE(ABORT, "
             "'refused'); END;");
@@ -267,7 +262,7 @@ private slots:
         basic.db().exec(trigger.constData());
         const QStringList before = test::tableContents(basic.db());
 
-        const QString message = importErrorOf(*basic.store, entries);
+        const QString message = test::errorMessageOf<ImportError>([&] { importEntries(*basic.store, entries); });
         QVERIFY2(message.startsWith(QStringLiteral("The import could not be completed, so nothing was changed: ")),
                  qPrintable(message));
         QCOMPARE(test::tableContents(basic.db()), before);
