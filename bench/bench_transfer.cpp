@@ -1,14 +1,14 @@
 // Speed of the export and the import on the store of 10,000 records in 500 folders
 // (bench_store_setup.h). Goal: each within 1.05 times the time of its record derivations
-// alone. Every iteration times the operation, then the same number of record derivations on
-// their own; "ratio" is the first over the second, "beyond_us_per_record" what the operation
-// adds per record. One iteration each (the three take some 200,000 derivations with the set-up);
-// --benchmark_repetitions=N gives more. Run on a quiet machine: Argon2 starts its threads anew
-// for every derivation, so a loaded machine slows the derivations unevenly.
+// alone.
 //   export            the sealed document written to a file; one derivation per record
 //   import, update    read from the document text and merged into the same store; two per record
 //                     (the store's save reads a record before it rewrites it)
 //   import, create    the same into the emptied store; one per record
+// The derivations are timed where they run: this program puts its own argon2_ctx in front of
+// the library's, so every derivation of the operation is timed as it happens, under the same
+// load as the rest. "ratio" is the operation's time over the time of its derivations,
+// "beyond_us_per_record" what it adds per record, "derivations" how many it ran.
 #include "bench_store_setup.h"
 #include "store/stopwatch.h"
 #include "transfer/export_document.h"
@@ -18,12 +18,36 @@
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 
+#include <argon2.h>
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 
 #include <cstdlib>
 #include <memory>
 
 using namespace ostrelle;
+
+namespace {
+
+qint64 derivationNanoseconds = 0;
+qint64 derivationCount = 0;
+
+} // namespace
+
+// Every Argon2 derivation of the store goes through here.
+extern "C" int argon2_ctx(argon2_context *context, argon2_type type)
+{
+    using Derivation = int (*)(argon2_context *, argon2_type);
+    static const auto library = reinterpret_cast<Derivation>(dlsym(RTLD_NEXT, "argon2_ctx"));
+    if (!library)
+        std::abort();
+    QElapsedTimer timer;
+    timer.start();
+    const int result = library(context, type);
+    derivationNanoseconds += timer.nsecsElapsed();
+    ++derivationCount;
+    return result;
+}
 
 namespace {
 
@@ -46,14 +70,6 @@ public:
         document = QString::fromUtf8(transfer::buildExportDocument(*store));
     }
 
-    double derivationSeconds(int count) const
-    {
-        double seconds = 0;
-        for (int i = 0; i < count; ++i)
-            seconds += bench::recordDerivationSeconds(m_built.spec());
-        return seconds;
-    }
-
     std::unique_ptr<Credential> store;
     QString document; // the export of the full store, as the import window holds it
     QTemporaryDir files;
@@ -65,32 +81,38 @@ TransferBench &transferBench()
     return instance;
 }
 
-double seconds(const QElapsedTimer &timer)
-{
-    return elapsedMilliseconds(timer) / 1000.0;
-}
-
-// The operation's time and that of its derivations alone, summed over the iterations.
+// Times `operation` and the derivations it runs, summed over the iterations.
 class Figures {
 public:
-    void add(benchmark::State &state, double total, double derivations)
+    template<typename Operation>
+    void time(benchmark::State &state, Operation operation)
     {
-        state.SetIterationTime(total);
+        derivationNanoseconds = 0;
+        derivationCount = 0;
+        QElapsedTimer timer;
+        timer.start();
+        operation();
+        const qint64 total = timer.nsecsElapsed();
+        state.SetIterationTime(static_cast<double>(total) / 1e9);
         m_total += total;
-        m_derivations += derivations;
+        m_derivations += derivationNanoseconds;
+        m_count += derivationCount;
         ++m_iterations;
     }
 
     void report(benchmark::State &state) const
     {
-        state.counters["ratio"] = m_total / m_derivations;
-        state.counters["derivations_ms"] = m_derivations * 1e3 / m_iterations;
-        state.counters["beyond_us_per_record"] = (m_total - m_derivations) * 1e6 / m_iterations / bench::recordCount;
+        state.counters["ratio"] = static_cast<double>(m_total) / static_cast<double>(m_derivations);
+        state.counters["derivations"] = static_cast<double>(m_count) / m_iterations;
+        state.counters["derivations_ms"] = static_cast<double>(m_derivations) / 1e6 / m_iterations;
+        state.counters["beyond_us_per_record"] =
+            static_cast<double>(m_total - m_derivations) / 1e3 / m_iterations / bench::recordCount;
     }
 
 private:
-    double m_total = 0;
-    double m_derivations = 0;
+    qint64 m_total = 0;
+    qint64 m_derivations = 0;
+    qint64 m_count = 0;
     int m_iterations = 0;
 };
 
@@ -99,37 +121,26 @@ void BM_Export(benchmark::State &state)
     TransferBench &bench = transferBench();
     const QString path = bench.files.filePath(QStringLiteral("passwords.ostx"));
     Figures figures;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        transfer::writeExportFile(path, transfer::sealedExport(*bench.store, exportKey));
-        const double total = seconds(timer);
-        figures.add(state, total, bench.derivationSeconds(bench::recordCount));
-    }
+    for (auto _ : state)
+        figures.time(state, [&] { transfer::writeExportFile(path, transfer::sealedExport(*bench.store, exportKey)); });
     figures.report(state);
 }
 BENCHMARK(BM_Export)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
-double importDocument(TransferBench &bench, benchmark::State &state)
+void importDocument(TransferBench &bench, benchmark::State &state)
 {
-    QElapsedTimer timer;
-    timer.start();
     const transfer::ImportEntries entries = transfer::readImportEntries(transfer::parsedJson(bench.document));
     const transfer::ImportResult result = transfer::importEntries(*bench.store, entries);
-    const double total = seconds(timer);
     if (result.counts.recordsCreated + result.counts.recordsUpdated != bench::recordCount)
         state.SkipWithError("not every record was imported");
-    return total;
 }
 
 void BM_ImportUpdate(benchmark::State &state)
 {
     TransferBench &bench = transferBench();
     Figures figures;
-    for (auto _ : state) {
-        const double total = importDocument(bench, state);
-        figures.add(state, total, bench.derivationSeconds(2 * bench::recordCount));
-    }
+    for (auto _ : state)
+        figures.time(state, [&] { importDocument(bench, state); });
     figures.report(state);
 }
 BENCHMARK(BM_ImportUpdate)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -141,8 +152,7 @@ void BM_ImportCreate(benchmark::State &state)
     for (auto _ : state) {
         bench.store->database_connection->exec("DELETE FROM Passwords;");
         bench.store->database_connection->exec("DELETE FROM Folders;");
-        const double total = importDocument(bench, state);
-        figures.add(state, total, bench.derivationSeconds(bench::recordCount));
+        figures.time(state, [&] { importDocument(bench, state); });
     }
     figures.report(state);
 }
