@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QTextLayout>
 
 namespace ostrelle::platform {
@@ -10,8 +11,11 @@ namespace {
 
 QFont qtFont(const FontSpec &spec)
 {
-    QFont font(spec.family);
-    font.setPixelSize(qMax(1, qRound(spec.size)));
+    QFont font = QGuiApplication::font();
+    if (!spec.family.isEmpty())
+        font.setFamily(spec.family);
+    if (qRound(spec.size) >= 1)
+        font.setPixelSize(qRound(spec.size));
     font.setBold(spec.bold);
     return font;
 }

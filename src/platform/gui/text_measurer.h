@@ -7,7 +7,8 @@
 namespace ostrelle::platform {
 
 // A font as the layout rules name it. The designs give sizes in points on a screen where one
-// point is one pixel, so `size` is used as a pixel size.
+// point is one pixel, so `size` is used as a pixel size. An empty family and a size of 0 or less
+// stand for the application's default font and size.
 struct FontSpec {
     QString family;
     double size = 0;
