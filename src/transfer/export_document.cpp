@@ -25,7 +25,7 @@ ExportError undecryptable(qint64 id, const QString &reason)
         QStringLiteral("The record %1 could not be decrypted. %2 Nothing was exported.").arg(id).arg(reason));
 }
 
-// One record object from a row of the query in appendRecords, members in the order written.
+// One record object from a row of the query in records(), members in the order written.
 Json recordObject(const Credential &store, const sql::Statement &row)
 {
     const qint64 id = row.int64(0);
