@@ -85,8 +85,9 @@ public:
 
     // Argon2i (version 0x13, 4 lanes, 4 threads, no secret, no associated data) of `password`
     // and `salt`; `timeCost` passes, `memoryCost` in KiB. Throws CryptoError, before running,
-    // for a salt shorter than 8 bytes, a time cost below 1, a memory cost below 32 KiB or a cost
-    // above 2^32 - 1, and afterwards for any error Argon2 reports.
+    // for a salt shorter than 8 bytes, a time cost below 1, a memory cost below 32 KiB or costs
+    // beyond the bound of this machine (machineArgonLimits), and afterwards for any error
+    // Argon2 reports.
     static Argon2Result argon2_generate(const QByteArray &password, const QByteArray &salt,
                                         qint64 timeCost, qint64 memoryCost);
 
@@ -153,7 +154,7 @@ public:
                                      const std::optional<QDateTime> &synced_at, qint64 position,
                                      const std::optional<QDateTime> &updated_at);
     // Reads and decrypts one record; a missing row derives no key. Throws RecordError when the
-    // stored texts do not decrypt to JSON and hex.
+    // row's salt or texts cannot be used or do not decrypt to JSON and hex.
     FoundPassword find_password(qint64 id);
     // Notes a record about to be deleted; a database error shows "DB Error: ..." and gives false.
     bool add_deleted_password_record(qint64 id, const QString &title);
