@@ -17,12 +17,12 @@ struct ArgonLimits {
     static constexpr qint64 kMinMemory = 32;
     static constexpr qint64 kMaxCost = 4294967295LL;
     // The work of one derivation, counted as its passes times the KiB of memory each pass
-    // fills: about 30 seconds on the machine this was measured on, and some 25 times what its
-    // calibration chooses (about 100 passes over 25 MB).
+    // fills: 2^26, some 17 to 75 seconds on the machine this was measured on, quiet or busy,
+    // and 27 times what its calibration chooses (about 100 passes over 25 MB).
     static constexpr qint64 kMaxWork = qint64(1) << 26;
-    // Each pass starts its threads anew, which over a small memory costs as much as filling
-    // this many KiB: a pass is counted as at least this much work.
-    static constexpr qint64 kLeastPassWork = 4096;
+    // Each pass starts its threads anew, which over a small memory costs about as much as
+    // filling this many KiB: a pass is counted as at least this much work.
+    static constexpr qint64 kLeastPassWork = 8192;
 
     // The largest memory cost in KiB: half the physical memory. Where the machine does not tell
     // its memory, only the work bound holds.

@@ -59,8 +59,10 @@ public:
     // The unlock: reads "s", derives the master key, decrypts "y" and opens "d". Ends with
     // authenticated true, or false for a wrong master password or when "s", "y" or "d" cannot
     // be read as files ("s" and "y" show "Error accessing file." then). The empty text reads
-    // nothing. Throws UnlockError (naming the file) for a damaged file, a missing entry, a
-    // master key that cannot be derived and a database that its key does not open.
+    // nothing. Throws UnlockError (naming the file) for a damaged file (also one that is no
+    // regular file or larger than 1 MiB, and stored costs beyond machineArgonLimits), a missing
+    // entry, a master key that cannot be derived, and a database that its key does not open or
+    // that lacks the store's tables.
     explicit Credential(const QString &masterPassword);
     ~Credential();
     Credential(const Credential &) = delete;
