@@ -1,34 +1,196 @@
+// The main window's construction, its post-construction step, closing, resizing, restoring, the
+// window-level Return and Escape keys, and the menu handlers.
 #include "mainwindow/passwords_window.h"
 
 #include "app/app.h"
+#include "app/img.h"
 #include "app/main_menu_bar.h"
+#include "app/pictures.h"
+#include "app/preferences.h"
 #include "app/preferences_window.h"
 #include "app/tipps_window.h"
+#include "browser/search_passwords_box.h"
+#include "editor/record_form.h"
+#include "generator/password_generator_window.h"
+#include "mainwindow/key_text.h"
+#include "mainwindow/positions.h"
+#include "platform/gui/application_quit.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/error_boundary.h"
+#include "platform/gui/screen.h"
 #include "store/credential.h"
+#include "unlock/login_window.h"
 
-#include <QCoreApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPushButton>
+
+#include <stdexcept>
 
 namespace ostrelle {
 
 PasswordsWindow::PasswordsWindow(std::unique_ptr<Credential> credential)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    m_recordForm = std::make_unique<RecordForm>(*this);
+    Layout();
+    CreateControls();
+
     if (!credential || !credential->authenticated) {
-        platform::Dialogs::message(nullptr, QStringLiteral("System Error: You are not authenticated!"));
-        QCoreApplication::quit();
+        refuse();
         return;
     }
+    LocalDBConnection = credential->database_connection;
     CredentialInstance = std::move(credential);
+    // The folder tree model is made and loaded here, with the record list.
+    PreferencesInstance = std::make_unique<Preferences>(this);
+    // The type-ahead object is made here, with the record list.
+    img = std::make_unique<ostrelle::img>();
+    pos = std::make_unique<Positions>();
+    pos->win = this;
+    ResetFindButton->setCursor(Qt::PointingHandCursor);
+    TitleCopyButton->setCursor(Qt::PointingHandCursor);
+    BlockTriggers = false;
+    BlockTriggerCurrentFolderID = false;
+    LastUsedPropertyPosition = Json::object();
 
-    setCentralWidget(new QWidget(this));
-    resize(900, 600);
-    MainMenuBar::instance().install(this);
+    set_form_status(QStringLiteral("empty"));
+    SyncedAtCanva->hide();
+    setTabIndex(TitleInput, 1);
+    setTabIndex(DescriptionInput, 5);
+    SaveButton->setEnabled(false);
+    EditButton->hide();
+    DeleteButton->hide();
+    KeyGreyBig->setBackdrop(platform::isDarkMode() ? pictures::key_grey_big_for_darkmode() : pictures::key_grey_big());
+
+    ActionPerformed();
+    installActivityWatch();
+    platform::later(5, this, [this] { CloseSessionCheck(); });
+
+    PreviousAttributes = attributes_string(QString(), QStringLiteral("[]"), QString());
+    PropertyTypes.clear();
+    set_form_widths();
+    LayoutPartDragFormLabelIcon->setCursor(Qt::SplitHCursor);
+    LayoutPartDragFormLabelIcon->hide();
+    LayoutPartDragSearchBoxIcon->setCursor(Qt::SplitHCursor);
+    if (!platform::isDarkMode())
+        m_canvas->setOwnBackground(true, window_background_color());
+
+    restoreSettings();
+    platform::later(10, this, [this] { post_constructor(); });
+    platform::constrainWindowToScreen(this);
     AddMenuHandlers();
-    App::set_window_to_center(this);
 }
 
-PasswordsWindow::~PasswordsWindow() = default;
+// The controls and the activity watch call into the window's fields: they go before the fields.
+PasswordsWindow::~PasswordsWindow()
+{
+    delete m_activityWatch;
+    delete takeCentralWidget();
+}
+
+// The store cannot be used: the program ends, and no half-built window stays behind.
+void PasswordsWindow::refuse()
+{
+    m_refused = true;
+    platform::Dialogs::message(nullptr, QStringLiteral("System Error: You are not authenticated!"));
+    platform::quitApplication(1);
+    deleteLater();
+}
+
+void PasswordsWindow::setVisible(bool visible)
+{
+    if (visible && m_refused)
+        return;
+    QMainWindow::setVisible(visible);
+}
+
+void PasswordsWindow::post_constructor()
+{
+    set_form_widths();
+    if (CurrentRecordID >= 1)
+        load_record(CurrentRecordID);
+    else
+        clear_form();
+    refresh_folder_view();
+    SearchInput->setFocus();
+}
+
+void PasswordsWindow::closeEvent(QCloseEvent *event)
+{
+    if (!m_closed && !m_refused) {
+        m_closed = true;
+        Event_Close();
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void PasswordsWindow::Event_Resizing()
+{
+    set_form_widths();
+}
+
+void PasswordsWindow::Event_Restore()
+{
+    SearchInput->setFocus();
+}
+
+void PasswordsWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    const auto *change = static_cast<QWindowStateChangeEvent *>(event);
+    if ((change->oldState() & Qt::WindowMinimized) && !(windowState() & Qt::WindowMinimized))
+        platform::guarded([this] { Event_Restore(); });
+}
+
+void PasswordsWindow::Open(const Json &dictionary)
+{
+    const auto result = dictionary.is_object() ? dictionary.find("result") : dictionary.end();
+    if (!dictionary.is_object() || result == dictionary.end() || !result->is_object())
+        throw std::invalid_argument("The window was opened without a result.");
+    show();
+}
+
+void PasswordsWindow::ClearCredentials()
+{
+    ApiUrl.clear();
+    ApiUsername.clear();
+    ApiPassword.clear();
+    SessionIsClosing = true;
+    LoginWindow::instance()->show();
+}
+
+// --- Return and Escape -------------------------------------------------------------------------
+
+// A window has no default or cancel button of its own: keys that no control consumed end here.
+void PasswordsWindow::keyPressEvent(QKeyEvent *event)
+{
+    platform::guarded([&] { return Event_KeyDown(keyText(*event)); });
+    const bool returnKey = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool escapeKey = event->key() == Qt::Key_Escape;
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        if ((returnKey && pressFirst(m_defaultButtons, true)) || (escapeKey && pressFirst(m_cancelButtons, false))) {
+            event->accept();
+            return;
+        }
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+bool PasswordsWindow::pressFirst(const QList<QPushButton *> &buttons, bool defaultOnly)
+{
+    for (QPushButton *button : buttons) {
+        if ((!defaultOnly || button->isDefault()) && button->isVisible() && button->isEnabled()) {
+            button->click();
+            return true;
+        }
+    }
+    return false;
+}
+
+// --- Menu handlers -------------------------------------------------------------------------------
 
 void PasswordsWindow::AddMenuHandlers()
 {
@@ -73,7 +235,7 @@ bool PasswordsWindow::_MinimizeWindow_Action()
     return true;
 }
 
-// Without a record form or a record list there is nothing of the window's own to copy or
+// Without a property row or a record list there is nothing of the window's own to copy or
 // select: the focused text field's own command applies.
 bool PasswordsWindow::_EditCopy_Action()
 {
@@ -85,6 +247,13 @@ bool PasswordsWindow::_EditSelectAll_Action()
     return false;
 }
 
+// The generator in menu mode: it generates and copies, and fills no row.
+bool PasswordsWindow::_PasswordsPasswordgenerator_Action()
+{
+    PasswordGeneratorWindow::openSheet(this, -1);
+    return true;
+}
+
 // The windows and forms that these items open do not exist yet.
 bool PasswordsWindow::_WindowToFront_Action() { return true; }
 bool PasswordsWindow::_PasswordsExport_Action() { return true; }
@@ -94,7 +263,6 @@ bool PasswordsWindow::_PasswordsNewFolder_Action() { return true; }
 bool PasswordsWindow::_WindowsAdjustWidth_Action() { return true; }
 bool PasswordsWindow::_PasswordsNewEmailaddress_Action() { return true; }
 bool PasswordsWindow::_PasswordsSelectListBox_Action() { return true; }
-bool PasswordsWindow::_PasswordsPasswordgenerator_Action() { return true; }
 bool PasswordsWindow::_PasswordsFind_Action() { return true; }
 
 } // namespace ostrelle

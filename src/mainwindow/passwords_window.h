@@ -1,23 +1,290 @@
 #pragma once
-// The main window. It owns the unlocked credential store while it is open.
+// The main window of an unlocked session: the record list on the left, the record form on the
+// right and the frame around both. It owns the unlocked store, its settings file "w", the
+// session countdown that ends the program, and the colours of its two appearances.
+//
+// The window is the hub: its methods are the entry points that the record list, the record
+// form, the geometry and the tool windows call, and each hands over to the part that does the
+// work (src/browser, src/editor, ...). The code is split by concern:
+//   passwords_window.cpp          construction, post-construction step, close, resize, keys, menus
+//   passwords_window_design.cpp   the window's properties and its 36 controls with their hook-ups
+//   passwords_window_state.cpp    the settings file "w" and the content area's geometry
+//   passwords_window_session.cpp  the session countdown, its renewal and the expiry
+//   passwords_window_colours.cpp  the colour state of dark and light mode
+//   passwords_window_hints.cpp    the hint bubbles' control arrays
+//   passwords_window_browser.cpp  the record list's entry points and handlers
+//   passwords_window_editor.cpp   the record form's entry points and handlers
+//   passwords_window_geometry.cpp the form geometry's and the separators' entry points
+#include "mainwindow/control_array.h"
+#include "mainwindow/design_controls.h"
+#include "mainwindow/session_countdown.h"
+#include "store/json.h"
+
 #include <QMainWindow>
+#include <QMap>
+#include <QPointer>
 
 #include <memory>
+
+class QPushButton;
+class QTreeWidgetItem;
 
 namespace ostrelle {
 
 class Credential;
+class Positions;
+class Preferences;
+class RecordForm;
+class SearchPasswordsBox;
+class img;
+struct MainWindowSettings;
+
+namespace sql {
+class Connection;
+}
 
 class PasswordsWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    // Takes the unlocked store; the caller shows the window next. A store that is missing or
-    // not authenticated is refused with a message, and the application is asked to quit.
+    // --- Construction and lifecycle --------------------------------------------------------------
+
+    // Builds the window from the unlocked store, restores "w" (or centres itself) and schedules
+    // the post-construction step 10 ms later. A store that is missing or not authenticated is
+    // refused: a message, then the program quits with exit code 1; the refused window never
+    // shows and deletes itself.
     explicit PasswordsWindow(std::unique_ptr<Credential> credential);
     ~PasswordsWindow() override;
 
-    // Menu handlers (true when handled), bound by AddMenuHandlers.
+    // The deferred second half of the construction: widths, the last record (or the cleared
+    // form), the folder view, the focus in the search field.
+    void post_constructor();
+    // The close step: the folder of the record in the form becomes the current folder, then
+    // "w" is written. A failure is written to the debug log; the window closes all the same.
+    void Event_Close();
+    void Event_Resizing();
+    void Event_Restore();
+    // Shows the window; `dictionary` must hold an object under "result" (std::invalid_argument
+    // otherwise), of which nothing is used.
+    void Open(const Json &dictionary);
+    // Forgets the remote-database texts, marks the session as closing, shows the login window.
+    void ClearCredentials();
+
+    // The file "w" in the data folder, whether or not it exists.
+    static QString settings_file();
+
+    // Whether the constructor refused the store. A refused window never shows.
+    bool isRefused() const { return m_refused; }
+    void setVisible(bool visible) override;
+
+    // --- State: the fields that the frame, the record list and the record form share ---------
+
+    QString ApiUrl;
+    QString ApiUsername;
+    QString ApiPassword;
+    std::shared_ptr<sql::Connection> LocalDBConnection;
+    qint64 CurrentRecordID = 0;      // the record in the form; below 1 means none
+    QString PreviousAttributes;      // the change fingerprint of the record in the form
+    bool SessionIsClosing = false;
+    std::unique_ptr<Credential> CredentialInstance;
+    QMap<qint64, QString> PropertyTypes;    // property row (control index) -> property type
+    QList<qint64> PropertiesOrder;          // property rows' control indexes in display order
+    double search_passwords_box_percent = 30;
+    double FormLabelsPercent = 30;
+    QString previous_description;
+    qint64 method_integer_param = 0;        // the row whose password was last shown in the clear
+    QList<qint64> HintLabelIndexes;         // hints on screen
+    std::unique_ptr<Preferences> PreferencesInstance;
+    qint64 CurrentFolderID = 0;             // below 1 means none
+    qint64 CurrentParentFolderID = 0;       // parent of the folder in the folder form
+    // `folders` (the folder tree model) comes here with the record list.
+    bool BlockTriggers = false;             // the list's expansion handler does nothing
+    bool BlockTriggerCurrentFolderID = false; // expansions leave CurrentFolderID alone
+    qint64 CurrentPropertyIndex = 0;
+    qint64 ClickedPropertyIndex = 0;
+    Json LastUsedPropertyPosition = Json::object(); // record id as text -> display position
+    // `find` (type-ahead and match highlighting) comes here with the record list.
+    std::unique_ptr<ostrelle::img> img;
+    std::unique_ptr<Positions> pos;
+    bool highlight_property_lock = false;
+    QString window_color_trigger;           // the colour-state key applied last
+
+    // --- Controls, in creation order (later ones lie above earlier ones) --------------------------
+
+    DesignTextField *SearchInput = nullptr;
+    PictureCanvas *KeyGreyBig = nullptr;
+    DesignTextArea *DescriptionInput = nullptr;
+    ostrelle::SearchPasswordsBox *SearchPasswordsBox = nullptr;
+    DesignTextField *TitleInput = nullptr;
+    QPushButton *SaveButton = nullptr;
+    QPushButton *EditButton = nullptr;
+    QPushButton *CancelButton = nullptr;
+    QPushButton *DeleteButton = nullptr;
+    DesignLabel *SessionWillExpireLabel = nullptr;
+    DesignLabel *SyncedAtLabel = nullptr;
+    PictureCanvas *SyncedAtCanva = nullptr;
+    DesignLabel *DescriptionLabel = nullptr;
+    ControlArray<DesignTextField> PropertyValueInput;
+    ControlArray<PictureCanvas> PropertyCopyButton;
+    ControlArray<PictureCanvas> PropertyDropdownButton;
+    ControlArray<DesignTextField> PropertyLabelInput;
+    QPushButton *NewPasswordButton = nullptr;
+    ControlArray<RoundedRectangle> HintLabelBackground;
+    ControlArray<PictureCanvas> HintAlertIcon;
+    ControlArray<PictureCanvas> HintCheck;
+    PictureCanvas *LayoutPartDragSearchBoxIcon = nullptr;
+    PictureCanvas *LayoutPartDragFormLabelIcon = nullptr;
+    ControlArray<DesignLabel> HintLabel;
+    ControlArray<PictureCanvas> PropertyRunButton;
+    DesignLabel *TitleLabel = nullptr;
+    ControlArray<DesignLine> PropertyLabelSeparatorLine;
+    ControlArray<DesignLine> PropertyValueSeparatorLine;
+    QPushButton *CancelFolderButton = nullptr;
+    QPushButton *SaveFolderButton = nullptr;
+    DesignLabel *FolderTitleLabel = nullptr;
+    PictureCanvas *ResetFindButton = nullptr;
+    DesignLabel *FolderParentTitleLabel = nullptr;
+    DesignTextField *FolderTitleInput2 = nullptr;
+    ControlArray<DesignLabel> PropertyLabel;
+    PictureCanvas *TitleCopyButton = nullptr;
+
+    // The content area that carries the controls; its size is the window's width and height.
+    WindowCanvas *canvas() const { return m_canvas; }
+    // Gives a control its place in the Tab order: lower first, equal ones in creation order.
+    // Only the controls given a place here are reached by Tab.
+    void setTabIndex(QWidget *control, int tabIndex);
+
+    // --- Session ----------------------------------------------------------------------------------
+
+    // Renews the session end: the preferences' wall-clock end and the monotonic deadline.
+    void ActionPerformed();
+    // One tick of the countdown: the line's text, the expiry, the next tick 1000 ms later.
+    void CloseSessionCheck();
+    // The monotonic half of the session end (tests replace its clock).
+    SessionDeadline &sessionDeadline() { return m_sessionDeadline; }
+
+    // The window's own input events; each renews the session end.
+    bool Event_MouseDown(int x, int y);
+    bool Event_KeyDown(const QString &key);
+    void Event_MouseEnter();
+    void Event_MouseExit();
+    void Event_Deactivate();
+
+    // --- Colours ----------------------------------------------------------------------------------
+
+    // Recolours the window and the description area when the colour-state key has changed, and
+    // keeps the folder path grey.
+    void Event_Paint();
+    static QColor window_background_color();
+    static QColor enabled_input_background_color();
+    static QColor disabled_input_background_color();
+
+    // --- Record form (the record editor; RecordForm does the work) -------------------------------
+
+    void set_form_status(const QString &state);
+    void clear_form();
+    static QString attributes_string(const QString &title, const QString &properties, const QString &description);
+    void load_record(qint64 id);
+    bool form_status_changed();
+    void order_properties();
+    void create_properties_set(const Json &properties);
+    QString properties_json() const;
+    void SetSyncedAt();
+    RecordForm &recordForm() { return *m_recordForm; }
+    // New records from a template, in the given folder (-1: the top level).
+    void new_login(qint64 folderId);
+    void new_password(qint64 folderId);
+    void new_credit_card(qint64 folderId);
+    void new_emailaddress(qint64 folderId);
+    // The folder form: a folder id of 1 or more edits it, -1 starts a new one under parentId
+    // (-1: the top level).
+    void folder_form_show(qint64 folderId, qint64 parentId);
+    // Highlights the record's last used property and focuses its button.
+    void key_naviagtion_last_property();
+
+    void DescriptionInput_KeyUp(DesignTextArea *control, const QString &key);
+    void DescriptionInput_TextChange(DesignTextArea *control);
+    void DescriptionInput_GotFocus(DesignTextArea *control);
+    void TitleInput_KeyUp(DesignTextField *control, const QString &key);
+    void TitleInput_Open(DesignTextField *control);
+    void TitleInput_TextChange(DesignTextField *control);
+    bool TitleInput_KeyDown(DesignTextField *control, const QString &key);
+    void SaveButton_Action(QPushButton *control);
+    void EditButton_Action(QPushButton *control);
+    void CancelButton_Action(QPushButton *control);
+    void DeleteButton_Action(QPushButton *control);
+    void NewPasswordButton_Action(QPushButton *control);
+    void CancelFolderButton_Action(QPushButton *control);
+    void SaveFolderButton_Action(QPushButton *control);
+    void FolderTitleInput2_TextChange(DesignTextField *control);
+    void FolderTitleInput2_Open(DesignTextField *control);
+    bool TitleCopyButton_MouseDown(PictureCanvas *control, int x, int y);
+    void TitleCopyButton_MouseEnter(PictureCanvas *control);
+    void TitleCopyButton_MouseExit(PictureCanvas *control);
+    // Property rows: the control's Index tells the row.
+    void PropertyValueInput_KeyUp(DesignTextField *control, const QString &key);
+    void PropertyLabelInput_KeyUp(DesignTextField *control, const QString &key);
+    bool PropertyLabelInput_KeyDown(DesignTextField *control, const QString &key);
+    bool PropertyCopyButton_MouseDown(PictureCanvas *control, int x, int y);
+    void PropertyCopyButton_MouseEnter(PictureCanvas *control);
+    void PropertyCopyButton_MouseExit(PictureCanvas *control);
+    bool PropertyCopyButton_KeyDown(PictureCanvas *control, const QString &key);
+    bool PropertyDropdownButton_MouseDown(PictureCanvas *control, int x, int y);
+    void PropertyDropdownButton_MouseEnter(PictureCanvas *control);
+    void PropertyDropdownButton_MouseExit(PictureCanvas *control);
+    bool PropertyRunButton_MouseDown(PictureCanvas *control, int x, int y);
+    void PropertyRunButton_MouseEnter(PictureCanvas *control);
+    void PropertyRunButton_MouseExit(PictureCanvas *control);
+    bool PropertyRunButton_KeyDown(PictureCanvas *control, const QString &key);
+
+    // --- Record list (the record browser) ---------------------------------------------------------
+
+    // Rebuilds the list with the folder tree, the current folder's path opened.
+    void refresh_folder_view();
+    // Selects the current record's row; marks the current folder's path and the record's row.
+    void search_box_colors();
+    void highlight_parent_folder_row();
+    // CurrentFolderID becomes the folder of the record in the form (0 at the top level), read
+    // from its row without decrypting the record; unchanged when no record is in the form.
+    void constrain_current_folder_to_current_item();
+    // Runs the title search again (clear: empty the list first), or shows the folder tree when
+    // the search field is empty.
+    void find_records(bool clear);
+    // The folder-title search that the folder form's save runs.
+    void list_folders();
+    // The folder's title and description, read-only, in the form area.
+    void show_folder_info(qint64 folderId);
+
+    void SearchInput_KeyUp(DesignTextField *control, const QString &key);
+    bool SearchInput_KeyDown(DesignTextField *control, const QString &key);
+    void SearchInput_GotFocus(DesignTextField *control);
+    bool SearchPasswordsBox_MouseDown(ostrelle::SearchPasswordsBox *control, int x, int y);
+    void SearchPasswordsBox_ExpandRow(ostrelle::SearchPasswordsBox *control, QTreeWidgetItem *row);
+    void SearchPasswordsBox_CollapseRow(ostrelle::SearchPasswordsBox *control, QTreeWidgetItem *row);
+    bool SearchPasswordsBox_KeyDown(ostrelle::SearchPasswordsBox *control, const QString &key);
+    bool ResetFindButton_MouseDown(PictureCanvas *control, int x, int y);
+
+    // --- Form geometry, width fitting and separator drags -----------------------------------------
+
+    // The horizontal layout pass of list and form.
+    void set_form_widths();
+    // The vertical pass below the property rows.
+    void properties_window_size();
+    void set_text_area_height(DesignTextArea *area);
+    void Event_MouseDrag(int x, int y);
+    void Event_MouseUp(int x, int y);
+    bool LayoutPartDragSearchBoxIcon_MouseDown(PictureCanvas *control, int x, int y);
+    void LayoutPartDragFormLabelIcon_MouseEnter(PictureCanvas *control);
+    void LayoutPartDragFormLabelIcon_MouseExit(PictureCanvas *control);
+    bool LayoutPartDragFormLabelIcon_MouseDown(PictureCanvas *control, int x, int y);
+
+    // --- Hints --------------------------------------------------------------------------------------
+
+    // A hint bubble centred over the window, hidden a second later. The number has no effect.
+    void show_hint(const QString &message, bool alert, qint64 number);
+
+    // --- Menu handlers (true when handled), bound by AddMenuHandlers -----------------------------
+
     bool _WindowToFront_Action();
     bool _MinimizeWindow_Action();
     bool _Preferences_Action();
@@ -34,10 +301,58 @@ public:
     bool _PasswordsFind_Action();
     bool _EditSelectAll_Action();
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
 private:
+    // --- Design ---
+    void Layout();
+    void CreateControls();
+    void _CreateControls0();
+    void _CreateControls1();
+    void makeHintArrays();
+    void applyTabOrder();
+    void reorderTabs();
+    QPushButton *designButton(const char *name, const QString &caption, const QRect &geometry, Locks locks);
+    DesignLabel *designLabel(const char *name, const QString &text, const QRect &geometry, Locks locks);
+    DesignTextField *designTextField(const char *name, const QRect &geometry, Locks locks);
+    PictureCanvas *designCanvas(const char *name, const QPixmap &picture, const QRect &geometry, Locks locks);
     void AddMenuHandlers();
 
-    std::unique_ptr<Credential> CredentialInstance;
+    // --- Construction steps ---
+    void refuse();
+    void restoreSettings();
+
+    // --- State ---
+    QRect contentGeometry() const;
+    void setContentGeometry(const QRect &geometry);
+    MainWindowSettings currentSettings() const;
+
+    // --- Session ---
+    void installActivityWatch();
+    qint64 sessionSecondsLeft() const;
+    bool sessionPassed() const;
+    void expireSession();
+
+    // --- Keys ---
+    bool pressFirst(const QList<QPushButton *> &buttons, bool defaultOnly);
+
+    void hide_hint();
+
+    WindowCanvas *m_canvas = nullptr;
+    QObject *m_activityWatch = nullptr;
+    std::unique_ptr<RecordForm> m_recordForm;
+    SessionDeadline m_sessionDeadline;
+    QList<std::pair<QPointer<QWidget>, int>> m_tabIndexes;
+    // Return presses the first of these that is the default button, shown and enabled; Escape
+    // the first of the others that is shown and enabled.
+    QList<QPushButton *> m_defaultButtons;
+    QList<QPushButton *> m_cancelButtons;
+    bool m_refused = false;
+    bool m_closed = false;
+    bool m_expired = false;
 };
 
 } // namespace ostrelle

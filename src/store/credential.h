@@ -158,6 +158,10 @@ public:
     // Reads and decrypts one record; a missing row derives no key. Throws RecordError when the
     // row's salt or texts cannot be used or do not decrypt to JSON and hex.
     FoundPassword find_password(qint64 id);
+    // The folder_id of one record, read from its row without decrypting it: 0 when the column
+    // is NULL, std::nullopt when no row has the id. The same folder that find_password gives,
+    // without its key derivation.
+    std::optional<qint64> record_folder_id(qint64 id);
     // Notes a record about to be deleted; a database error shows "DB Error: ..." and gives false.
     bool add_deleted_password_record(qint64 id, const QString &title);
     // Removes one record; an id of 0 or less shows "ERROR". False when nothing was removed.

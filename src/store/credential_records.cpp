@@ -111,6 +111,15 @@ FoundPassword Credential::find_password(qint64 id)
     return found;
 }
 
+std::optional<qint64> Credential::record_folder_id(qint64 id)
+{
+    sql::Statement query = openConnection(database_connection).prepare("SELECT folder_id FROM Passwords WHERE ID = ?;");
+    query.bind(1, id);
+    if (!query.step())
+        return std::nullopt;
+    return query.int64(0);
+}
+
 bool Credential::add_deleted_password_record(qint64 id, const QString &title)
 {
     sql::Connection &db = openConnection(database_connection);

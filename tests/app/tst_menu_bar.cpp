@@ -189,7 +189,8 @@ private slots:
                               "EditSelectAll"}));
         QCOMPARE(MainMenuBar::boundNames(ostrelle::LoginWindow::instance()),
                  (QStringList{"CredentialsMenuItem", "ResetCredentialsMenuItem", "WindowToFront"}));
-        QCOMPARE(MainMenuBar::boundNames(new ostrelle::PasswordGeneratorWindow), QStringList{"EditCopy"});
+        const ostrelle::PasswordGeneratorWindow generator(nullptr, -1);
+        QCOMPARE(MainMenuBar::boundNames(&generator), QStringList{"EditCopy"});
     }
 
     void itemsEnabledPerWindow_data()
@@ -217,7 +218,7 @@ private slots:
             return window;
         }) << application;
         QTest::newRow("generator") << WindowOpener([] {
-            auto *window = new ostrelle::PasswordGeneratorWindow;
+            auto *window = new ostrelle::PasswordGeneratorWindow(nullptr, -1);
             window->show();
             return window;
         }) << application + QStringList{"EditCopy"};
@@ -403,26 +404,6 @@ private slots:
         QVERIFY(!MainMenuBar::instance().choose(&w.window, QStringLiteral("EditCopy")));
         QCOMPARE(m_messages, QStringList{"the record is gone"});
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
-    }
-
-    void unauthenticatedStoreIsRefusedAndQuits_data()
-    {
-        QTest::addColumn<bool>("missing");
-        QTest::newRow("not authenticated") << false;
-        QTest::newRow("no store") << true;
-    }
-
-    void unauthenticatedStoreIsRefusedAndQuits()
-    {
-        QFETCH(bool, missing);
-        QPointer<ostrelle::PasswordsWindow> main;
-        QTimer::singleShot(0, [&] {
-            main = new ostrelle::PasswordsWindow(missing ? nullptr : std::make_unique<ostrelle::Credential>());
-        });
-        QCOMPARE(ostrelle::test::runUntilQuit(), 0);
-        QCOMPARE(m_messages, QStringList{"System Error: You are not authenticated!"});
-        QVERIFY(main);
-        QVERIFY(MainMenuBar::boundNames(main).isEmpty());
     }
 };
 

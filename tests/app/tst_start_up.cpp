@@ -170,9 +170,10 @@ private slots:
         // The decision waits for the event loop.
         QCOMPARE(ostrelle::test::visibleWindowTitles(), QStringList{"Password Login"});
 
+        // The decision runs 10 ms later; a loaded machine may take longer to get there.
         QTest::qWait(60);
-        QCOMPARE(ostrelle::test::visibleWindowTitles(), windows);
-        QCOMPARE(m_messages, messages);
+        QTRY_COMPARE_WITH_TIMEOUT(ostrelle::test::visibleWindowTitles(), windows, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_messages, messages, 5000);
         QCOMPARE(ostrelle::LoginWindow::current() != nullptr, windows.contains("Password Login"));
 
         // It runs once.

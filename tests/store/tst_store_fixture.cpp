@@ -58,6 +58,8 @@ private slots:
             QCOMPARE(found.id, id);
             QCOMPARE(found.title, textOrEmpty(record["title"]));
             QCOMPARE(found.folder_id, integerOrZero(record["folder_id"]));
+            // The row read gives the folder of the full read, NULL as 0.
+            QCOMPARE(m_store->record_folder_id(id), std::optional<qint64>(found.folder_id));
             QCOMPARE(compactJsonText(found.properties), compactJsonText(record["properties"]));
             QCOMPARE(found.description, textOrEmpty(record["description"]));
             QVERIFY(found.rowset.exists);
@@ -99,6 +101,7 @@ private slots:
         QVERIFY(found.properties.is_array() && found.properties.empty());
         QVERIFY(!found.rowset.exists);
         QCOMPARE(m_store->find_folder(id, -1).id, qint64(0));
+        QCOMPARE(m_store->record_folder_id(id), std::nullopt);
     }
 };
 

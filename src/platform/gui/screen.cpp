@@ -56,7 +56,10 @@ void constrainWindowToScreen(QWidget *window)
         frame.moveLeft(area.left());
     if (frame.top() < area.top())
         frame.moveTop(area.top());
-    window->move(frame.topLeft());
+    // A window that lies inside stays where it is: before it is first shown its frame is not
+    // known yet, and a move would place its frame where its content area was asked to be.
+    if (frame.topLeft() != window->frameGeometry().topLeft())
+        window->move(frame.topLeft());
 }
 
 QPoint sheetTopLeft(const QWidget *parent, const QWidget *sheet)

@@ -1,0 +1,124 @@
+#include "browser/folder_view.h"
+
+#include "store/sqlite.h"
+
+namespace ostrelle::browser {
+
+namespace {
+
+ListRow recordRow(const RecordRow &record, int depth, qint64 currentRecord)
+{
+    const bool current = currentRecord >= 1 && record.id == currentRecord;
+    return {record.title, record.id, RowKind::Password, depth, false, current, current};
+}
+
+class FolderViewBuilder {
+public:
+    FolderViewBuilder(const FolderTree &tree, const QList<RecordRow> &records, qint64 currentFolder,
+                      qint64 currentRecord)
+        : m_tree(tree)
+        , m_records(records)
+        , m_currentFolder(currentFolder)
+        , m_currentRecord(currentRecord)
+    {
+        // Only the folders on the path are opened, so only their records are needed.
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            const qint64 folder = records[i].folder_id;
+            if (m_tree.isKnownFolder(folder) && m_tree.iam_in_path(m_currentFolder, folder))
+                m_openRecords[folder].append(i);
+        }
+    }
+
+    QList<ListRow> rows()
+    {
+        for (qint64 id : m_tree.topLevel())
+            addFolder(id, 0);
+        for (const RecordRow &record : m_records) {
+            if (!m_tree.isKnownFolder(record.folder_id))
+                m_rows.append(recordRow(record, 0, m_currentRecord));
+        }
+        return std::move(m_rows);
+    }
+
+private:
+    void addFolder(qint64 id, int depth)
+    {
+        const bool onPath = m_tree.iam_in_path(m_currentFolder, id);
+        m_rows.append({m_tree.entry(id)->title, id, RowKind::Folder, depth, onPath, onPath, false});
+        if (!onPath)
+            return;
+        // The path is a chain of parent links from the top that repeats no folder, so this
+        // descends once per level of the current folder.
+        for (qint64 child : m_tree.children(id))
+            addFolder(child, depth + 1);
+        for (qsizetype index : m_openRecords.value(id))
+            m_rows.append(recordRow(m_records[index], depth + 1, m_currentRecord));
+    }
+
+    const FolderTree &m_tree;
+    const QList<RecordRow> &m_records;
+    const qint64 m_currentFolder;
+    const qint64 m_currentRecord;
+    QHash<qint64, QList<qsizetype>> m_openRecords;
+    QList<ListRow> m_rows;
+};
+
+} // namespace
+
+RecordRow recordRowAt(const sql::Statement &query)
+{
+    return {query.int64(0), query.text(1), query.int64(2), query.int64(3)};
+}
+
+QList<RecordRow> readRecordRows(sql::Connection &db)
+{
+    sql::Statement query =
+        db.prepare("SELECT ID, title, folder_id, position FROM Passwords WHERE ID IS NOT NULL ORDER BY position ASC;");
+    QList<RecordRow> records;
+    while (query.step())
+        records.append(recordRowAt(query));
+    return records;
+}
+
+QList<ListRow> folderViewRows(const FolderTree &tree, const QList<RecordRow> &records, qint64 currentFolder,
+                              qint64 currentRecord)
+{
+    return FolderViewBuilder(tree, records, currentFolder, currentRecord).rows();
+}
+
+FolderChildren readFolderChildren(sql::Connection &db, qint64 folderId)
+{
+    FolderChildren children;
+    sql::Statement folders = db.prepare(
+        "SELECT ID, parent_id, position, title, description FROM Folders WHERE parent_id = ? ORDER BY position ASC;");
+    folders.bind(1, folderId);
+    while (folders.step())
+        children.folders.append(folderRowAt(folders));
+
+    sql::Statement records =
+        db.prepare("SELECT ID, title, folder_id, position FROM Passwords WHERE folder_id = ? ORDER BY position ASC;");
+    records.bind(1, folderId);
+    while (records.step())
+        children.records.append(recordRowAt(records));
+    return children;
+}
+
+QList<ListRow> expansionRows(const FolderChildren &children, int depth)
+{
+    QList<ListRow> rows;
+    rows.reserve(children.folders.size() + children.records.size());
+    for (const FolderRow &folder : children.folders)
+        rows.append({folder.title, folder.id, RowKind::Folder, depth, false, false, false});
+    for (const RecordRow &record : children.records)
+        rows.append(recordRow(record, depth, 0));
+    return rows;
+}
+
+bool rowIsBold(const FolderTree &tree, RowKind kind, qint64 id, qint64 currentFolder, qint64 currentRecord)
+{
+    if (kind == RowKind::Folder)
+        return tree.iam_in_path(currentFolder, id);
+    return currentRecord >= 1 && id == currentRecord;
+}
+
+} // namespace ostrelle::browser

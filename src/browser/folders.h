@@ -1,0 +1,84 @@
+#pragma once
+// The main window's folder model: the folder tree loaded from table Folders, the small folder
+// queries that the record browser and the record editor share, and the list operations that
+// select by folder. It reaches its window only through BrowserHost.
+#include "browser/browser_host.h"
+#include "browser/folder_tree.h"
+#include "browser/title_search.h"
+
+#include <memory>
+#include <optional>
+
+namespace ostrelle::sql {
+class Connection;
+}
+
+namespace ostrelle::browser {
+
+// The direct children of a folder: child folders and records (their contents not counted).
+struct ChildrenCount {
+    qint64 folders = 0;
+    qint64 passwords = 0;
+    qint64 total = 0;
+};
+
+class Folders {
+public:
+    // `db` is the unlocked store's connection. Call load before anything else reads the tree.
+    Folders(std::shared_ptr<sql::Connection> db, BrowserHost &host);
+
+    // Reads table Folders into a new tree, shows a message box for every folder whose walk up
+    // met a cycle, then replaces the tree. On a database error the old tree stays; the error
+    // propagates.
+    void load();
+
+    // The loaded tree (the folder cache and the child order); replaced whole by every load.
+    const FolderTree &tree() const { return m_tree; }
+
+    // Sets the current folder to the folder of the record in the form, read from the record's
+    // row without decrypting it: 0 for a record at the top level or no longer stored. Nothing
+    // happens when no record is in the form.
+    void constrain_current_folder_to_current_item();
+
+    // Counts the folder's child folders and records in the database.
+    ChildrenCount children_count(qint64 id);
+
+    // Deletes the folder's row (its children keep their parent ids), clears the current folder
+    // when it is the removed folder or lies below it, empties the type-ahead highlights and
+    // rebuilds the folder view. False, with nothing done, when no folder has the id.
+    bool remove_folder(qint64 id);
+
+    // The folder's row from the database; nothing when no folder has the id.
+    std::optional<FolderRow> find(qint64 id);
+
+    // The title search's hits sorted into the folder tree.
+    SearchResult path_json(const QList<RecordRow> &hits) const;
+
+    // True when folder b is folder a or one of a's ancestors (see FolderTree::iam_in_path).
+    bool iam_in_path(qint64 a, qint64 b) const { return m_tree.iam_in_path(a, b); }
+
+    // Empties the type-ahead highlights; the argument has no effect.
+    void clear_cache(bool all);
+
+    // The folder that the list's selection stands for: the selected folder, or the folder that
+    // holds the selected record; -1 for no selection and for a top-level record.
+    qint64 parent_folder_id() const;
+
+    // Selects the first list row with that id and kind ("password" or "folder", any case); the
+    // selection stays when no row matches.
+    void select_box_row(qint64 id, const QString &kind);
+
+    // The titles from the top level down to the folder, each followed by "/" ("Top/Sub/Leaf/").
+    // An id below 1 stands for the current folder; "" when that is below 1 too, or when the
+    // folder is not in the tree. Titles come from the loaded tree.
+    QString current_folder_path(qint64 id) const;
+
+private:
+    sql::Connection &db();
+
+    std::shared_ptr<sql::Connection> m_db;
+    BrowserHost &m_host;
+    FolderTree m_tree;
+};
+
+} // namespace ostrelle::browser

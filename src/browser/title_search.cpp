@@ -1,0 +1,95 @@
+#include "browser/title_search.h"
+
+#include "browser/folder_view.h"
+#include "store/sqlite.h"
+
+namespace ostrelle::browser {
+
+namespace {
+
+class ResultTreeRows {
+public:
+    ResultTreeRows(const FolderTree &tree, const SearchResult &result, const QString &term, qint64 firstIndex)
+        : m_tree(tree)
+        , m_result(result)
+        , m_term(term)
+        , m_firstIndex(firstIndex)
+    {
+    }
+
+    SearchListing rows()
+    {
+        const qsizetype hitsInFolders = m_result.titles.size() - m_result.topLevelHits.size();
+        m_listing.rows.reserve(m_result.folderHits.size() + m_result.titles.size());
+        m_listing.highlights.reserve(hitsInFolders);
+        addFolders(m_tree.topLevel(), 0);
+        for (const RecordRow &hit : m_result.topLevelHits)
+            m_listing.rows.append({hit.title, hit.id, RowKind::Password, 0, false, false, false});
+        return std::move(m_listing);
+    }
+
+private:
+    // Every folder below the top level has a parent that is reachable from it, and a parent's
+    // children never include its ancestors, so this descends once per level of the hits' paths.
+    void addFolders(const QList<qint64> &folders, int depth)
+    {
+        for (qint64 folder : folders) {
+            const auto hits = m_result.folderHits.constFind(folder);
+            if (hits == m_result.folderHits.cend())
+                continue;
+            m_listing.rows.append({m_tree.entry(folder)->title, folder, RowKind::Folder, depth, true, false, false});
+            for (qint64 id : *hits) {
+                const QString title = m_result.titles.value(id);
+                if (!m_term.isEmpty())
+                    m_listing.highlights.insert(m_firstIndex + m_listing.rows.size(),
+                                                Find::highlight_middle(title, m_term, false));
+                m_listing.rows.append({title, id, RowKind::Password, depth + 1, false, false, false});
+            }
+            addFolders(m_tree.children(folder), depth + 1);
+        }
+    }
+
+    const FolderTree &m_tree;
+    const SearchResult &m_result;
+    const QString &m_term;
+    const qint64 m_firstIndex;
+    SearchListing m_listing;
+};
+
+} // namespace
+
+QList<RecordRow> searchTitles(sql::Connection &db, const QString &term)
+{
+    sql::Statement query =
+        db.prepare("SELECT ID, title, folder_id, position FROM Passwords WHERE title LIKE ? ORDER BY position ASC;");
+    query.bind(1, QStringLiteral("%") + term + QStringLiteral("%"));
+    QList<RecordRow> hits;
+    while (query.step())
+        hits.append(recordRowAt(query));
+    return hits;
+}
+
+SearchResult buildSearchResult(const FolderTree &tree, const QList<RecordRow> &hits)
+{
+    SearchResult result;
+    for (const RecordRow &hit : hits) {
+        if (tree.isKnownFolder(hit.folder_id)) {
+            for (qint64 folder : tree.entry(hit.folder_id)->path) {
+                if (!result.folderHits.contains(folder))
+                    result.folderHits.insert(folder, {});
+            }
+            result.folderHits[hit.folder_id].append(hit.id);
+        } else {
+            result.topLevelHits.append(hit);
+        }
+        result.titles.insert(hit.id, hit.title);
+    }
+    return result;
+}
+
+SearchListing searchRows(const FolderTree &tree, const SearchResult &result, const QString &term, qint64 firstIndex)
+{
+    return ResultTreeRows(tree, result, term, firstIndex).rows();
+}
+
+} // namespace ostrelle::browser

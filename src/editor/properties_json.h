@@ -1,0 +1,60 @@
+#pragma once
+// A record's properties as text and back, and the change fingerprint built on that text. One
+// writer serves every caller: the save, the fingerprint of a loaded record and the fingerprint of
+// the form compare texts made by it, so a record loaded and written back unchanged gives the same
+// bytes and never looks changed. No widgets here: the form hands in its rows' texts.
+#include "store/json.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace ostrelle::editor {
+
+// One property as the properties JSON holds it.
+struct PropertyEntry {
+    QString label;
+    QString value;  // in clear text, also for a masked "password" row
+    QString type;   // kept as given, also when it is none of the known types
+
+    friend bool operator==(const PropertyEntry &, const PropertyEntry &) = default;
+};
+
+// The properties JSON of `entries`, in their order: a compact array of objects with "label",
+// "value" and "type" in this order, non-ASCII text as raw UTF-8; "[]" for none.
+QString properties_json(const std::vector<PropertyEntry> &entries);
+
+// What a parsed properties array gives to load into the form.
+struct PropertiesReading {
+    std::vector<PropertyEntry> entries;  // the elements before the first unreadable one
+    bool complete = true;                // false when reading stopped early
+};
+
+// Reads the elements of a parsed properties array, first to last. Members are taken by name,
+// others are ignored. Reading stops, keeping the entries before it, at an element that is not an
+// object or lacks "type", "label" or "value"; a value that is not an array reads no entry. A
+// member that is not a string reads as its compact JSON text, null as the empty text.
+PropertiesReading readProperties(const Json &properties);
+
+// The change fingerprint: a compact object with "title", "properties" (the properties JSON as
+// one string) and "description", in this order, all three always present.
+QString attributes_string(const QString &title, const QString &properties, const QString &description);
+
+// The fingerprint of a record as the store returned it: its parsed properties are written back
+// compactly as they stand, so stored text with other member order or extra members differs
+// from what the form would write and counts as changed.
+QString storedAttributesString(const QString &title, const Json &properties, const QString &description);
+
+// What the change check compares: the form's title, its properties JSON and its description.
+struct FormContent {
+    QString title;
+    QString properties;
+    QString description;
+};
+
+// Whether the form differs from `previousAttributes`, byte for byte (letter case, spaces and line
+// breaks count). A form that shows no title control (cleared, "empty", the folder form) never
+// differs, whatever its hidden inputs hold.
+bool formChanged(bool titleShown, const FormContent &content, const QString &previousAttributes);
+
+} // namespace ostrelle::editor

@@ -1,0 +1,220 @@
+#include "editor/record_form.h"
+
+#include "app/pictures.h"
+#include "editor/form_states.h"
+#include "editor/properties_json.h"
+#include "mainwindow/passwords_window.h"
+#include "platform/gui/error_boundary.h"
+#include "platform/gui/screen.h"
+#include "store/credential.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace ostrelle {
+
+namespace {
+
+using editor::FormControl;
+
+constexpr int kDescriptionHeight = 120;
+
+QWidget *formControl(PasswordsWindow &w, FormControl control)
+{
+    switch (control) {
+    case FormControl::TitleLabel: return w.TitleLabel;
+    case FormControl::TitleCopyButton: return w.TitleCopyButton;
+    case FormControl::TitleInput: return w.TitleInput;
+    case FormControl::DescriptionLabel: return w.DescriptionLabel;
+    case FormControl::DescriptionInput: return w.DescriptionInput;
+    case FormControl::SaveButton: return w.SaveButton;
+    case FormControl::EditButton: return w.EditButton;
+    case FormControl::CancelButton: return w.CancelButton;
+    case FormControl::DeleteButton: return w.DeleteButton;
+    case FormControl::NewPasswordButton: return w.NewPasswordButton;
+    case FormControl::SyncedAtLabel: return w.SyncedAtLabel;
+    case FormControl::SyncedAtCanva: return w.SyncedAtCanva;
+    case FormControl::FolderParentTitleLabel: return w.FolderParentTitleLabel;
+    case FormControl::KeyGreyBig: return w.KeyGreyBig;
+    case FormControl::FolderTitleLabel: return w.FolderTitleLabel;
+    case FormControl::FolderTitleInput2: return w.FolderTitleInput2;
+    case FormControl::SaveFolderButton: return w.SaveFolderButton;
+    case FormControl::CancelFolderButton: return w.CancelFolderButton;
+    case FormControl::LayoutPartDragFormLabelIcon: return w.LayoutPartDragFormLabelIcon;
+    }
+    return nullptr;
+}
+
+void applyControlLook(QWidget *control, const editor::ControlLook &look)
+{
+    auto *field = qobject_cast<QLineEdit *>(control);
+    auto *area = qobject_cast<QPlainTextEdit *>(control);
+    if (look.visible)
+        control->setVisible(*look.visible);
+    if (look.enabled)
+        control->setEnabled(*look.enabled);
+    if (look.readOnly && field)
+        field->setReadOnly(*look.readOnly);
+    if (look.readOnly && area)
+        area->setReadOnly(*look.readOnly);
+    if (look.background) {
+        QPalette palette = control->palette();
+        palette.setColor(QPalette::Base, *look.background);
+        control->setPalette(palette);
+    }
+    if (auto *canvas = qobject_cast<PictureCanvas *>(control); canvas && !look.picture.isEmpty())
+        canvas->setBackdrop(PictureStore::shared().picture(look.picture));
+    if (look.emptyText && field)
+        field->clear();
+    if (look.emptyText && area)
+        area->clear();
+}
+
+template <typename Control>
+void hideAll(const ControlArray<Control> &array)
+{
+    for (Control *control : array.clones())
+        control->hide();
+}
+
+} // namespace
+
+RecordForm::RecordForm(PasswordsWindow &window)
+    : w(window)
+{
+}
+
+editor::FormContext RecordForm::context() const
+{
+    editor::FormContext context;
+    context.recordSaved = w.CurrentRecordID > 0;
+    context.descriptionPresent = description_present();
+    context.remoteEnabled = w.CredentialInstance && w.CredentialInstance->api_enabled;
+    context.appearance.dark = platform::isDarkMode();
+    context.appearance.enabledInput = PasswordsWindow::enabled_input_background_color();
+    context.appearance.disabledInput = PasswordsWindow::disabled_input_background_color();
+    return context;
+}
+
+void RecordForm::applyLook(const editor::FormLook &look)
+{
+    for (int index = 0; index < editor::kFormControlCount; ++index)
+        applyControlLook(formControl(w, FormControl(index)), look.controls[index]);
+
+    const bool raiseAndFit = look.descriptionHeight == editor::DescriptionHeight::AtLeast120ThenFit;
+    const int height = w.DescriptionInput->height();
+    if ((raiseAndFit && height < kDescriptionHeight) || look.descriptionHeight == editor::DescriptionHeight::Exactly120)
+        w.DescriptionInput->resize(w.DescriptionInput->width(), kDescriptionHeight);
+    if (look.focusTitle)
+        w.TitleInput->setFocus();
+    if (raiseAndFit)
+        w.set_text_area_height(w.DescriptionInput);
+    if (look.focusTitle) {
+        PasswordsWindow *window = &w;
+        platform::later(10, &w, [window] { window->TitleInput->setFocus(); });
+    }
+}
+
+void RecordForm::set_form_status(const QString &state)
+{
+    const editor::FormLook look = editor::formLook(editor::formStateFromText(state), context());
+    applyLook(look);
+    // The rows take the look of the new mode, and Save follows the change check.
+    if (look.layoutAndChangeCheck) {
+        w.order_properties();
+        w.form_status_changed();
+    }
+}
+
+void RecordForm::clear_form()
+{
+    const editor::FormLook look = editor::formLook(editor::FormState::Cleared, context());
+    applyLook(look);
+    if (!look.clearsRecord)
+        return;
+    w.PreviousAttributes.clear();
+    w.CurrentRecordID = 0;
+    w.previous_description.clear();
+    clear_properties();
+}
+
+void RecordForm::clear_properties()
+{
+    hideAll(w.PropertyLabelInput);
+    hideAll(w.PropertyValueInput);
+    hideAll(w.PropertyLabel);
+    hideAll(w.PropertyCopyButton);
+    hideAll(w.PropertyRunButton);
+    hideAll(w.PropertyDropdownButton);
+    hideAll(w.PropertyLabelSeparatorLine);
+    hideAll(w.PropertyValueSeparatorLine);
+    w.PropertiesOrder.clear();
+    m_properties = Json::array();
+}
+
+QString RecordForm::attributes_string(const QString &title, const QString &properties, const QString &description)
+{
+    return editor::attributes_string(title, properties, description);
+}
+
+void RecordForm::load_record(qint64 id)
+{
+    const qint64 current = w.CurrentRecordID;
+    clear_form();
+    w.CurrentRecordID = id >= 1 ? id : current;
+    const FoundPassword record = w.CredentialInstance->find_password(w.CurrentRecordID);
+    if (record.id < 1) {
+        w.CurrentRecordID = 0;
+        clear_form();
+        return;
+    }
+
+    w.PreviousAttributes = editor::storedAttributesString(record.title, record.properties, record.description);
+    w.TitleInput->setText(record.title);
+    w.TitleLabel->setText(record.title);
+    w.DescriptionInput->setPlainText(record.description);
+    w.create_properties_set(record.properties);
+    w.set_form_status(QStringLiteral("view-only"));
+    w.set_form_widths();
+    w.SetSyncedAt();
+    w.constrain_current_folder_to_current_item();
+
+    PasswordsWindow *window = &w;
+    platform::later(10, &w, [window] { window->properties_window_size(); });
+    platform::later(20, &w, [window] { window->search_box_colors(); });
+    platform::later(10, &w, [window] { window->highlight_parent_folder_row(); });
+}
+
+bool RecordForm::form_status_changed()
+{
+    const bool titleShown = !w.TitleInput->isHidden() || !w.TitleLabel->isHidden();
+    const bool changed = editor::formChanged(
+        titleShown, {w.TitleInput->text(), w.properties_json(), w.DescriptionInput->toPlainText()},
+        w.PreviousAttributes);
+    const editor::ChangeCheckLook look = editor::changeCheckLook(changed);
+    w.SaveButton->setEnabled(look.saveEnabled);
+    w.SaveButton->setDefault(look.saveIsDefault);
+    w.NewPasswordButton->setEnabled(look.newPasswordEnabled);
+    return changed;
+}
+
+bool RecordForm::description_present() const
+{
+    return editor::description_present(w.DescriptionInput->toPlainText());
+}
+
+void RecordForm::create_properties_set(const Json &properties)
+{
+    clear_properties();
+    w.KeyGreyBig->hide();
+    w.LayoutPartDragFormLabelIcon->show();
+    m_properties = properties.is_array() ? properties : Json::array();
+}
+
+QString RecordForm::properties_json() const
+{
+    return compactJsonText(m_properties);
+}
+
+} // namespace ostrelle

@@ -1,0 +1,134 @@
+#include "editor/row_layout.h"
+
+#include "editor/property_order.h"
+
+#include <cmath>
+
+namespace ostrelle::editor {
+
+namespace {
+
+bool hasRunButton(PropertyKind kind)
+{
+    return kind == PropertyKind::Url || kind == PropertyKind::Shell || kind == PropertyKind::HiddenShell;
+}
+
+} // namespace
+
+int separatorLineY(int rowTop, int valueInputHeight)
+{
+    // Halves round up: (60 - h) / 2 with h odd ends in .5.
+    const int half = static_cast<int>(std::floor((60 - valueInputHeight) / 2.0 + 0.5));
+    return rowTop + valueInputHeight - 30 + half + 1;
+}
+
+RowGeometry rowGeometry(const FormLayoutValues &layout, qint64 position, const QString &type,
+                        int valueInputHeight)
+{
+    RowGeometry row;
+    row.top = layout.form_top + static_cast<int>(kRowPitch * position);
+    row.copyButtonTop = row.top + 2;
+    row.runButtonTop = row.top + 2;
+    row.menuButtonTop = row.top + 3;
+    row.labelLeft = layout.Form_left;
+    row.labelWidth = layout.form_labels_right - layout.Form_left;
+    row.valueLeft = layout.form_values_left;
+    row.valueWidth = layout.form_right - layout.form_values_left - (hasRunButton(propertyKind(type)) ? 66 : 44);
+    const int lineY = separatorLineY(row.top, valueInputHeight);
+    row.labelLine = {layout.Form_left + 4, layout.form_labels_right - 4, lineY};
+    row.valueLine = {layout.form_values_left + 4, layout.form_right - 26, lineY};
+    return row;
+}
+
+int descriptionTop(const FormLayoutValues &layout, qsizetype rowCount)
+{
+    return layout.form_top + static_cast<int>(kRowPitch * rowCount);
+}
+
+RowButtonLefts rowButtonLefts(int windowWidth)
+{
+    return {windowWidth - 38, windowWidth - 60, windowWidth - 82};
+}
+
+QString runPictureName(const QString &type)
+{
+    switch (propertyKind(type)) {
+    case PropertyKind::Url:
+        return QStringLiteral("link");
+    case PropertyKind::Shell:
+    case PropertyKind::HiddenShell:
+        return QStringLiteral("play");
+    default:
+        return QString();
+    }
+}
+
+bool maskedWhenMade(const QString &type)
+{
+    return propertyKind(type) == PropertyKind::Password;
+}
+
+bool separatorLinesShown(const QString &type)
+{
+    return propertyKind(type) == PropertyKind::Separator;
+}
+
+RowLook rowLook(const QString &type, bool editMode, const Appearance &appearance)
+{
+    const PropertyKind kind = propertyKind(type);
+    RowLook look;
+    look.labelInputVisible = editMode;
+    look.labelInputReadOnly = !editMode;
+    look.staticLabelVisible = !editMode;
+    look.valueInputReadOnly = !editMode;
+    if (!editMode && kind == PropertyKind::Password)
+        look.valueMasked = true;
+    if (!appearance.dark)
+        look.inputBackground = editMode ? appearance.enabledInput : appearance.disabledInput;
+
+    // The menu of a password row offers show and generate also while viewing.
+    look.menuEnabled = editMode || kind == PropertyKind::Password;
+    look.menuCursor = look.menuEnabled ? Qt::PointingHandCursor : Qt::ArrowCursor;
+    if (appearance.dark)
+        look.menuPicture = QStringLiteral("chevron_down_darkmode");
+    else
+        look.menuPicture = look.menuEnabled ? QStringLiteral("chevron_down") : QStringLiteral("chevron_down_disabled");
+
+    if (kind == PropertyKind::Separator) {
+        look.labelInputVisible = false;
+        look.valueInputVisible = false;
+        look.copyButtonVisible = false;
+        look.linesVisible = true;
+    }
+    return look;
+}
+
+TitlePlacement titlePlacement(bool newRecordInFolder)
+{
+    TitlePlacement placement;
+    placement.folderPathShown = newRecordInFolder;
+    placement.titleTop = newRecordInFolder ? 115 : 80;
+    return placement;
+}
+
+int folderPathWidth(double textWidth)
+{
+    return static_cast<int>(textWidth + 10);
+}
+
+int descriptionTopAfterLoading(int titleTop, qsizetype rowCount)
+{
+    return titleTop + 47 + static_cast<int>(kRowPitch * rowCount);
+}
+
+int titleInputWidth(double textWidth, int formWidth)
+{
+    double width = textWidth;
+    if (width < 40)
+        width = 40;
+    else if (width > formWidth)
+        width = formWidth;
+    return static_cast<int>(12 + width);
+}
+
+} // namespace ostrelle::editor

@@ -1,0 +1,115 @@
+#pragma once
+// Where the record form's property rows stand and how they look, as plain functions of the
+// window's layout values, the row's type and the form's mode. The window's layout pass applies
+// them to each row's controls. No widgets here.
+#include "editor/form_states.h"
+
+#include <QColor>
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+namespace ostrelle::editor {
+
+// The window's layout values, as the frame computes them.
+struct FormLayoutValues {
+    int Form_left = 0;          // left edge of the form area
+    int form_right = 0;         // right edge of the form area
+    int form_labels_right = 0;  // right edge of the label column
+    int form_values_left = 0;   // left edge of the value column
+    int form_top = 0;           // top of the first row: the title input's bottom + 10
+};
+
+// Rows stand 30 px apart, separators included.
+inline constexpr int kRowPitch = 30;
+// The value input's height in the window design; the separator lines are placed by it.
+inline constexpr int kValueInputHeight = 22;
+
+struct HorizontalLine {
+    int x1 = 0;
+    int x2 = 0;
+    int y = 0;
+};
+
+// Where one row's controls stand. The buttons' left edges are fixed when the row is made
+// (rowButtonLefts); only their tops are here.
+struct RowGeometry {
+    int top = 0;  // label input, static label and value input
+    int copyButtonTop = 0;
+    int runButtonTop = 0;
+    int menuButtonTop = 0;
+    int labelLeft = 0;  // label input and static label
+    int labelWidth = 0;
+    int valueLeft = 0;
+    int valueWidth = 0;  // narrower on rows with a run button
+    HorizontalLine labelLine;
+    HorizontalLine valueLine;
+};
+
+// The row at display position `position` (0 at the top), of `type`, with a value input of the
+// given height.
+RowGeometry rowGeometry(const FormLayoutValues &layout, qint64 position, const QString &type,
+                        int valueInputHeight = kValueInputHeight);
+
+// The height at which a separator's lines lie in a row whose top is `rowTop`: 12 px below it
+// for the designed input height of 22.
+int separatorLineY(int rowTop, int valueInputHeight);
+
+// The description input's top after the layout pass: right below the last listed row.
+int descriptionTop(const FormLayoutValues &layout, qsizetype rowCount);
+
+// The left edges of a new row's buttons, anchored to the window's right edge from then on.
+struct RowButtonLefts {
+    int menu = 0;
+    int copy = 0;
+    int run = 0;
+};
+RowButtonLefts rowButtonLefts(int windowWidth);
+
+// The run button's picture when a row of this type is made: "link" for "url", "play" for
+// "shell" and "hidden-shell"; empty for every other type, whose row has no run button.
+QString runPictureName(const QString &type);
+// A new row's value input is masked for "password" (any letter case) only.
+bool maskedWhenMade(const QString &type);
+// Only "separator" rows show their two lines.
+bool separatorLinesShown(const QString &type);
+
+// What the layout pass does to one row's controls in the form's mode. Entries left empty are
+// not changed by the pass. The label input and the value input are always enabled, the copy
+// button is enabled, and the copy and run buttons take the pointing-hand cursor.
+struct RowLook {
+    std::optional<bool> labelInputVisible;
+    bool labelInputReadOnly = false;
+    bool staticLabelVisible = false;
+    std::optional<bool> valueInputVisible;
+    bool valueInputReadOnly = false;
+    std::optional<bool> valueMasked;  // view mode masks "password" rows again; edit mode leaves it
+    std::optional<QColor> inputBackground;  // label and value input; none in the dark appearance
+    std::optional<bool> copyButtonVisible;
+    std::optional<bool> linesVisible;
+    bool menuEnabled = false;
+    Qt::CursorShape menuCursor = Qt::ArrowCursor;
+    QString menuPicture;
+};
+RowLook rowLook(const QString &type, bool editMode, const Appearance &appearance);
+
+// Where create_properties_set puts the title: a new record made inside a folder shows the
+// folder's path above it and stands lower.
+struct TitlePlacement {
+    int titleTop = 80;           // TitleLabel and TitleInput
+    bool folderPathShown = false;
+    int folderPathTop = 80;      // FolderParentTitleLabel
+};
+TitlePlacement titlePlacement(bool newRecordInFolder);
+// The folder path label's width: its text's width + 10, cut to a whole number.
+int folderPathWidth(double textWidth);
+// The description's top once create_properties_set has made `rowCount` rows: the title's top
+// + 47 + 30 per row (3 px below where the next layout pass puts it).
+int descriptionTopAfterLoading(int titleTop, qsizetype rowCount);
+
+// set_inputs_width: the title input's width for a text `textWidth` px wide in a form area
+// `formWidth` px wide; between 52 and formWidth + 12.
+int titleInputWidth(double textWidth, int formWidth);
+
+} // namespace ostrelle::editor

@@ -1,0 +1,108 @@
+#pragma once
+// A control array: controls of one design under one name, told apart by index. The design makes
+// the template, index 0, which lies off-screen; every further member is made at run time by the
+// same maker, so it takes over the template's design and event hook-ups, and gets the next
+// index. Indexes are never reused in a window's life, also after a member was removed.
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <map>
+
+namespace ostrelle {
+
+template <typename Control>
+class ControlArray {
+public:
+    // Makes one member for the index it is given: creates the control on the window, applies
+    // the array's design (position and size are the template's) and hooks its events.
+    using Maker = std::function<Control *(qint64 index)>;
+
+    ControlArray() = default;
+    ControlArray(const ControlArray &) = delete;
+    ControlArray &operator=(const ControlArray &) = delete;
+
+    void setMaker(Maker maker) { m_maker = std::move(maker); }
+
+    // The template, index 0; made once, by the design.
+    Control *makeTemplate()
+    {
+        Q_ASSERT(m_members.empty());
+        return add();
+    }
+
+    // A new member under the next index; its user places and shows it.
+    Control *clone() { return add(); }
+
+    // The member under `index`, or nullptr when there is none (never made, or removed).
+    Control *at(qint64 index) const
+    {
+        const auto found = m_members.find(index);
+        return found == m_members.end() ? nullptr : found->second.data();
+    }
+    Control *operator[](qint64 index) const { return at(index); }
+
+    // The index of a member, or -1 for a control that is not one.
+    qint64 indexOf(const QObject *control) const
+    {
+        for (const auto &[index, member] : m_members) {
+            if (member.data() == control)
+                return index;
+        }
+        return -1;
+    }
+
+    // The indexes of the members that exist, lowest first; the template's 0 among them.
+    QList<qint64> indexes() const
+    {
+        QList<qint64> result;
+        for (const auto &[index, member] : m_members) {
+            if (member)
+                result.append(index);
+        }
+        return result;
+    }
+
+    // The members made at run time, without the template, lowest index first.
+    QList<Control *> clones() const
+    {
+        QList<Control *> result;
+        for (const auto &[index, member] : m_members) {
+            if (index > 0 && member)
+                result.append(member.data());
+        }
+        return result;
+    }
+
+    // The index the next clone gets.
+    qint64 nextIndex() const { return m_next; }
+
+    // Deletes a clone; its index is not given out again. The template stays.
+    void remove(qint64 index)
+    {
+        const auto found = m_members.find(index);
+        if (index == 0 || found == m_members.end())
+            return;
+        if (found->second)
+            found->second->deleteLater();
+        m_members.erase(found);
+    }
+
+private:
+    Control *add()
+    {
+        Q_ASSERT(m_maker);
+        const qint64 index = m_next++;
+        Control *control = m_maker(index);
+        control->Index = index;
+        m_members.emplace(index, QPointer<Control>(control));
+        return control;
+    }
+
+    Maker m_maker;
+    std::map<qint64, QPointer<Control>> m_members;
+    qint64 m_next = 0;
+};
+
+} // namespace ostrelle

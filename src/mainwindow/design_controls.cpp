@@ -1,0 +1,302 @@
+#include "mainwindow/design_controls.h"
+
+#include "mainwindow/key_text.h"
+#include "platform/gui/error_boundary.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <limits>
+
+namespace ostrelle {
+
+namespace {
+
+// A key-down callback that consumes the key ends its handling.
+bool consumedByKeyDown(const KeyDownHandler &handler, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !handler)
+        return false;
+    const QString key = keyText(*static_cast<QKeyEvent *>(event));
+    if (!platform::guarded([&] { return handler(key); }))
+        return false;
+    event->accept();
+    return true;
+}
+
+void notify(const Notification &handler)
+{
+    if (handler)
+        platform::guarded(handler);
+}
+
+void notifyKey(const KeyHandler &handler, const QKeyEvent &event)
+{
+    if (handler)
+        platform::guarded([&] { handler(keyText(event)); });
+}
+
+} // namespace
+
+// --- PictureCanvas -----------------------------------------------------------------------------
+
+PictureCanvas::PictureCanvas(QWidget *parent)
+    : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void PictureCanvas::setBackdrop(const QPixmap &picture)
+{
+    m_backdrop = picture;
+    update();
+}
+
+bool PictureCanvas::event(QEvent *event)
+{
+    if (consumedByKeyDown(KeyDown, event))
+        return true;
+    return QWidget::event(event);
+}
+
+void PictureCanvas::paintEvent(QPaintEvent *)
+{
+    if (m_backdrop.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_backdrop);
+}
+
+void PictureCanvas::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    if (MouseDown && platform::guarded([&] { return MouseDown(at.x(), at.y()); }))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void PictureCanvas::enterEvent(QEnterEvent *)
+{
+    notify(MouseEnter);
+}
+
+void PictureCanvas::leaveEvent(QEvent *)
+{
+    notify(MouseExit);
+}
+
+// --- DesignTextField ---------------------------------------------------------------------------
+
+DesignTextField::DesignTextField(QWidget *parent)
+    : QLineEdit(parent)
+{
+    setMaxLength(std::numeric_limits<int>::max());
+    connect(this, &QLineEdit::textChanged, this, [this] { notify(TextChange); });
+}
+
+bool DesignTextField::event(QEvent *event)
+{
+    if (consumedByKeyDown(KeyDown, event))
+        return true;
+    return QLineEdit::event(event);
+}
+
+void DesignTextField::keyReleaseEvent(QKeyEvent *event)
+{
+    QLineEdit::keyReleaseEvent(event);
+    notifyKey(KeyUp, *event);
+}
+
+void DesignTextField::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    notify(GotFocus);
+}
+
+// --- DesignTextArea ----------------------------------------------------------------------------
+
+DesignTextArea::DesignTextArea(QWidget *parent)
+    : QPlainTextEdit(parent)
+{
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setTabChangesFocus(true);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        m_hiddenSelection = QTextCursor();
+        notify(TextChange);
+    });
+}
+
+void DesignTextArea::setBackgroundColour(const QColor &colour)
+{
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Base, colour);
+    setPalette(palette);
+}
+
+QColor DesignTextArea::backgroundColour() const
+{
+    return palette().color(QPalette::Base);
+}
+
+void DesignTextArea::keyReleaseEvent(QKeyEvent *event)
+{
+    QPlainTextEdit::keyReleaseEvent(event);
+    notifyKey(KeyUp, *event);
+}
+
+void DesignTextArea::focusInEvent(QFocusEvent *event)
+{
+    // The selection comes back with the focus, unless the text changed meanwhile.
+    if (m_hiddenSelection.hasSelection())
+        setTextCursor(m_hiddenSelection);
+    m_hiddenSelection = QTextCursor();
+    QPlainTextEdit::focusInEvent(event);
+    notify(GotFocus);
+}
+
+void DesignTextArea::focusOutEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection())
+        return;
+    m_hiddenSelection = cursor;
+    cursor.clearSelection();
+    setTextCursor(cursor);
+}
+
+// --- DesignLabel -------------------------------------------------------------------------------
+
+DesignLabel::DesignLabel(const QString &text, QWidget *parent)
+    : QLabel(text, parent)
+{
+    setTextFormat(Qt::PlainText);
+    setWordWrap(false);
+    setTextInteractionFlags(Qt::NoTextInteraction);
+}
+
+void DesignLabel::setTextColour(const QColor &colour)
+{
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    setPalette(palette);
+}
+
+QColor DesignLabel::textColour() const
+{
+    return palette().color(QPalette::WindowText);
+}
+
+// --- DesignLine --------------------------------------------------------------------------------
+
+DesignLine::DesignLine(QWidget *parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void DesignLine::setEndPoints(const QPoint &from, const QPoint &to)
+{
+    m_from = from;
+    m_to = to;
+    // The widget covers the line's bounding box, at least one pixel each way.
+    const QRect box = QRect(from, to).normalized();
+    setGeometry(box.x(), box.y(), std::max(box.width(), thickness), std::max(box.height(), thickness));
+    update();
+}
+
+void DesignLine::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setPen(QPen(colour, thickness));
+    painter.drawLine(m_from - pos(), m_to - pos());
+}
+
+// --- RoundedRectangle --------------------------------------------------------------------------
+
+RoundedRectangle::RoundedRectangle(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+void RoundedRectangle::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(borderThickness > 0 ? QPen(borderColour, borderThickness) : QPen(Qt::NoPen));
+    painter.setBrush(fillColour);
+    const qreal inset = borderThickness / 2.0;
+    painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), cornerSize.width() / 2.0,
+                            cornerSize.height() / 2.0);
+}
+
+// --- WindowCanvas ------------------------------------------------------------------------------
+
+WindowCanvas::WindowCanvas(QWidget *parent, const QSize &designSize)
+    : QWidget(parent)
+    , m_locks(designSize)
+{
+    resize(designSize);
+}
+
+void WindowCanvas::setOwnBackground(bool on, const QColor &colour)
+{
+    if (on == m_ownBackground && colour == m_backgroundColour)
+        return;
+    m_ownBackground = on;
+    m_backgroundColour = colour;
+    update();
+}
+
+void WindowCanvas::paintEvent(QPaintEvent *event)
+{
+    if (m_ownBackground) {
+        QPainter painter(this);
+        painter.fillRect(event->rect(), m_backgroundColour);
+    }
+    notify(Paint);
+}
+
+void WindowCanvas::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_locks.resized(size());
+    notify(Resized);
+}
+
+void WindowCanvas::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    if (MouseDown && platform::guarded([&] { return MouseDown(at.x(), at.y()); }))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void WindowCanvas::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    if (MouseDrag && event->buttons() != Qt::NoButton)
+        platform::guarded([&] { MouseDrag(at.x(), at.y()); });
+}
+
+void WindowCanvas::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    if (MouseUp)
+        platform::guarded([&] { MouseUp(at.x(), at.y()); });
+}
+
+void setFontPixelSize(QWidget *control, int pixels)
+{
+    QFont font = control->font();
+    font.setPixelSize(pixels);
+    control->setFont(font);
+}
+
+} // namespace ostrelle

@@ -1,0 +1,191 @@
+#pragma once
+// The kinds of control that the main window's design places at absolute positions: picture
+// canvases, text fields and a text area whose key, focus and text events go to the window's
+// handlers, labels, lines, rounded rectangles, and the canvas that carries them all.
+//
+// Events are plain callbacks, set by the design. A key-down callback returns true when it
+// consumed the key; it runs before Qt's own handling, Tab included, so that a handler can take
+// Tab away from the focus chain.
+#include "mainwindow/locked_edges.h"
+
+#include <QColor>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QWidget>
+
+#include <functional>
+
+namespace ostrelle {
+
+// A member of a control array carries its index; single controls keep -1.
+class Indexed {
+public:
+    qint64 Index = -1;
+};
+
+using KeyDownHandler = std::function<bool(const QString &key)>;
+using KeyHandler = std::function<void(const QString &key)>;
+using MouseDownHandler = std::function<bool(int x, int y)>;
+using MouseHandler = std::function<void(int x, int y)>;
+using Notification = std::function<void()>;
+
+// A transparent area that shows a backdrop picture at its top left corner, unscaled.
+class PictureCanvas : public QWidget, public Indexed {
+    Q_OBJECT
+
+public:
+    explicit PictureCanvas(QWidget *parent);
+
+    void setBackdrop(const QPixmap &picture);
+    QPixmap backdrop() const { return m_backdrop; }
+
+    // A press that MouseDown does not consume goes on to the canvas underneath.
+    MouseDownHandler MouseDown;
+    Notification MouseEnter;
+    Notification MouseExit;
+    KeyDownHandler KeyDown;
+
+protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    QPixmap m_backdrop;
+};
+
+// A one-line text field: plain text, no length limit, no input mask.
+class DesignTextField : public QLineEdit, public Indexed {
+    Q_OBJECT
+
+public:
+    explicit DesignTextField(QWidget *parent);
+
+    KeyDownHandler KeyDown;
+    KeyHandler KeyUp;
+    Notification GotFocus;
+    Notification TextChange;
+
+protected:
+    bool event(QEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+};
+
+// A multi-line plain-text area that wraps at its width, scrolls vertically only and shows its
+// selection only while it has the focus.
+class DesignTextArea : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    explicit DesignTextArea(QWidget *parent);
+
+    KeyHandler KeyUp;
+    Notification GotFocus;
+    Notification TextChange;
+
+    void setBackgroundColour(const QColor &colour);
+    QColor backgroundColour() const;
+
+protected:
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    QTextCursor m_hiddenSelection;
+};
+
+// A single-line label of plain text, not selectable.
+class DesignLabel : public QLabel, public Indexed {
+    Q_OBJECT
+
+public:
+    explicit DesignLabel(const QString &text, QWidget *parent);
+
+    void setTextColour(const QColor &colour);
+    QColor textColour() const;
+};
+
+// A straight line between two points of the parent, drawn in its colour and thickness.
+class DesignLine : public QWidget, public Indexed {
+    Q_OBJECT
+
+public:
+    explicit DesignLine(QWidget *parent);
+
+    void setEndPoints(const QPoint &from, const QPoint &to);
+    QPoint from() const { return m_from; }
+    QPoint to() const { return m_to; }
+    QColor colour = QColor(0xCC, 0xCC, 0xCC);
+    int thickness = 1;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QPoint m_from;
+    QPoint m_to;
+};
+
+// A filled rectangle with rounded corners and an optional border.
+class RoundedRectangle : public QWidget, public Indexed {
+    Q_OBJECT
+
+public:
+    explicit RoundedRectangle(QWidget *parent);
+
+    QSize cornerSize = QSize(16, 16);
+    int borderThickness = 0;
+    QColor borderColour;
+    QColor fillColour;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// The content area of a window whose controls have absolute places: it moves the controls with
+// locked edges when it is resized, paints the window's own background when that is switched on,
+// and passes its paint, resize and the mouse presses no control consumed to the window.
+class WindowCanvas : public QWidget {
+    Q_OBJECT
+
+public:
+    WindowCanvas(QWidget *parent, const QSize &designSize);
+
+    EdgeLocks &locks() { return m_locks; }
+
+    // The window's own background colour, drawn only while switched on.
+    void setOwnBackground(bool on, const QColor &colour);
+    bool hasOwnBackground() const { return m_ownBackground; }
+    QColor ownBackgroundColour() const { return m_backgroundColour; }
+
+    Notification Paint;
+    Notification Resized;
+    // A press that it consumes makes the drags and the release that follow reach the canvas.
+    MouseDownHandler MouseDown;
+    MouseHandler MouseDrag;
+    MouseHandler MouseUp;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    EdgeLocks m_locks;
+    bool m_ownBackground = false;
+    QColor m_backgroundColour = Qt::white;
+};
+
+// Font sizes of the design are pixel sizes: one design point is one pixel.
+void setFontPixelSize(QWidget *control, int pixels);
+
+} // namespace ostrelle

@@ -1,0 +1,40 @@
+#pragma once
+// The main window's settings file "w": the widths of list and label column, the window's
+// place and size, the record and folder last in view and the property last used per record.
+// One compact JSON object in the plain settings envelope under the application's settings key.
+#include "store/json.h"
+
+#include <QRect>
+#include <QString>
+
+#include <optional>
+
+namespace ostrelle {
+
+struct MainWindowSettings {
+    double searchBoxPercent = 30;   // "search-box-width"
+    double formLabelsPercent = 30;  // "form-labels-width"
+    QRect contentGeometry;          // "window-left", "window-top", "window-width", "window-height"
+    qint64 lastRecordId = 0;        // "last-record-id"
+    qint64 lastFolderId = 0;        // "last-folder-id"
+    // "last-used-properties": record id as decimal text -> display position. Absent from an
+    // older file, which then restores everything else.
+    std::optional<Json> lastUsedProperties;
+};
+
+// The nine members in the order of writing; an absent lastUsedProperties is written as {}.
+Json mainWindowSettingsJson(const MainWindowSettings &settings);
+
+// Nothing when a member among the first eight is missing or is not a number that fits its field
+// (a width must be finite, the others whole numbers within range after dropping a fraction), or
+// "last-used-properties" is present but not an object.
+std::optional<MainWindowSettings> mainWindowSettingsFromJson(const Json &object);
+
+// The stored settings; nothing when "w" is missing or cannot be read, decrypted or parsed. A
+// damaged file is written to the debug log (never its content) and counts as missing.
+std::optional<MainWindowSettings> readMainWindowSettings(const QString &path);
+
+// Replaces "w" in one step (a temporary file renamed over it). Throws EnvelopeFileError.
+void writeMainWindowSettings(const QString &path, const MainWindowSettings &settings);
+
+} // namespace ostrelle

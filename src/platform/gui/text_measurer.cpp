@@ -1,0 +1,55 @@
+#include "platform/gui/text_measurer.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QTextLayout>
+
+namespace ostrelle::platform {
+
+namespace {
+
+QFont qtFont(const FontSpec &spec)
+{
+    QFont font = QGuiApplication::font();
+    if (!spec.family.isEmpty())
+        font.setFamily(spec.family);
+    if (qRound(spec.size) >= 1)
+        font.setPixelSize(qRound(spec.size));
+    font.setBold(spec.bold);
+    return font;
+}
+
+} // namespace
+
+double QtTextMeasurer::lineWidth(const QString &text, const FontSpec &font) const
+{
+    return QFontMetricsF(qtFont(font)).horizontalAdvance(text);
+}
+
+double QtTextMeasurer::wrappedHeight(const QString &text, const FontSpec &font, double width) const
+{
+    const QFont qfont = qtFont(font);
+    if (text.isEmpty())
+        return QFontMetricsF(qfont).height();
+    QTextLayout layout(text, qfont);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    double height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(qMax(1.0, width));
+        height += line.height();
+    }
+    layout.endLayout();
+    return height;
+}
+
+const TextMeasurer &textMeasurer()
+{
+    static const QtTextMeasurer measurer;
+    return measurer;
+}
+
+} // namespace ostrelle::platform

@@ -1,0 +1,198 @@
+#include "browser/folder_tree.h"
+#include "browser/folder_view.h"
+#include "browser_test_support.h"
+#include "test_registry.h"
+
+#include <QTest>
+
+using namespace ostrelle;
+using namespace ostrelle::browser;
+
+class FolderViewTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::BrowserStore> m_store;
+    test::BrowserStore &store() { return *m_store; }
+
+    QList<ListRow> view(qint64 currentFolder, qint64 currentRecord)
+    {
+        const FolderTree tree = FolderTree::build(FolderTree::readRows(store().db()));
+        return folderViewRows(tree, readRecordRows(store().db()), currentFolder, currentRecord);
+    }
+
+    // Top (1) > Mid (2) > Leaf (3), with Side (4) in Top after Mid, and Aside (5) at the top;
+    // records in each, and two at the top level. Returns the id of the record in Leaf.
+    qint64 threeLevels()
+    {
+        store().folder(5, QStringLiteral("Aside"), -1, 1);
+        store().folder(1, QStringLiteral("Top"), -1, 0);
+        store().folder(4, QStringLiteral("Side"), 1, 1);
+        store().folder(2, QStringLiteral("Mid"), 1, 0);
+        store().folder(3, QStringLiteral("Leaf"), 2, 0);
+        store().folder(6, QStringLiteral("Below Leaf"), 3, 0);
+        store().record(QStringLiteral("loose b"), -1, 9);
+        store().record(QStringLiteral("top 2"), 1, 2);
+        store().record(QStringLiteral("top 1"), 1, 1);
+        store().record(QStringLiteral("mid 1"), 2, 0);
+        const qint64 leaf = store().record(QStringLiteral("leaf 1"), 3, 0);
+        store().record(QStringLiteral("side 1"), 4, 0);
+        store().record(QStringLiteral("aside 1"), 5, 0);
+        store().record(QStringLiteral("loose a"), -1, 8);
+        return leaf;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_store = std::make_unique<test::BrowserStore>();
+        QVERIFY(m_store->isOpen());
+    }
+
+    void cleanupTestCase() { m_store.reset(); }
+
+    void init() { store().clear(); }
+
+    void emptyStore() { QVERIFY(view(3, 7).isEmpty()); }
+
+    // Exactly the path of the current folder is open and bold, each open folder showing its
+    // child folders and then its records; the current record is bold and selected.
+    void currentFolderThreeLevelsDeep()
+    {
+        const qint64 leafRecord = threeLevels();
+        const QStringList expected{
+            "Top|folder|0|+|b",
+            "Mid|folder|1|+|b",
+            "Leaf|folder|2|+|b",
+            "Below Leaf|folder|3",
+            "leaf 1|password|3|b|s",
+            "mid 1|password|2",
+            "Side|folder|1",
+            "top 1|password|1",
+            "top 2|password|1",
+            "Aside|folder|0",
+            "loose a|password|0",
+            "loose b|password|0",
+        };
+        QCOMPARE(test::describeRows(view(3, leafRecord)), expected);
+    }
+
+    void noCurrentFolder_data()
+    {
+        QTest::addColumn<qint64>("current");
+        QTest::newRow("0") << qint64(0);
+        QTest::newRow("-1") << qint64(-1);
+        QTest::newRow("not stored") << qint64(40);
+    }
+
+    void noCurrentFolder()
+    {
+        QFETCH(qint64, current);
+        threeLevels();
+        const QStringList expected{
+            "Top|folder|0", "Aside|folder|0", "loose a|password|0", "loose b|password|0",
+        };
+        QCOMPARE(test::describeRows(view(current, 0)), expected);
+    }
+
+    // Records whose folder_id is NULL, 0, negative or a folder that no longer exists are listed
+    // at the top level after the folders, in position order. Folders whose parent is 0 or
+    // negative are top-level folders; one under a missing parent is not listed, nor its records.
+    void topLevelRules()
+    {
+        store().folder(1, QStringLiteral("Null parent"), -1, 0);
+        store().folder(2, QStringLiteral("Zero parent"), -1, 1);
+        store().folder(3, QStringLiteral("Negative parent"), -1, 2);
+        store().folder(4, QStringLiteral("Lost parent"), -1, 3);
+        store().setFolderParent(2, 0);
+        store().setFolderParent(3, -7);
+        store().setFolderParent(4, 99);
+        const qint64 zero = store().record(QStringLiteral("zero"), -1, 3);
+        const qint64 negative = store().record(QStringLiteral("negative"), -1, 1);
+        const qint64 missing = store().record(QStringLiteral("missing"), -1, 0);
+        store().record(QStringLiteral("null"), -1, 2);
+        store().record(QStringLiteral("in lost folder"), 4, 4);
+        store().setRecordFolder(zero, 0);
+        store().setRecordFolder(negative, -3);
+        store().setRecordFolder(missing, 55);
+
+        const QStringList expected{
+            "Null parent|folder|0",  "Zero parent|folder|0", "Negative parent|folder|0",
+            "missing|password|0",    "negative|password|0",  "null|password|0",
+            "zero|password|0",
+        };
+        QCOMPARE(test::describeRows(view(0, 0)), expected);
+        // The negative parent's folder opens like any top-level folder.
+        QCOMPARE(test::describeRows(view(3, 0)).at(2), QStringLiteral("Negative parent|folder|0|+|b"));
+    }
+
+    // A folder in a parent cycle is neither top-level nor the child of a listed folder.
+    void cyclesAreNotListed()
+    {
+        store().folder(1, QStringLiteral("Top"), -1, 0);
+        store().folder(2, QStringLiteral("Self"), -1, 1);
+        store().folder(3, QStringLiteral("A"), -1, 2);
+        store().folder(4, QStringLiteral("B"), -1, 3);
+        store().setFolderParent(2, 2);
+        store().setFolderParent(3, 4);
+        store().setFolderParent(4, 3);
+        store().record(QStringLiteral("in a cycle"), 3, 0);
+        QCOMPARE(test::describeRows(view(3, 0)), QStringList{"Top|folder|0"});
+    }
+
+    // A record whose id equals a folder on the path is neither open nor bold; with no current
+    // record nothing is selected.
+    void recordWithAFolderId()
+    {
+        const qint64 id = store().record(QStringLiteral("record"), -1, 0);
+        store().folder(id + 10, QStringLiteral("Top"), -1, 0);
+        store().folder(id, QStringLiteral("Same id"), id + 10, 0);
+        const QStringList expected{
+            "Top|folder|0|+|b",
+            "Same id|folder|1|+|b",
+            "record|password|0",
+        };
+        QCOMPARE(test::describeRows(view(id, 0)), expected);
+        const FolderTree tree = FolderTree::build(FolderTree::readRows(store().db()));
+        QVERIFY(rowIsBold(tree, RowKind::Folder, id, id, 0));
+        QVERIFY(!rowIsBold(tree, RowKind::Password, id, id, 0));
+        QVERIFY(rowIsBold(tree, RowKind::Password, id, id, id));
+    }
+
+    // Expanding reads the folder's child folders (collapsed) and then its records afresh;
+    // an empty folder adds nothing.
+    void expansion()
+    {
+        threeLevels();
+        const QStringList expected{
+            "Mid|folder|1", "Side|folder|1", "top 1|password|1", "top 2|password|1",
+        };
+        QCOMPARE(test::describeRows(expansionRows(readFolderChildren(store().db(), 1), 1)), expected);
+        QVERIFY(expansionRows(readFolderChildren(store().db(), 6), 4).isEmpty());
+    }
+
+    // Collapsing makes the collapsed row's parent row current; a top-level row has none.
+    void parentRow_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("parent");
+        QTest::newRow("top-level folder") << 0 << -1;
+        QTest::newRow("first child") << 1 << 0;
+        QTest::newRow("two levels down") << 3 << 2;
+        QTest::newRow("a record after a subfolder") << 5 << 1;
+        QTest::newRow("a folder after a deeper subtree") << 6 << 0;
+        QTest::newRow("top-level record") << 10 << -1;
+    }
+
+    void parentRow()
+    {
+        QFETCH(int, row);
+        QFETCH(int, parent);
+        const qint64 leafRecord = threeLevels();
+        test::VectorList list;
+        list.rows = view(3, leafRecord);
+        QCOMPARE(parentRowIndex(list, row), parent);
+    }
+};
+
+OSTRELLE_REGISTER_TEST(FolderViewTest)
+#include "tst_folder_view.moc"

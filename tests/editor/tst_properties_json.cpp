@@ -1,0 +1,238 @@
+#include "../store/store_builder.h"
+#include "../store/store_test_support.h"
+#include "../store/temporary_data_folder.h"
+#include "editor/properties_json.h"
+#include "editor_test_support.h"
+#include "store/credential.h"
+#include "store/sqlite.h"
+#include "test_registry.h"
+
+#include <QTest>
+
+using namespace ostrelle;
+using editor::PropertyEntry;
+
+namespace {
+
+// The text as the form writes it, in UTF-8.
+QByteArray written(const std::vector<PropertyEntry> &entries)
+{
+    return editor::properties_json(entries).toUtf8();
+}
+
+// Parses a written text the way the store does and writes what it reads back.
+QByteArray rewritten(const QByteArray &text)
+{
+    const editor::PropertiesReading reading = editor::readProperties(parseJson(text));
+    return written(reading.entries);
+}
+
+} // namespace
+
+class PropertiesJsonTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void writesCompactMembersInOrder()
+    {
+        QCOMPARE(written({}), QByteArray("[]"));
+        QCOMPARE(written({{"login name", "alice", "name"}, {"", "", "separator"}, {"k", "s3cret", "password"}}),
+                 QByteArray(R"([{"label":"login name","value":"alice","type":"name"},)"
+                            R"({"label":"","value":"","type":"separator"},)"
+                            R"({"label":"k","value":"s3cret","type":"password"}])"));
+        // A type the form does not know is written as it was loaded.
+        QCOMPARE(written({{"a", "b", "Custom-Type"}}), QByteArray(R"([{"label":"a","value":"b","type":"Custom-Type"}])"));
+    }
+
+    void escapingRoundTrip_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("inJson");  // how the text stands inside the written string
+
+        QTest::newRow("quotation mark") << QStringLiteral("say \"hi\"") << QByteArray(R"(say \"hi\")");
+        QTest::newRow("reverse solidus") << QStringLiteral("C:\\dir\\") << QByteArray(R"(C:\\dir\\)");
+        QTest::newRow("line break and tab") << QStringLiteral("a\nb\tc") << QByteArray(R"(a\nb\tc)");
+        QTest::newRow("other control character") << QStringLiteral("x\x01y\x1f") << QByteArray(R"(x\u0001y\u001f)");
+        QTest::newRow("solidus stays") << QStringLiteral("https://a/b") << QByteArray("https://a/b");
+        QTest::newRow("e acute") << QStringLiteral("caf\u00e9") << QByteArray("caf\xc3\xa9");
+        QTest::newRow("emoji") << QString::fromUtf8("key \xf0\x9f\x94\x91") << QByteArray("key \xf0\x9f\x94\x91");
+    }
+
+    // Written, loaded and written again gives the same bytes, with JSON's escapes and raw UTF-8.
+    void escapingRoundTrip()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, inJson);
+        const QByteArray first = written({{text, text, QStringLiteral("password")}});
+        QCOMPARE(first, "[{\"label\":\"" + inJson + "\",\"value\":\"" + inJson + "\",\"type\":\"password\"}]");
+        QCOMPARE(rewritten(first), first);
+
+        const editor::PropertiesReading reading = editor::readProperties(parseJson(first));
+        QVERIFY(reading.complete);
+        QCOMPARE(reading.entries.size(), size_t(1));
+        QCOMPARE(reading.entries[0].value, text);
+    }
+
+    void readsMembersByName()
+    {
+        const editor::PropertiesReading reading = editor::readProperties(
+            parseJson(R"([{"type":"url","extra":1,"value":"x.example","label":"link"}])"));
+        QVERIFY(reading.complete);
+        QCOMPARE(reading.entries.size(), size_t(1));
+        QCOMPARE(reading.entries[0], (PropertyEntry{"link", "x.example", "url"}));
+    }
+
+    void readsValuesThatAreNotStrings()
+    {
+        const editor::PropertiesReading reading = editor::readProperties(
+            parseJson(R"([{"label":null,"value":1234,"type":"name"},{"label":true,"value":[1,"a"],"type":"name"}])"));
+        QVERIFY(reading.complete);
+        QCOMPARE(reading.entries.size(), size_t(2));
+        QCOMPARE(reading.entries[0], (PropertyEntry{"", "1234", "name"}));
+        QCOMPARE(reading.entries[1], (PropertyEntry{"true", R"([1,"a"])", "name"}));
+    }
+
+    void stopsAtAnUnreadableElement_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QStringList>("labelsRead");
+
+        const QByteArray good = R"({"label":"a","value":"1","type":"name"})";
+        QTest::newRow("empty array") << QByteArray("[]") << QStringList{};
+        QTest::newRow("object, not array") << good << QStringList{};
+        QTest::newRow("string") << QByteArray(R"("[]")") << QStringList{};
+        QTest::newRow("null") << QByteArray("null") << QStringList{};
+        QTest::newRow("element not an object") << "[" + good + ",7," + good + "]" << QStringList{"a"};
+        QTest::newRow("element without type")
+            << "[" + good + R"(,{"label":"b","value":"2"},)" + good + "]" << QStringList{"a"};
+        QTest::newRow("first element without type") << QByteArray(R"([{"label":"b","value":"2"}])") << QStringList{};
+        QTest::newRow("element without label") << "[" + good + R"(,{"value":"2","type":"name"}])" << QStringList{"a"};
+        QTest::newRow("element without value") << "[" + good + R"(,{"label":"b","type":"name"}])" << QStringList{"a"};
+    }
+
+    // A damaged properties text loads the rows before the damage and stops, without an error.
+    void stopsAtAnUnreadableElement()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, labelsRead);
+        const Json parsed = parseJson(text);
+        QVERIFY(!parsed.is_discarded());
+        const editor::PropertiesReading reading = editor::readProperties(parsed);
+        QStringList labels;
+        for (const PropertyEntry &entry : reading.entries)
+            labels << entry.label;
+        QCOMPARE(labels, labelsRead);
+        QCOMPARE(reading.complete, text == "[]");
+    }
+
+    void fingerprint()
+    {
+        const QString properties = editor::properties_json({{"q\"", "v", "name"}});
+        QCOMPARE(editor::attributes_string(QStringLiteral("Bank"), properties, QStringLiteral("line 1\nline 2")).toUtf8(),
+                 // (A raw string here would trip moc's lexer.)
+                 QByteArray("{\"title\":\"Bank\",\"properties\":\"[{\\\"label\\\":\\\"q\\\\\\\"\\\",\\\"value\\\":"
+                            "\\\"v\\\",\\\"type\\\":\\\"name\\\"}]\",\"description\":\"line 1\\nline 2\"}"));
+        // The constructor's and a template's fingerprint.
+        QCOMPARE(editor::attributes_string({}, QStringLiteral("[]"), {}).toUtf8(),
+                 QByteArray(R"({"title":"","properties":"[]","description":""})"));
+    }
+
+    void changeCheck_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<bool>("changed");
+
+        QTest::newRow("as stored") << "mail" << "a\nb" << false;
+        QTest::newRow("letter case counts") << "Mail" << "a\nb" << true;
+        QTest::newRow("trailing space counts") << "mail " << "a\nb" << true;
+        QTest::newRow("line break counts") << "mail" << "a\r\nb" << true;
+        QTest::newRow("description emptied") << "mail" << "" << true;
+    }
+
+    void changeCheck()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, description);
+        QFETCH(bool, changed);
+        const QString rows = editor::properties_json({{"password", "pa55word", "password"}});
+        const QString previous = editor::attributes_string(QStringLiteral("mail"), rows, QStringLiteral("a\nb"));
+        QCOMPARE(editor::formChanged(true, {title, rows, description}, previous), changed);
+        // Without a title control (cleared, "empty", the folder form) nothing counts as changed.
+        QVERIFY(!editor::formChanged(false, {title, rows, description}, previous));
+        QVERIFY(!editor::formChanged(false, {title, rows, description}, QString()));
+    }
+
+    // The fingerprint of a record as stored compares with the form's only when the stored text is
+    // what the form writes.
+    void storedFingerprint()
+    {
+        const QByteArray ours = R"([{"label":"l","value":"v","type":"name"}])";
+        const QByteArray otherOrder = R"([{"type":"name","label":"l","value":"v"}])";
+        const QByteArray extraMember = R"([{"label":"l","value":"v","type":"name","id":3}])";
+        for (const QByteArray &stored : {ours, otherOrder, extraMember}) {
+            const Json parsed = parseJson(stored);
+            const QString previous = editor::storedAttributesString(QStringLiteral("t"), parsed, QStringLiteral("d"));
+            const QString form = editor::properties_json(editor::readProperties(parsed).entries);
+            QCOMPARE(editor::formChanged(true, {QStringLiteral("t"), form, QStringLiteral("d")}, previous),
+                     stored != ours);
+        }
+    }
+
+    // Records written by an independent implementation: the form writes each back to the very
+    // bytes that were stored, so a loaded record never looks changed.
+    void fixtureRecordsWriteBackToTheirBytes()
+    {
+        test::TemporaryDataFolder folder;
+        QVERIFY(test::copyFixture(QStringLiteral("store-basic"), folder.path()));
+        const Json expected = test::storeBasicExpected();
+        Credential store(fromStd(expected["master_password"].get<std::string>()));
+        QVERIFY(store.authenticated);
+
+        sql::Statement rows = store.database_connection->prepare(
+            "SELECT ID, title, salt, description, properties FROM Passwords ORDER BY ID;");
+        int count = 0;
+        while (rows.step()) {
+            ++count;
+            const qint64 id = rows.int64(0);
+            const QByteArray stored =
+                store.argon_decrypt_record(rows.bytes(4), {}, rows.bytes(2), -1, -1, rows.bytes(3)).data;
+            const FoundPassword found = store.find_password(id);
+            const editor::PropertiesReading reading = editor::readProperties(found.properties);
+            QVERIFY(reading.complete);
+            QCOMPARE(written(reading.entries), stored);
+            const QString previous = editor::storedAttributesString(found.title, found.properties, found.description);
+            QVERIFY(!editor::formChanged(true, {found.title, written(reading.entries), found.description}, previous));
+        }
+        QCOMPARE(count, int(expected["records"].size()));
+    }
+
+    // Through the store and back: saved, found and written again gives the bytes that were saved.
+    void storeRoundTrip()
+    {
+        test::BuiltStore built;
+        QVERIFY(built.isBuilt());
+        const std::unique_ptr<Credential> store = built.unlock();
+        QVERIFY(store->authenticated);
+
+        test::FormRows form;
+        form.add(QStringLiteral("name"), QStringLiteral("say \"hi\" \\ now"), QStringLiteral("x\x01\x1f\ty"));
+        form.add(QStringLiteral("password"), QStringLiteral("caf\u00e9"), QString::fromUtf8("\xf0\x9f\x94\x91 key"));
+        form.add(QStringLiteral("separator"), {}, {});
+        const QString saved = form.json();
+        const SavePasswordResult result =
+            store->save_password(0, QStringLiteral(" "), saved, QStringLiteral("d\u00e9"), -1, -1, {}, -1, {});
+        QVERIFY(result.success);
+
+        const FoundPassword found = store->find_password(result.id);
+        QCOMPARE(found.title, QStringLiteral(" "));
+        test::FormRows loaded;
+        loaded.load(editor::readProperties(found.properties).entries);
+        QCOMPARE(loaded.json().toUtf8(), saved.toUtf8());
+        QCOMPARE(editor::storedAttributesString(found.title, found.properties, found.description),
+                 editor::attributes_string(QStringLiteral(" "), saved, QStringLiteral("d\u00e9")));
+    }
+};
+
+OSTRELLE_REGISTER_TEST(PropertiesJsonTest)
+#include "tst_properties_json.moc"

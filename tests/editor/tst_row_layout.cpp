@@ -1,0 +1,214 @@
+#include "editor/row_layout.h"
+#include "test_registry.h"
+
+#include <QTest>
+
+using namespace ostrelle;
+using editor::FormLayoutValues;
+
+namespace {
+
+// A form area from x 300 to 980, its label column ending at 499, rows from y 134.
+const FormLayoutValues kLayout{300, 980, 499, 509, 134};
+
+QString describe(const editor::RowGeometry &row)
+{
+    return QStringLiteral("top %1 copy %2 run %3 menu %4 | label %5+%6 value %7+%8 | lines %9-%10 %11-%12 y %13")
+        .arg(row.top).arg(row.copyButtonTop).arg(row.runButtonTop).arg(row.menuButtonTop)
+        .arg(row.labelLeft).arg(row.labelWidth).arg(row.valueLeft).arg(row.valueWidth)
+        .arg(row.labelLine.x1).arg(row.labelLine.x2).arg(row.valueLine.x1).arg(row.valueLine.x2)
+        .arg(row.labelLine.y == row.valueLine.y ? QString::number(row.labelLine.y) : QStringLiteral("differ"));
+}
+
+QString shown(const std::optional<bool> &visible)
+{
+    return visible ? (*visible ? "shown" : "hidden") : "-";
+}
+
+// What the layout pass does to a row, in words; "-" where it leaves a control's visibility.
+QString describe(const editor::RowLook &look)
+{
+    QStringList parts;
+    parts << "label " + shown(look.labelInputVisible) + (look.labelInputReadOnly ? " ro" : " rw");
+    parts << QStringLiteral("static ") + (look.staticLabelVisible ? "shown" : "hidden");
+    parts << "value " + shown(look.valueInputVisible) + (look.valueInputReadOnly ? " ro" : " rw") +
+                 (look.valueMasked ? " masked" : "");
+    parts << (look.inputBackground ? QStringLiteral("bg%1").arg(look.inputBackground->red()) : "bg -");
+    parts << "copy " + shown(look.copyButtonVisible);
+    parts << "lines " + shown(look.linesVisible);
+    parts << QStringLiteral("menu ") + (look.menuEnabled ? "on " : "off ") +
+                 (look.menuCursor == Qt::PointingHandCursor ? "hand " : "arrow ") + look.menuPicture;
+    return parts.join(QStringLiteral("; "));
+}
+
+} // namespace
+
+class RowLayoutTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void geometry_data()
+    {
+        QTest::addColumn<qint64>("position");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("inputHeight");
+        QTest::addColumn<QString>("expected");
+
+        // Rows 30 px apart from form_top; buttons 2 and 3 px lower; lines 12 px below the top with
+        // the designed input height; rows with a run button have a value input 22 px narrower.
+        QTest::newRow("0 name") << qint64(0) << "name" << 22
+                                << "top 134 copy 136 run 136 menu 137 | label 300+199 value 509+427 | lines 304-495 513-954 y 146";
+        QTest::newRow("1 separator") << qint64(1) << "separator" << 22
+                                     << "top 164 copy 166 run 166 menu 167 | label 300+199 value 509+427 | lines 304-495 513-954 y 176";
+        QTest::newRow("2 url") << qint64(2) << "url" << 22
+                               << "top 194 copy 196 run 196 menu 197 | label 300+199 value 509+405 | lines 304-495 513-954 y 206";
+        QTest::newRow("3 Hidden-Shell") << qint64(3) << "Hidden-Shell" << 22
+                                        << "top 224 copy 226 run 226 menu 227 | label 300+199 value 509+405 | lines 304-495 513-954 y 236";
+        QTest::newRow("4 shell") << qint64(4) << "shell" << 22
+                                 << "top 254 copy 256 run 256 menu 257 | label 300+199 value 509+405 | lines 304-495 513-954 y 266";
+        QTest::newRow("5 password") << qint64(5) << "password" << 22
+                                    << "top 284 copy 286 run 286 menu 287 | label 300+199 value 509+427 | lines 304-495 513-954 y 296";
+        QTest::newRow("6 unknown type") << qint64(6) << "pin" << 22
+                                        << "top 314 copy 316 run 316 menu 317 | label 300+199 value 509+427 | lines 304-495 513-954 y 326";
+        // Lines at h - 30 + round((60 - h) / 2) + 1, halves up.
+        QTest::newRow("input 23 high") << qint64(0) << "separator" << 23
+                                       << "top 134 copy 136 run 136 menu 137 | label 300+199 value 509+427 | lines 304-495 513-954 y 147";
+        QTest::newRow("input 21 high") << qint64(0) << "separator" << 21
+                                       << "top 134 copy 136 run 136 menu 137 | label 300+199 value 509+427 | lines 304-495 513-954 y 146";
+        QTest::newRow("input 20 high") << qint64(0) << "separator" << 20
+                                       << "top 134 copy 136 run 136 menu 137 | label 300+199 value 509+427 | lines 304-495 513-954 y 145";
+    }
+
+    void geometry()
+    {
+        QFETCH(qint64, position);
+        QFETCH(QString, type);
+        QFETCH(int, inputHeight);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(editor::rowGeometry(kLayout, position, type, inputHeight)), expected);
+    }
+
+    void descriptionBelowTheRows()
+    {
+        QCOMPARE(editor::descriptionTop(kLayout, 0), 134);
+        QCOMPARE(editor::descriptionTop(kLayout, 3), 224);
+        // create_properties_set places it 3 px lower until the next pass: title top + 47 + 30 per row.
+        QCOMPARE(editor::descriptionTopAfterLoading(80, 3), 217);
+        QCOMPARE(editor::descriptionTopAfterLoading(115, 0), 162);
+    }
+
+    void buttonsFromTheRightEdge()
+    {
+        const editor::RowButtonLefts lefts = editor::rowButtonLefts(800);
+        QCOMPARE(lefts.menu, 762);
+        QCOMPARE(lefts.copy, 740);
+        QCOMPARE(lefts.run, 718);
+    }
+
+    void newRowByType_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("runPicture");
+        QTest::addColumn<bool>("masked");
+        QTest::addColumn<bool>("lines");
+
+        QTest::newRow("name") << "name" << "" << false << false;
+        QTest::newRow("password") << "password" << "" << true << false;
+        QTest::newRow("PASSWORD") << "PASSWORD" << "" << true << false;
+        QTest::newRow("url") << "url" << "link" << false << false;
+        QTest::newRow("URL") << "URL" << "link" << false << false;
+        QTest::newRow("shell") << "shell" << "play" << false << false;
+        QTest::newRow("hidden-shell") << "hidden-shell" << "play" << false << false;
+        QTest::newRow("separator") << "separator" << "" << false << true;
+        QTest::newRow("unknown") << "pin" << "" << false << false;
+        QTest::newRow("passwords") << "passwords" << "" << false << false;
+    }
+
+    // The run button's picture (none: no run button), the masking and the lines of a new row.
+    void newRowByType()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, runPicture);
+        QFETCH(bool, masked);
+        QFETCH(bool, lines);
+        QCOMPARE(editor::runPictureName(type), runPicture);
+        QCOMPARE(editor::maskedWhenMade(type), masked);
+        QCOMPARE(editor::separatorLinesShown(type), lines);
+    }
+
+    void rowLook_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("name, edit") << "name" << true << false
+            << "label shown rw; static hidden; value - rw; bg255; copy -; lines -; menu on hand chevron_down";
+        QTest::newRow("name, view") << "name" << false << false
+            << "label hidden ro; static shown; value - ro; bg234; copy -; lines -; menu off arrow chevron_down_disabled";
+        QTest::newRow("password, edit") << "password" << true << false
+            << "label shown rw; static hidden; value - rw; bg255; copy -; lines -; menu on hand chevron_down";
+        QTest::newRow("Password, view") << "Password" << false << false
+            << "label hidden ro; static shown; value - ro masked; bg234; copy -; lines -; menu on hand chevron_down";
+        QTest::newRow("url, view") << "url" << false << false
+            << "label hidden ro; static shown; value - ro; bg234; copy -; lines -; menu off arrow chevron_down_disabled";
+        QTest::newRow("separator, edit") << "separator" << true << false
+            << "label hidden rw; static hidden; value hidden rw; bg255; copy hidden; lines shown; menu on hand chevron_down";
+        QTest::newRow("separator, view") << "separator" << false << false
+            << "label hidden ro; static shown; value hidden ro; bg234; copy hidden; lines shown; menu off arrow chevron_down_disabled";
+        QTest::newRow("name, view, dark") << "name" << false << true
+            << "label hidden ro; static shown; value - ro; bg -; copy -; lines -; menu off arrow chevron_down_darkmode";
+        QTest::newRow("password, view, dark") << "password" << false << true
+            << "label hidden ro; static shown; value - ro masked; bg -; copy -; lines -; menu on hand chevron_down_darkmode";
+        QTest::newRow("shell, edit, dark") << "shell" << true << true
+            << "label shown rw; static hidden; value - rw; bg -; copy -; lines -; menu on hand chevron_down_darkmode";
+    }
+
+    void rowLook()
+    {
+        QFETCH(QString, type);
+        QFETCH(bool, edit);
+        QFETCH(bool, dark);
+        QFETCH(QString, expected);
+        editor::Appearance appearance;
+        appearance.dark = dark;
+        QCOMPARE(describe(editor::rowLook(type, edit, appearance)), expected);
+    }
+
+    void titlePlacement()
+    {
+        const editor::TitlePlacement inFolder = editor::titlePlacement(true);
+        QCOMPARE(inFolder.titleTop, 115);
+        QVERIFY(inFolder.folderPathShown);
+        QCOMPARE(inFolder.folderPathTop, 80);
+        const editor::TitlePlacement plain = editor::titlePlacement(false);
+        QCOMPARE(plain.titleTop, 80);
+        QVERIFY(!plain.folderPathShown);
+        QCOMPARE(editor::folderPathWidth(57.6), 67);
+    }
+
+    void titleInputWidth_data()
+    {
+        QTest::addColumn<double>("textWidth");
+        QTest::addColumn<int>("formWidth");
+        QTest::addColumn<int>("width");
+
+        QTest::newRow("empty title") << 0.0 << 500 << 52;
+        QTest::newRow("just below 40") << 39.9 << 500 << 52;
+        QTest::newRow("fraction cut") << 100.7 << 500 << 112;
+        QTest::newRow("form width") << 500.0 << 500 << 512;
+        QTest::newRow("wider than the form") << 731.2 << 500 << 512;
+    }
+
+    void titleInputWidth()
+    {
+        QFETCH(double, textWidth);
+        QFETCH(int, formWidth);
+        QFETCH(int, width);
+        QCOMPARE(editor::titleInputWidth(textWidth, formWidth), width);
+    }
+};
+
+OSTRELLE_REGISTER_TEST(RowLayoutTest)
+#include "tst_row_layout.moc"

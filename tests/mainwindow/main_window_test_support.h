@@ -1,0 +1,90 @@
+#pragma once
+// Shared by the main window's tests: a copy of the store-basic fixture in a data folder of its
+// own, the unlocked store, dialogs and the quit answered by the test, and the two clocks of the
+// session under the test's control.
+#include "../app/app_test_support.h"
+#include "../store/store_test_support.h"
+#include "../store/temporary_data_folder.h"
+#include "app/app.h"
+#include "app/preferences.h"
+#include "mainwindow/main_window_settings.h"
+#include "mainwindow/passwords_window.h"
+#include "platform/gui/application_quit.h"
+#include "store/credential.h"
+#include "store/settings_envelope.h"
+
+#include <QDateTime>
+#include <QTest>
+#include <QTimeZone>
+
+#include <memory>
+
+namespace ostrelle::test {
+
+class MainWindowEnvironment {
+public:
+    MainWindowEnvironment()
+    {
+        platform::setQuitHook([this](int code) { quits.append(code); });
+    }
+    ~MainWindowEnvironment()
+    {
+        discardAllWindows();
+        platform::setQuitHook({});
+    }
+    MainWindowEnvironment(const MainWindowEnvironment &) = delete;
+    MainWindowEnvironment &operator=(const MainWindowEnvironment &) = delete;
+
+    bool copyStoreBasic() const { return copyFixture(QStringLiteral("store-basic"), m_folder.path()); }
+    QString file(const QString &name) const { return m_folder.filePath(name); }
+
+    static std::unique_ptr<Credential> unlockStoreBasic()
+    {
+        return std::make_unique<Credential>(fromStd(storeBasicExpected().at("master_password").get<std::string>()));
+    }
+
+    // A main window on the unlocked fixture; its two session clocks stand at `wallNow` and 0 ms
+    // from here on, and the session end is renewed on them.
+    PasswordsWindow *openWindow()
+    {
+        auto *window = new PasswordsWindow(unlockStoreBasic());
+        window->PreferencesInstance->setClock([this] { return wallNow; });
+        window->sessionDeadline().setClock([this] { return monotonicMs; });
+        window->ActionPerformed();
+        return window;
+    }
+
+    // Shows the window and lets its post-construction step run, 10 ms after the construction.
+    static void showSettled(PasswordsWindow *window)
+    {
+        window->show();
+        QTest::qWait(50);
+    }
+
+    // Moves both clocks on.
+    void advance(qint64 milliseconds)
+    {
+        wallNow = wallNow.addMSecs(milliseconds);
+        monotonicMs += milliseconds;
+    }
+
+    void writeSettings(const Json &object) const
+    {
+        writeSettingsEnvelope(file(QStringLiteral("w")), object, settingsKey(), EnvelopeForm::Plain);
+    }
+    // The content of "w", or a discarded value when it cannot be read.
+    Json readSettings() const
+    {
+        return readSettingsEnvelope(file(QStringLiteral("w")), settingsKey(), EnvelopeForm::Plain);
+    }
+
+    QDateTime wallNow = QDateTime(QDate(2024, 3, 1), QTime(12, 0), QTimeZone::utc());
+    qint64 monotonicMs = 0;
+    QList<int> quits;
+    RecordedDialogs dialogs;
+
+private:
+    TemporaryDataFolder m_folder;
+};
+
+} // namespace ostrelle::test
