@@ -21,8 +21,9 @@ struct ArgonLimits {
     // and 27 times what its calibration chooses (about 100 passes over 25 MB).
     static constexpr qint64 kMaxWork = qint64(1) << 26;
     // Each pass starts its threads anew, which over a small memory costs about as much as
-    // filling this many KiB: a pass is counted as at least this much work.
-    static constexpr qint64 kLeastPassWork = 8192;
+    // filling this many KiB on a busy machine (some 15 ms a pass): a pass is counted as at
+    // least this much work.
+    static constexpr qint64 kLeastPassWork = 16384;
 
     // The largest memory cost in KiB: half the physical memory. Where the machine does not tell
     // its memory, only the work bound holds.

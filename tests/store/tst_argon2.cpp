@@ -78,7 +78,7 @@ private slots:
     }
 
     // The one bound of every derivation: passes times memory (a pass over a small memory counts
-    // as one over 8 MiB), and at most half the physical memory.
+    // as one over 16 MiB), and at most half the physical memory.
     void limits_data()
     {
         QTest::addColumn<quint64>("physicalBytes");
@@ -89,8 +89,8 @@ private slots:
         QTest::newRow("a calibration's costs") << gib16 << qint64(100) << qint64(25000) << true;
         QTest::newRow("at the work bound") << gib16 << qint64(1024) << qint64(65536) << true;
         QTest::newRow("a pass beyond the work bound") << gib16 << qint64(1025) << qint64(65536) << false;
-        QTest::newRow("small memory counts as 8 MiB") << gib16 << qint64(8192) << qint64(32) << true;
-        QTest::newRow("one pass more over small memory") << gib16 << qint64(8193) << qint64(32) << false;
+        QTest::newRow("small memory counts as 16 MiB") << gib16 << qint64(4096) << qint64(32) << true;
+        QTest::newRow("one pass more over small memory") << gib16 << qint64(4097) << qint64(32) << false;
         QTest::newRow("half the physical memory") << gib16 << qint64(1) << qint64(8388608) << true;
         QTest::newRow("beyond half the physical memory") << gib16 << qint64(1) << qint64(8388609) << false;
         QTest::newRow("half the memory of a small machine") << (quint64(1) << 30) << qint64(1) << qint64(524288)

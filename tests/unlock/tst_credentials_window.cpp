@@ -273,7 +273,7 @@ private slots:
                                  << "Encryption time: 3 Milliseconds\nMemory Costs: 5 Megbytes";
         QTest::newRow("cost outside the range") << "TestArgonRecordButton" << "8" << "0"
                                                 << "Invalid input values: \nPassword Encryption calculation costs "
-                                                   "must be a whole number from 1 to 8192";
+                                                   "must be a whole number from 1 to 4096";
         // 2^32 - 1 passes would freeze the window for good: refused before any derivation.
         QTest::newRow("master passes beyond the work bound")
             << "TestArgonButton" << "4294967295" << "1"

@@ -175,9 +175,9 @@ private slots:
         QTest::newRow("master passes times memory at the work bound")
             << with([&](SetupInputs &in) { in.masterTimeCost = QString::number(kLimits.maxTime(17180)); })
             << none << qint64(4295) << 250.0 << 3.0 << 3.0 << none << none;
-        QTest::newRow("record passes over a small memory count as passes over 8 MiB")
+        QTest::newRow("record passes over a small memory count as passes over 16 MiB")
             << with([](SetupInputs &in) {
-                   in.recordTimeCost = QStringLiteral("8193");
+                   in.recordTimeCost = QStringLiteral("4097");
                    in.recordMemoryCost = QStringLiteral("143");
                })
             << none << qint64(4295) << 250.0 << 3.0 << 3.0
