@@ -84,16 +84,13 @@ void CredentialsWindow::SaveButton_Action()
     try {
         const QString salt = unlock::drawMasterSalt();
         unlock::saveSetup(values, salt, DropDatabase, unlock::StoreFiles::inDataFolder());
-    } catch (const unlock::SetupSaveError &error) {
+    } catch (const std::exception &error) {
+        const auto *saveError = dynamic_cast<const unlock::SetupSaveError *>(&error);
         platform::Dialogs::message(this,
-                                   error.committed()
+                                   saveError && saveError->committed()
                                        ? QStringLiteral("The settings were saved, but not all files could be put in "
                                                         "place. That is done at the next start of the program.")
                                        : QStringLiteral("The settings could not be saved. Nothing was changed."),
-                                   QString::fromUtf8(error.what()));
-        return;
-    } catch (const std::exception &error) {
-        platform::Dialogs::message(this, QStringLiteral("The settings could not be saved. Nothing was changed."),
                                    QString::fromUtf8(error.what()));
         return;
     }
