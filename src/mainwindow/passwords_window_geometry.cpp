@@ -171,6 +171,8 @@ void PasswordsWindow::properties_window_size()
 // margins come on top, so that the text shows whole before the rule's 4 px are added.
 void PasswordsWindow::set_text_area_height(DesignTextArea *area)
 {
+    if (!pos)
+        return;
     const platform::FontSpec font = fontSpecOf(area->font());
     const qint64 textHeight =
         pos->text_height(area->toPlainText(), qint64(font.size), font.family, false, textAreaWrapWidth(*area));
