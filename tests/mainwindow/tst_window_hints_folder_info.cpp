@@ -3,6 +3,7 @@
 // tops, heights and read-only description. Texts are measured 10 px a character and 20 px a
 // line.
 #include "app/hint_bubble.h"
+#include "appearance.h"
 #include "fixed_width_measurer.h"
 #include "main_window_test_support.h"
 #include "manual_timers.h"
@@ -16,45 +17,6 @@
 #include <QPointer>
 
 using namespace ostrelle;
-
-namespace {
-
-bool setContentSize(PasswordsWindow *window, const QSize &size)
-{
-    window->resize(size + (window->size() - window->canvas()->size()));
-    return QTest::qWaitFor([&] { return window->canvas()->size() == size; });
-}
-
-PasswordsWindow *settledWindow(test::MainWindowEnvironment &env, const platform::TextMeasurer &measurer,
-                               const QSize &size = QSize(800, 500))
-{
-    if (!env.copyStoreBasic())
-        return nullptr;
-    PasswordsWindow *window = env.openWindow();
-    window->setTextMeasurer(&measurer);
-    test::MainWindowEnvironment::showSettled(window);
-    if (!setContentSize(window, size))
-        return nullptr;
-    return window;
-}
-
-// The application's palette turned dark or light for the life of the object.
-class Appearance {
-public:
-    explicit Appearance(bool dark)
-        : m_saved(QApplication::palette())
-    {
-        QPalette palette = m_saved;
-        palette.setColor(QPalette::Window, dark ? QColor(40, 40, 40) : QColor(236, 236, 236));
-        QApplication::setPalette(palette);
-    }
-    ~Appearance() { QApplication::setPalette(m_saved); }
-
-private:
-    QPalette m_saved;
-};
-
-} // namespace
 
 class WindowHintsFolderInfoTest : public QObject {
     Q_OBJECT
@@ -87,7 +49,7 @@ private slots:
         QFETCH(int, boxHeight);
         test::FixedWidthMeasurer measurer;
         test::MainWindowEnvironment env;
-        PasswordsWindow *window = settledWindow(env, measurer, QSize(windowWidth, 500));
+        PasswordsWindow *window = env.openSettled(measurer, QSize(windowWidth, 500));
         QVERIFY(window);
         window->show_hint(message, false, 400);
 
@@ -129,9 +91,9 @@ private slots:
         QFETCH(QColor, text);
         test::FixedWidthMeasurer measurer;
         test::MainWindowEnvironment env;
-        PasswordsWindow *window = settledWindow(env, measurer);
+        PasswordsWindow *window = env.openSettled(measurer);
         QVERIFY(window);
-        const Appearance appearance(dark);
+        const test::Appearance appearance(dark);
         window->show_hint(QStringLiteral("Missing Input: Title"), alert, 400);
         HintBubble *hint = window->hintBubbles().shownHints().value(0);
         QVERIFY(hint);
@@ -146,7 +108,7 @@ private slots:
     {
         test::FixedWidthMeasurer measurer;
         test::MainWindowEnvironment env;
-        PasswordsWindow *window = settledWindow(env, measurer);
+        PasswordsWindow *window = env.openSettled(measurer);
         QVERIFY(window);
         test::ManualTimers timers;
         window->hintBubbles().setScheduler(timers.scheduler());
@@ -191,7 +153,7 @@ private slots:
         QFETCH(QString, description);
         test::FixedWidthMeasurer measurer;
         test::MainWindowEnvironment env;
-        PasswordsWindow *window = settledWindow(env, measurer);
+        PasswordsWindow *window = env.openSettled(measurer);
         QVERIFY(window);
         QVERIFY(window->CredentialInstance->update_folder(4, QStringLiteral("Servers"), description, -1, -1,
                                                           std::nullopt, std::nullopt));
@@ -230,7 +192,7 @@ private slots:
     {
         test::FixedWidthMeasurer measurer;
         test::MainWindowEnvironment env;
-        PasswordsWindow *window = settledWindow(env, measurer);
+        PasswordsWindow *window = env.openSettled(measurer);
         QVERIFY(window);
         window->show_folder_info(999);
         QVERIFY(window->FolderTitleLabel->isHidden());

@@ -37,27 +37,6 @@ private:
     test::FixedWidthMeasurer m_fixed;
 };
 
-// Gives the window's content area this size, and waits until it has it.
-bool setContentSize(PasswordsWindow *window, const QSize &size)
-{
-    window->resize(size + (window->size() - window->canvas()->size()));
-    return QTest::qWaitFor([&] { return window->canvas()->size() == size; });
-}
-
-// A shown window on store-basic that measures with `measurer`, its content area `size`.
-PasswordsWindow *settledWindow(test::MainWindowEnvironment &env, const platform::TextMeasurer &measurer,
-                               const QSize &size = QSize(800, 500))
-{
-    if (!env.copyStoreBasic())
-        return nullptr;
-    PasswordsWindow *window = env.openWindow();
-    window->setTextMeasurer(&measurer);
-    test::MainWindowEnvironment::showSettled(window);
-    if (!setContentSize(window, size))
-        return nullptr;
-    return window;
-}
-
 // Presses on the handle's middle, drags to window x and releases there, as a user does: the
 // handle keeps the mouse while the button is held, so every event goes to it first.
 void dragHandle(PasswordsWindow *window, QWidget *handle, int x)
@@ -78,11 +57,6 @@ void describe(PasswordsWindow *window, int top, int characters)
     window->SaveButton->hide();
     window->CancelButton->hide();
     window->SaveFolderButton->hide();
-}
-
-QRect contentOf(const PasswordsWindow &window)
-{
-    return QRect(window.geometry().topLeft() + window.canvas()->pos(), window.canvas()->size());
 }
 
 void fillList(PasswordsWindow *window, const QStringList &titles)
@@ -127,7 +101,7 @@ private slots:
         QFETCH(double, labelsPercent);
         test::FixedWidthMeasurer measurer;
         test::MainWindowEnvironment env;
-        PasswordsWindow *window = settledWindow(env, measurer);
+        PasswordsWindow *window = env.openSettled(measurer);
         QVERIFY(window);
         window->LayoutPartDragFormLabelIcon->show();
         QWidget *dragged = handle == "box" ? static_cast<QWidget *>(window->LayoutPartDragSearchBoxIcon)
@@ -151,7 +125,7 @@ private slots:
     {
         test::FixedWidthMeasurer measurer;
         test::MainWindowEnvironment env;
-        PasswordsWindow *window = settledWindow(env, measurer);
+        PasswordsWindow *window = env.openSettled(measurer);
         QVERIFY(window);
         QTest::mousePress(window->canvas(), Qt::LeftButton, {}, QPoint(500, 480));
         QCOMPARE(window->pos->dragSeparators, DragSeparator::None);
@@ -168,7 +142,7 @@ private slots:
     {
         test::FixedWidthMeasurer measurer;
         test::MainWindowEnvironment env;
-        PasswordsWindow *window = settledWindow(env, measurer);
+        PasswordsWindow *window = env.openSettled(measurer);
         QVERIFY(window);
         QWidget *handle = window->LayoutPartDragSearchBoxIcon;
         QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(6, 36));
@@ -187,7 +161,7 @@ private slots:
     {
         test::FixedWidthMeasurer measurer;
         test::MainWindowEnvironment env;
-        PasswordsWindow *window = settledWindow(env, measurer, QSize(800, 420));
+        PasswordsWindow *window = env.openSettled(measurer, QSize(800, 420));
         QVERIFY(window);
         describe(window, 395, 2000);
         const QRect description = window->DescriptionInput->geometry();
@@ -230,7 +204,7 @@ private slots:
         QFETCH(int, height);
         test::FixedWidthMeasurer measurer;
         test::MainWindowEnvironment env;
-        PasswordsWindow *window = settledWindow(env, measurer, QSize(800, 420));
+        PasswordsWindow *window = env.openSettled(measurer, QSize(800, 420));
         QVERIFY(window);
         window->CredentialInstance->api_enabled = apiEnabled;
         // One line of text, 20 high, + 4, + the area's frame and margins.
@@ -258,7 +232,7 @@ private slots:
         QFETCH(bool, descriptionShown);
         test::FixedWidthMeasurer measurer;
         test::MainWindowEnvironment env;
-        PasswordsWindow *window = settledWindow(env, measurer);
+        PasswordsWindow *window = env.openSettled(measurer);
         QVERIFY(window);
         describe(window, 200, 3);
         window->DescriptionInput->setVisible(descriptionShown);
@@ -294,7 +268,7 @@ private slots:
         QFETCH(int, scrollBar);
         test::FixedWidthMeasurer measurer;
         test::MainWindowEnvironment env;
-        PasswordsWindow *window = settledWindow(env, measurer, QSize(800, 600));
+        PasswordsWindow *window = env.openSettled(measurer, QSize(800, 600));
         QVERIFY(window);
         DesignTextArea *area = window->DescriptionInput;
         describe(window, 150, 2000);
@@ -317,7 +291,7 @@ private slots:
     {
         CountingMeasurer measurer;
         test::MainWindowEnvironment env;
-        PasswordsWindow *window = settledWindow(env, measurer);
+        PasswordsWindow *window = env.openSettled(measurer);
         QVERIFY(window);
         describe(window, 150, 30);
         measurer.heights = 0;
@@ -353,7 +327,7 @@ private slots:
     {
         test::FixedWidthMeasurer measurer;
         test::MainWindowEnvironment env;
-        PasswordsWindow *window = settledWindow(env, measurer);
+        PasswordsWindow *window = env.openSettled(measurer);
         QVERIFY(window);
         QCOMPARE(window->pos->text_width(QStringLiteral("Bank"), window->TitleLabel), 40.0);
         QCOMPARE(window->pos->text_width(QStringLiteral("Bank"), window->TitleInput), 0.0);
@@ -388,7 +362,7 @@ private slots:
         QFETCH(double, listPercent);
         test::FixedWidthMeasurer measurer;
         test::MainWindowEnvironment env;
-        PasswordsWindow *window = settledWindow(env, measurer, QSize(665, 462));
+        PasswordsWindow *window = env.openSettled(measurer, QSize(665, 462));
         QVERIFY(window);
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         window->move(screen.topLeft());
@@ -419,16 +393,16 @@ private slots:
         QFETCH(bool, flush);
         test::FixedWidthMeasurer measurer;
         test::MainWindowEnvironment env;
-        PasswordsWindow *window = settledWindow(env, measurer, QSize(665, 462));
+        PasswordsWindow *window = env.openSettled(measurer, QSize(665, 462));
         QVERIFY(window);
         fillList(window, {});
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         const int screenRight = screen.x() + screen.width();
         // move() places the frame; the content area lies inside it.
-        const QPoint frameToContent = contentOf(*window).topLeft() - QPoint(window->x(), window->y());
+        const QPoint frameToContent = env.contentOf(*window).topLeft() - QPoint(window->x(), window->y());
         window->move(QPoint(screenRight - gap - 665, screen.y() + 20) - frameToContent);
-        QTRY_COMPARE(contentOf(*window).x() + 665, screenRight - gap);
-        const int left = contentOf(*window).x();
+        QTRY_COMPARE(env.contentOf(*window).x() + 665, screenRight - gap);
+        const int left = env.contentOf(*window).x();
 
         QVERIFY(window->_WindowsAdjustWidth_Action());
         QTRY_COMPARE(window->canvas()->width(), 600);
@@ -437,7 +411,7 @@ private slots:
         if (flush)
             QTRY_COMPARE(window->frameGeometry().x() + window->frameGeometry().width(), screenRight);
         else
-            QTRY_COMPARE(contentOf(*window).x(), left);
+            QTRY_COMPARE(env.contentOf(*window).x(), left);
     }
 
     // The folder form widens the label column to 120 while the values keep 200.
@@ -445,7 +419,7 @@ private slots:
     {
         test::FixedWidthMeasurer measurer;
         test::MainWindowEnvironment env;
-        PasswordsWindow *window = settledWindow(env, measurer);
+        PasswordsWindow *window = env.openSettled(measurer);
         QVERIFY(window);
         window->FormLabelsPercent = 16;
         window->pos->adjust_withs_to_required_min(-1, 120, 200);
