@@ -9,11 +9,9 @@
 #include "manual_timers.h"
 #include "mainwindow/control_metrics.h"
 #include "mainwindow/form_geometry.h"
-#include "mainwindow/positions.h"
 #include "test_registry.h"
 
 #include <QApplication>
-#include <QPalette>
 #include <QPointer>
 
 using namespace ostrelle;

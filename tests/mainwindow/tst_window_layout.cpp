@@ -2,11 +2,11 @@
 // vertical pass and the fitted description, the width fitting with its snap to the screen's
 // right edge, and the column minimums of the folder form. Texts are measured 10 px a character
 // and 20 px a line, so the numbers hold on every machine.
+#include "browser/search_passwords_box.h"
 #include "fixed_width_measurer.h"
 #include "main_window_test_support.h"
 #include "mainwindow/control_metrics.h"
 #include "mainwindow/positions.h"
-#include "browser/search_passwords_box.h"
 #include "test_registry.h"
 
 #include <QGuiApplication>
@@ -374,6 +374,40 @@ private slots:
         QCOMPARE(window->search_passwords_box_percent, listPercent);
         QCOMPARE(window->FormLabelsPercent, 42.0);
         QCOMPARE(window->SearchPasswordsBox->width(), window->search_passwords_box_right());
+    }
+
+    // Rows inside a collapsed folder are not shown, and not measured; shown ones count 12 px a
+    // level of depth.
+    void fittingMeasuresShownRowsOnly_data()
+    {
+        QTest::addColumn<bool>("expanded");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<double>("listPercent");
+
+        // 400 + 12 + 30 + 10 = 452 for the list, 752 in all; the list would then take more than
+        // 60 percent, so the window grows by one step of 5.
+        QTest::newRow("expanded folder") << true << 757 << 452.0 / 757 * 100;
+        QTest::newRow("collapsed folder") << false << 600 << 15.0;
+    }
+
+    void fittingMeasuresShownRowsOnly()
+    {
+        QFETCH(bool, expanded);
+        QFETCH(int, width);
+        QFETCH(double, listPercent);
+        test::FixedWidthMeasurer measurer;
+        test::MainWindowEnvironment env;
+        PasswordsWindow *window = env.openSettled(measurer, QSize(665, 462));
+        QVERIFY(window);
+        window->move(QGuiApplication::primaryScreen()->geometry().topLeft());
+        fillList(window, {QStringLiteral("F")});
+        QTreeWidgetItem *folder = window->SearchPasswordsBox->topLevelItem(0);
+        folder->addChild(new QTreeWidgetItem({QString(40, QLatin1Char('r')), QStringLiteral("5"),
+                                              QStringLiteral("password")}));
+        folder->setExpanded(expanded);
+        QVERIFY(window->_WindowsAdjustWidth_Action());
+        QTRY_COMPARE(window->canvas()->width(), width);
+        QCOMPARE(window->search_passwords_box_percent, listPercent);
     }
 
     void fittingKeepsTheRightEdge_data()
