@@ -380,7 +380,8 @@ private slots:
         PasswordsWindow *window = env.openWindow();
         QCOMPARE(window->CurrentRecordID, qint64(42));
         test::MainWindowEnvironment::showSettled(window);
-        QCOMPARE(window->CurrentRecordID, qint64(0));
+        // The post-construction step may come late on a loaded machine.
+        QTRY_COMPARE(window->CurrentRecordID, qint64(0));
         QVERIFY(!window->KeyGreyBig->isHidden());
         QVERIFY(window->close());
         QCOMPARE(env.readSettings().at("last-record-id").get<qint64>(), qint64(0));
