@@ -204,4 +204,28 @@ QByteArray Statement::bytes(int column) const
     return data ? QByteArray(data, size) : QByteArray();
 }
 
+Transaction::Transaction(Connection &connection)
+    : m_connection(connection)
+{
+    m_connection.exec("BEGIN IMMEDIATE;");
+}
+
+Transaction::~Transaction()
+{
+    if (m_committed)
+        return;
+    try {
+        m_connection.exec("ROLLBACK;");
+    } catch (const std::exception &) {
+        // The engine may have rolled back already (a full disk, an I/O error); nothing is left
+        // to undo then.
+    }
+}
+
+void Transaction::commit()
+{
+    m_connection.exec("COMMIT;");
+    m_committed = true;
+}
+
 } // namespace ostrelle::sql
