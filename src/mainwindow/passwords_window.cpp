@@ -260,7 +260,6 @@ bool PasswordsWindow::_PasswordsExport_Action() { return true; }
 bool PasswordsWindow::_PasswordsImport_Action() { return true; }
 bool PasswordsWindow::_PasswordsNewPassword_Action() { return true; }
 bool PasswordsWindow::_PasswordsNewFolder_Action() { return true; }
-bool PasswordsWindow::_WindowsAdjustWidth_Action() { return true; }
 bool PasswordsWindow::_PasswordsNewEmailaddress_Action() { return true; }
 bool PasswordsWindow::_PasswordsSelectListBox_Action() { return true; }
 bool PasswordsWindow::_PasswordsFind_Action() { return true; }

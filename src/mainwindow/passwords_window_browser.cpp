@@ -22,7 +22,6 @@ void PasswordsWindow::search_box_colors() {}
 void PasswordsWindow::highlight_parent_folder_row() {}
 void PasswordsWindow::find_records(bool) {}
 void PasswordsWindow::list_folders() {}
-void PasswordsWindow::show_folder_info(qint64) {}
 
 void PasswordsWindow::SearchInput_KeyUp(DesignTextField *, const QString &) {}
 bool PasswordsWindow::SearchInput_KeyDown(DesignTextField *, const QString &) { return false; }

@@ -39,6 +39,9 @@ Connection::Connection(const QString &path, OpenMode mode, const QByteArray &key
         throw DatabaseError(opened, message + QStringLiteral(": ") + path);
     }
     try {
+        // Another connection (an export, an import, a second instance) may hold a read for a
+        // moment; a write waits for it instead of failing with "database is locked".
+        sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
         const int keyed = sqlite3_key(m_db, key.constData(), static_cast<int>(key.size()));
         if (keyed != SQLITE_OK)
             fail(keyed);

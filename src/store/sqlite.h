@@ -35,6 +35,9 @@ class Connection {
 public:
     enum class OpenMode { ReadWrite, ReadWriteCreate };
 
+    // How long a statement waits for a lock that another connection holds.
+    static constexpr int kBusyTimeoutMs = 5000;
+
     // Opens `path` and keys it with `key`, the key in the form sqlite3_key takes. Right after
     // keying, sqlite_master is read once so that a wrong key fails here, and the engine must
     // answer PRAGMA cipher_version: a plain SQLite engine would write the file in the clear.

@@ -43,6 +43,21 @@ bool comesToRest(const QWidget *field, int left)
     return still >= 10;
 }
 
+// Records the left edge of a widget each time it moves.
+class MoveRecorder : public QObject {
+public:
+    explicit MoveRecorder(QWidget *widget) { widget->installEventFilter(this); }
+    QList<int> lefts;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Move)
+            lefts.append(static_cast<QWidget *>(watched)->x());
+        return false;
+    }
+};
+
 } // namespace
 
 class LoginWindowTest : public QObject {
@@ -75,7 +90,7 @@ private slots:
         login->move(123, 77);
         login->close();
         QVERIFY(QFile::exists(env.file("x")));
-        QCOMPARE(unlock::readLoginPosition(env.file("x")), std::optional<QRect>(QRect(123, 77, 361, 280)));
+        QCOMPARE(unlock::readLoginPosition(env.file("x"), platform::screensArea()), std::optional<QRect>(QRect(123, 77, 361, 280)));
         QCOMPARE(LoginWindow::instance()->pos(), QPoint(123, 77));
     }
 
@@ -96,37 +111,49 @@ private slots:
         QVERIFY(env.messages.isEmpty());
     }
 
-    void positionOffScreenIsBroughtBack()
+    // Kept on the screen as a whole: the frame the window manager will draw around it and the
+    // menu bar count, although the window is not shown yet when it is placed.
+    void positionPartlyOffScreenIsBroughtBackWholly_data()
     {
+        QTest::addColumn<QPoint>("overhang");
+        QTest::newRow("bottom right") << QPoint(100, 50);
+        QTest::newRow("top left") << QPoint(-100, -50);
+    }
+
+    void positionPartlyOffScreenIsBroughtBackWholly()
+    {
+        QFETCH(QPoint, overhang);
         UnlockEnvironment env;
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        QVERIFY(unlock::writeLoginPosition(env.file("x"), QRect(screen.right() - 100, -400, 361, 280)));
+        const QPoint place = overhang.x() > 0 ? screen.bottomRight() - QPoint(361, 280) + overhang
+                                              : screen.topLeft() + overhang;
+        QVERIFY(unlock::writeLoginPosition(env.file("x"), QRect(place, QSize(361, 280))));
+        // The frame that a window counts before it is shown, while no other window is.
+        const QWidget unshown;
+        const QMargins frame = platform::frameMargins(&unshown);
         LoginWindow *login = LoginWindow::instance();
-        QVERIFY(screen.contains(login->geometry().topLeft()));
-        QVERIFY(login->x() + 361 <= screen.x() + screen.width());
+        QVERIFY(frame.top() > 0);
+        QVERIFY(login->height() > 280); // the menu bar
+        QVERIFY(screen.contains(QRect(login->pos(), login->size().grownBy(frame))));
+        QCOMPARE(overhang.x() > 0 ? login->x() + login->width() + frame.left() + frame.right() - 1
+                                  : login->x(),
+                 overhang.x() > 0 ? screen.right() : screen.left());
     }
 
     void emptyPasswordShakesAndReadsNothing()
     {
         UnlockEnvironment env;
         LoginWindow *login = LoginWindow::instance();
+        // Every place the field takes is recorded as it moves: sampling by time misses the
+        // short swing on a busy machine.
+        MoveRecorder moves(login->MasterPasswordInput);
         login->LoginButton->click();
         QVERIFY(login->ProgressWheel1->isVisible());
-        QTRY_VERIFY(login->MasterPasswordInput->x() < 20);
+        QTRY_VERIFY(!moves.lefts.isEmpty());
         QVERIFY(!login->ProgressWheel1->isVisible());
         // With nothing typed it swings out to the left once and rests the first time it is back.
-        int lowest = 20;
-        int highest = 20;
-        QElapsedTimer waited;
-        waited.start();
-        do {
-            QTest::qWait(1);
-            lowest = std::min(lowest, login->MasterPasswordInput->x());
-            highest = std::max(highest, login->MasterPasswordInput->x());
-        } while (waited.elapsed() < 2000 && login->MasterPasswordInput->x() != 20);
-        QCOMPARE(lowest, 12);
-        QCOMPARE(highest, 20);
         QVERIFY(comesToRest(login->MasterPasswordInput, 20));
+        QCOMPARE(moves.lefts, (QList<int>{18, 16, 14, 12, 14, 16, 18, 20}));
         QVERIFY(env.messages.isEmpty());
         QCOMPARE(QDir(env.path()).entryList(QDir::Files), QStringList());
         QCOMPARE(LoginWindow::current(), login);
