@@ -177,9 +177,10 @@ private slots:
         // The templates above the top edge are no rows of the form: the pass leaves them.
         QCOMPARE(window->PropertyValueInput[0]->geometry(), QRect(105, -74, 292, 22));
         QCOMPARE(window->PropertyRunButton[0]->geometry(), QRect(409, -74, 21, 22));
-        // Never smaller than the minimum.
+        // Never smaller than the minimum: the vertical pass of the cleared form raises its
+        // height to 300.
         window->resize(100, 100);
-        QTRY_COMPARE(window->canvas()->size(), QSize(600, 200));
+        QTRY_COMPARE(window->canvas()->size(), QSize(600, 300));
     }
 
     void descriptionShowsItsSelectionOnlyWithTheFocus()
