@@ -1,5 +1,6 @@
 #include "transfer/transfer_sheets.h"
 
+#include "app/window_frame.h"
 #include "platform/gui/dialogs.h"
 #include "store/credential.h"
 
@@ -51,6 +52,7 @@ void makeSheet(QDialog *sheet, const QString &title)
     sheet->setWindowTitle(title);
     sheet->setWindowFlags(Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     sheet->setWindowModality(Qt::WindowModal);
+    useDesignFont(sheet);
 }
 
 std::unique_ptr<Credential> unlockStore(QWidget *sheet, const QString &masterPassword)

@@ -18,7 +18,8 @@ class Credential;
 namespace ostrelle::transfer {
 
 // A sheet over its parent window, modal to that window only, titled `title`, with a close button
-// and no minimise or maximise button. It deletes itself once closed.
+// and no minimise or maximise button, in the design's font. It deletes itself once closed. Call
+// it before the controls are made.
 void makeSheet(QDialog *sheet, const QString &title);
 
 // A store of its own unlocked with `masterPassword`, or nullptr after the message box
