@@ -12,7 +12,9 @@ namespace ostrelle::test {
 // and records what each was offered.
 class AnsweredTransferDialogs {
 public:
-    AnsweredTransferDialogs()
+    // Confirmations are answered with `confirmAnswer`.
+    explicit AnsweredTransferDialogs(bool confirmAnswer = false)
+        : boxes(confirmAnswer)
     {
         using transfer::TransferDialogs;
         TransferDialogs::setSaveHook([this](const QString &suggestedName) {
