@@ -38,10 +38,12 @@ TransferDialogs::PrintHook &printHook()
 // export saved under another name must stay reachable.
 const QString kExportFileFilter = QStringLiteral("Export files (*.ostx);;All files (*)");
 
+// The dialogs start in the documents folder, or in the home folder when there is none: a
+// folder that does not exist would leave them in the working directory.
 QString documentsFolder()
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return documents.isEmpty() ? QDir::homePath() : documents;
+    return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
 }
 
 } // namespace
