@@ -4,7 +4,6 @@
 
 #include "app/pictures.h"
 #include "mainwindow/design_controls.h"
-#include "mainwindow/passwords_window.h"
 #include "platform/gui/dialogs.h"
 #include "store/credential.h"
 #include "transfer/export_import.h"
