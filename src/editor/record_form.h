@@ -63,6 +63,10 @@ public:
     // The sync-time line of the current record; read errors leave it as it was.
     void SetSyncedAt();
 
+    // The common start of every record template: an empty record in "edit", with the
+    // fingerprint of an empty record, the title focused. The kind is not read.
+    void new_password_form(const QString &kind);
+
     // --- Actions (record_form_actions.cpp) ---
 
     // True when the form may be saved; with `show`, the problems as one alert hint.

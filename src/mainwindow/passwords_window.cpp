@@ -279,9 +279,7 @@ bool PasswordsWindow::_PasswordsImport_Action()
 
 // The windows and forms that these items open do not exist yet.
 bool PasswordsWindow::_WindowToFront_Action() { return true; }
-bool PasswordsWindow::_PasswordsNewPassword_Action() { return true; }
 bool PasswordsWindow::_PasswordsNewFolder_Action() { return true; }
-bool PasswordsWindow::_PasswordsNewEmailaddress_Action() { return true; }
 bool PasswordsWindow::_PasswordsSelectListBox_Action() { return true; }
 bool PasswordsWindow::_PasswordsFind_Action() { return true; }
 
