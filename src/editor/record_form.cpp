@@ -92,6 +92,7 @@ QString folderPath(const PasswordsWindow &)
 RecordForm::RecordForm(PasswordsWindow &window)
     : w(window)
     , m_rows(window)
+    , m_actions(window)
 {
 }
 

@@ -6,6 +6,7 @@
 // fields; the window's methods of the same names hand over to it.
 //   record_form.cpp          states, loading, the change check, the title and description
 //   record_form_actions.cpp  save, edit, cancel, delete, the title's copy button
+#include "editor/property_row_actions.h"
 #include "editor/property_row_controls.h"
 #include "store/json.h"
 
@@ -82,6 +83,7 @@ public:
     // The title as stored onto the clipboard, and the hint "title copied".
     void copyTitle();
 
+    PropertyRowActions &actions() { return m_actions; }
     PropertyRowControls &rows() { return m_rows; }
     const PropertyRowControls &rows() const { return m_rows; }
 
@@ -91,6 +93,7 @@ private:
 
     PasswordsWindow &w;
     PropertyRowControls m_rows;
+    PropertyRowActions m_actions;
 };
 
 } // namespace ostrelle

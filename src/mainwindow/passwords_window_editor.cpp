@@ -3,6 +3,7 @@
 #include "mainwindow/passwords_window.h"
 
 #include "app/pictures.h"
+#include "editor/property_actions.h"
 #include "editor/record_form.h"
 #include "editor/record_templates.h"
 #include "mainwindow/key_text.h"
@@ -181,7 +182,31 @@ bool PasswordsWindow::_PasswordsNewEmailaddress_Action()
     return true;
 }
 
-// --- Filled by the issues of the folder form and the row actions ---------------------------------
+// --- Property actions ------------------------------------------------------------------------------
+
+// Copying a password or name row remembers it as the record's last used property; other rows are
+// only copied.
+bool PasswordsWindow::PropertyCopyButton_MouseDown(PictureCanvas *control, int, int)
+{
+    const qint64 index = control->Index;
+    m_recordForm->actions().copy_property(index, false);
+    if (editor::copyClickMarksRow(PropertyTypes.value(index))) {
+        editor::rememberPropertyPosition(LastUsedPropertyPosition, CurrentRecordID, properties_position(index));
+        ClickedPropertyIndex = index;
+    }
+    return false;
+}
+
+bool PasswordsWindow::PropertyRunButton_MouseDown(PictureCanvas *control, int, int)
+{
+    const qint64 index = control->Index;
+    m_recordForm->actions().run_property(index, false);
+    editor::rememberPropertyPosition(LastUsedPropertyPosition, CurrentRecordID, properties_position(index));
+    ClickedPropertyIndex = index;
+    return false;
+}
+
+// --- Filled by the issues of the folder form, the row menu and the keyboard navigation ------------
 
 void PasswordsWindow::CancelFolderButton_Action(QPushButton *) {}
 void PasswordsWindow::SaveFolderButton_Action(QPushButton *) {}
@@ -192,14 +217,12 @@ void PasswordsWindow::folder_form_show(qint64, qint64) {}
 void PasswordsWindow::key_naviagtion_last_property() {}
 
 bool PasswordsWindow::PropertyLabelInput_KeyDown(DesignTextField *, const QString &) { return false; }
-bool PasswordsWindow::PropertyCopyButton_MouseDown(PictureCanvas *, int, int) { return false; }
 void PasswordsWindow::PropertyCopyButton_MouseEnter(PictureCanvas *) {}
 void PasswordsWindow::PropertyCopyButton_MouseExit(PictureCanvas *) {}
 bool PasswordsWindow::PropertyCopyButton_KeyDown(PictureCanvas *, const QString &) { return false; }
 bool PasswordsWindow::PropertyDropdownButton_MouseDown(PictureCanvas *, int, int) { return false; }
 void PasswordsWindow::PropertyDropdownButton_MouseEnter(PictureCanvas *) {}
 void PasswordsWindow::PropertyDropdownButton_MouseExit(PictureCanvas *) {}
-bool PasswordsWindow::PropertyRunButton_MouseDown(PictureCanvas *, int, int) { return false; }
 void PasswordsWindow::PropertyRunButton_MouseEnter(PictureCanvas *) {}
 void PasswordsWindow::PropertyRunButton_MouseExit(PictureCanvas *) {}
 bool PasswordsWindow::PropertyRunButton_KeyDown(PictureCanvas *, const QString &) { return false; }
