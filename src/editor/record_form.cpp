@@ -93,6 +93,7 @@ RecordForm::RecordForm(PasswordsWindow &window)
     : w(window)
     , m_rows(window)
     , m_actions(window)
+    , m_highlight(window)
 {
 }
 

@@ -8,6 +8,7 @@
 //   record_form_actions.cpp  save, edit, cancel, delete, the title's copy button
 #include "editor/property_row_actions.h"
 #include "editor/property_row_controls.h"
+#include "editor/property_row_highlight.h"
 #include "store/json.h"
 
 #include <QString>
@@ -84,6 +85,7 @@ public:
     void copyTitle();
 
     PropertyRowActions &actions() { return m_actions; }
+    PropertyRowHighlight &highlight() { return m_highlight; }
     PropertyRowControls &rows() { return m_rows; }
     const PropertyRowControls &rows() const { return m_rows; }
 
@@ -94,6 +96,7 @@ private:
     PasswordsWindow &w;
     PropertyRowControls m_rows;
     PropertyRowActions m_actions;
+    PropertyRowHighlight m_highlight;
 };
 
 } // namespace ostrelle

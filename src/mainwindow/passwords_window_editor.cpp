@@ -3,12 +3,14 @@
 #include "mainwindow/passwords_window.h"
 
 #include "app/pictures.h"
+#include "browser/search_passwords_box.h"
 #include "editor/property_actions.h"
 #include "editor/record_form.h"
 #include "editor/record_templates.h"
 #include "mainwindow/key_text.h"
 #include "platform/gui/error_boundary.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QMenu>
 #include <QPushButton>
@@ -191,7 +193,9 @@ bool PasswordsWindow::PropertyCopyButton_MouseDown(PictureCanvas *control, int, 
     const qint64 index = control->Index;
     m_recordForm->actions().copy_property(index, false);
     if (editor::copyClickMarksRow(PropertyTypes.value(index))) {
-        editor::rememberPropertyPosition(LastUsedPropertyPosition, CurrentRecordID, properties_position(index));
+        const qint64 position = properties_position(index);
+        editor::rememberPropertyPosition(LastUsedPropertyPosition, CurrentRecordID, position);
+        m_recordForm->highlight().key_navigation_properties(position, editor::NavigationDirection::None);
         ClickedPropertyIndex = index;
     }
     return false;
@@ -201,9 +205,43 @@ bool PasswordsWindow::PropertyRunButton_MouseDown(PictureCanvas *control, int, i
 {
     const qint64 index = control->Index;
     m_recordForm->actions().run_property(index, false);
-    editor::rememberPropertyPosition(LastUsedPropertyPosition, CurrentRecordID, properties_position(index));
+    const qint64 position = properties_position(index);
+    m_recordForm->highlight().key_navigation_properties(position, editor::NavigationDirection::None);
+    editor::rememberPropertyPosition(LastUsedPropertyPosition, CurrentRecordID, position);
     ClickedPropertyIndex = index;
     return false;
+}
+
+// Hovering a copy button highlights its row; the row clicked last is released first when the
+// pointer reaches another row, and stays highlighted when the pointer leaves it.
+void PasswordsWindow::PropertyCopyButton_MouseEnter(PictureCanvas *control)
+{
+    PropertyRowHighlight &rows = m_recordForm->highlight();
+    if (editor::copyEnterReleasesClickedRow(ClickedPropertyIndex, control->Index)) {
+        ClickedPropertyIndex = -1;
+        if (QWidget *focused = QApplication::focusWidget())
+            focused->clearFocus();
+        rows.highlight_property_clear_all();
+        SearchPasswordsBox->setFocus();
+    }
+    rows.highlight_property(control->Index, true);
+}
+
+void PasswordsWindow::PropertyCopyButton_MouseExit(PictureCanvas *control)
+{
+    if (editor::copyExitMakesRowPlain(ClickedPropertyIndex, control->Index))
+        m_recordForm->highlight().highlight_property(control->Index, false);
+}
+
+void PasswordsWindow::PropertyRunButton_MouseEnter(PictureCanvas *control)
+{
+    m_recordForm->highlight().highlight_property(control->Index, true);
+    ClickedPropertyIndex = -1;
+}
+
+void PasswordsWindow::PropertyRunButton_MouseExit(PictureCanvas *control)
+{
+    m_recordForm->highlight().highlight_property(control->Index, false);
 }
 
 // --- Filled by the issues of the folder form, the row menu and the keyboard navigation ------------
@@ -214,17 +252,13 @@ void PasswordsWindow::FolderTitleInput2_TextChange(DesignTextField *) {}
 void PasswordsWindow::FolderTitleInput2_Open(DesignTextField *) {}
 
 void PasswordsWindow::folder_form_show(qint64, qint64) {}
-void PasswordsWindow::key_naviagtion_last_property() {}
+void PasswordsWindow::key_naviagtion_last_property() { m_recordForm->highlight().key_naviagtion_last_property(); }
 
 bool PasswordsWindow::PropertyLabelInput_KeyDown(DesignTextField *, const QString &) { return false; }
-void PasswordsWindow::PropertyCopyButton_MouseEnter(PictureCanvas *) {}
-void PasswordsWindow::PropertyCopyButton_MouseExit(PictureCanvas *) {}
 bool PasswordsWindow::PropertyCopyButton_KeyDown(PictureCanvas *, const QString &) { return false; }
 bool PasswordsWindow::PropertyDropdownButton_MouseDown(PictureCanvas *, int, int) { return false; }
 void PasswordsWindow::PropertyDropdownButton_MouseEnter(PictureCanvas *) {}
 void PasswordsWindow::PropertyDropdownButton_MouseExit(PictureCanvas *) {}
-void PasswordsWindow::PropertyRunButton_MouseEnter(PictureCanvas *) {}
-void PasswordsWindow::PropertyRunButton_MouseExit(PictureCanvas *) {}
 bool PasswordsWindow::PropertyRunButton_KeyDown(PictureCanvas *, const QString &) { return false; }
 
 } // namespace ostrelle

@@ -1,6 +1,7 @@
 // The property rows' copy and run buttons and the shown password in the real main window, on a
 // copy of the store-basic fixture, with fakes in place of the clipboard, the browser, the
 // terminal, the hidden-shell runner and the keyboard's modifier keys.
+#include "app/pictures.h"
 #include "app/preferences.h"
 #include "editor/record_form.h"
 #include "fake_clipboard.h"
@@ -34,6 +35,21 @@ public:
     test::MainWindowEnvironment env;
     PasswordsWindow *window = nullptr;
 };
+
+bool highlighted(const PasswordsWindow &w, qint64 index)
+{
+    return w.PropertyLabel[index]->palette().color(QPalette::WindowText) == editor::kHighlightColour;
+}
+
+QList<qint64> highlightedRows(const PasswordsWindow &w)
+{
+    QList<qint64> rows;
+    for (const qint64 index : w.PropertiesOrder) {
+        if (highlighted(w, index))
+            rows << index;
+    }
+    return rows;
+}
 
 QString lastUsed(const PasswordsWindow &w, const char *record)
 {
@@ -71,7 +87,53 @@ private slots:
         QCOMPARE(form.clipboard.secrets, QStringList{copied});
         QCOMPARE(lastUsed(w, "1"), remembered);
         QCOMPARE(w.ClickedPropertyIndex, remembered.isEmpty() ? qint64(0) : index);
+        // A remembered row is highlighted alone, and its copy button takes the focus.
+        QCOMPARE(highlightedRows(w), remembered.isEmpty() ? QList<qint64>{} : QList<qint64>{index});
+        if (!remembered.isEmpty())
+            QCOMPARE(w.focusWidget(), w.PropertyCopyButton[index]);
         QVERIFY(!w.isMinimized());
+    }
+
+    // Edit > Copy copies the highlighted row; with none, the focused field's own copy applies.
+    void editCopyTakesTheHighlightedRow()
+    {
+        ActionsWindow form;
+        PasswordsWindow &w = *form.window;
+        w.load_record(1);
+        QVERIFY(!w._EditCopy_Action());
+        QVERIFY(form.clipboard.secrets.isEmpty());
+        w.recordForm().highlight().highlight_property(2, true);
+        QVERIFY(w._EditCopy_Action());
+        QCOMPARE(form.clipboard.secrets, QStringList{R"(s3cr€t "quoted" \ back)"});
+        QCOMPARE(w.focusWidget(), w.PropertyCopyButton[2]);
+    }
+
+    // Record 5: "host" (1), a separator (2), "ssh" (3), "uptime" (4).
+    void lastUsedPropertyAndHover()
+    {
+        ActionsWindow form;
+        PasswordsWindow &w = *form.window;
+        w.load_record(5);
+        // The remembered separator row is stepped over downwards: the shell row's run button.
+        w.LastUsedPropertyPosition = parseJson(R"({"5":1})");
+        w.key_naviagtion_last_property();
+        QCOMPARE(highlightedRows(w), QList<qint64>{3});
+        QCOMPARE(w.focusWidget(), w.PropertyRunButton[3]);
+        QCOMPARE(w.PropertyRunButton[3]->backdrop().cacheKey(), pictures::play_highlighted().cacheKey());
+
+        // Hovering a run button highlights its row until the pointer leaves.
+        w.PropertyRunButton_MouseEnter(w.PropertyRunButton[4]);
+        QCOMPARE(highlightedRows(w), (QList<qint64>{3, 4}));
+        w.PropertyRunButton_MouseExit(w.PropertyRunButton[4]);
+        QCOMPARE(highlightedRows(w), QList<qint64>{3});
+        // A copy button's row stays highlighted once clicked; another row's hover releases it.
+        w.PropertyCopyButton_MouseDown(w.PropertyCopyButton[1], 3, 3);
+        QCOMPARE(highlightedRows(w), QList<qint64>{1});
+        w.PropertyCopyButton_MouseExit(w.PropertyCopyButton[1]);
+        QCOMPARE(highlightedRows(w), QList<qint64>{1});
+        w.PropertyCopyButton_MouseEnter(w.PropertyCopyButton[3]);
+        QCOMPARE(highlightedRows(w), QList<qint64>{3});
+        QCOMPARE(w.ClickedPropertyIndex, qint64(-1));
     }
 
     void runButtons()
