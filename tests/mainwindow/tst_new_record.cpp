@@ -52,18 +52,9 @@ void answerPopup(const QString &text, QStringList *shownItems)
     });
 }
 
-class NewRecordWindow {
-public:
-    NewRecordWindow()
-    {
-        if (env.copyStoreBasic()) {
-            window = env.openWindow();
-            test::MainWindowEnvironment::showSettled(window);
-        }
-    }
-
+struct NewRecordWindow {
     test::MainWindowEnvironment env;
-    PasswordsWindow *window = nullptr;
+    PasswordsWindow *window = env.openSettled();
 };
 
 using Start = std::function<void(PasswordsWindow &, qint64 folder)>;

@@ -20,11 +20,8 @@ class ActionsWindow {
 public:
     ActionsWindow()
     {
-        if (env.copyStoreBasic()) {
-            window = env.openWindow();
-            test::MainWindowEnvironment::showSettled(window);
+        if (window)
             window->recordForm().actions().setServices({clipboard, opener, terminal, runner, keys});
-        }
     }
 
     test::FakeClipboard clipboard;
@@ -33,7 +30,7 @@ public:
     test::FakeShellRunner runner;
     test::FakeModifierKeys keys;
     test::MainWindowEnvironment env;
-    PasswordsWindow *window = nullptr;
+    PasswordsWindow *window = env.openSettled();
 };
 
 bool highlighted(const PasswordsWindow &w, qint64 index)
