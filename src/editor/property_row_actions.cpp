@@ -59,7 +59,8 @@ void PropertyRowActions::run_property(qint64 index, bool focus)
 {
     const editor::RunRequest request = editor::runRequest(
         w.PropertyTypes.value(index), w.PropertyValueInput[index]->text(), w.PreferencesInstance->shell_praefix());
-    // False: a hidden command still runs, and this click does nothing.
+    // While a hidden command still runs, the runner refuses the next one and this click does
+    // nothing.
     editor::runProperty(request, services(), [this] { return editMode(); },
                         [this, index, focus](const editor::ActionEnd &end) {
                             platform::guarded([&] { finish(index, focus, end, true); });
