@@ -127,9 +127,6 @@ bool PasswordsWindow::PropertyCopyButton_MouseDown(PictureCanvas *, int, int) { 
 void PasswordsWindow::PropertyCopyButton_MouseEnter(PictureCanvas *) {}
 void PasswordsWindow::PropertyCopyButton_MouseExit(PictureCanvas *) {}
 bool PasswordsWindow::PropertyCopyButton_KeyDown(PictureCanvas *, const QString &) { return false; }
-bool PasswordsWindow::PropertyDropdownButton_MouseDown(PictureCanvas *, int, int) { return false; }
-void PasswordsWindow::PropertyDropdownButton_MouseEnter(PictureCanvas *) {}
-void PasswordsWindow::PropertyDropdownButton_MouseExit(PictureCanvas *) {}
 bool PasswordsWindow::PropertyRunButton_MouseDown(PictureCanvas *, int, int) { return false; }
 void PasswordsWindow::PropertyRunButton_MouseEnter(PictureCanvas *) {}
 void PasswordsWindow::PropertyRunButton_MouseExit(PictureCanvas *) {}
