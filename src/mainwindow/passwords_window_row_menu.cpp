@@ -59,6 +59,10 @@ bool PasswordsWindow::PropertyDropdownButton_MouseDown(PictureCanvas *control, i
             menu.addAction(item);
     }
     const QAction *chosen = menu.exec(QCursor::pos());
+    // The pop-up holds the pointer while it is open, so the button is told of no leaving: the
+    // hover ends here when the pointer is no longer over it.
+    if (!control->rect().contains(control->mapFromGlobal(QCursor::pos())))
+        PropertyDropdownButton_MouseExit(control);
     property_menu_choice(index, chosen ? chosen->text() : QString());
     return true;
 }

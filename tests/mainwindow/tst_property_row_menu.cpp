@@ -10,6 +10,7 @@
 #include "test_registry.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
@@ -178,6 +179,10 @@ private slots:
             QTest::keyClick(menu, Qt::Key_Return);
         });
         picker.start();
+        // The pointer rests outside the button once the menu has closed: the hover has ended.
+        QCursor::setPos(w.canvas()->mapToGlobal(QPoint(0, 0)));
+        w.PropertyDropdownButton_MouseEnter(w.PropertyDropdownButton[1]);
+        QVERIFY(highlighted(w, 1));
         QTest::mouseClick(w.PropertyDropdownButton[1], Qt::LeftButton);
         QTRY_VERIFY(!shown.isEmpty());
 
@@ -186,6 +191,7 @@ private slots:
                                      "add separator", "-", "remove"}));
         QCOMPARE(rowTexts(w), (QStringList{kPassword, kLogin, kLink}));
         QVERIFY(w.SaveButton->isEnabled());
+        QVERIFY(!highlighted(w, 1));
         QVERIFY(w.property_menu_items(2).contains("add property above"));
         QVERIFY(!w.property_menu_items(1).contains("add property above"));
         QVERIFY(w.property_menu_items(1).contains("move up"));
