@@ -16,6 +16,7 @@
 #include <QTimer>
 
 using namespace ostrelle;
+using test::rowTexts;
 using test::control;
 
 namespace {
@@ -23,16 +24,6 @@ namespace {
 const QString kLogin = QStringLiteral("login name|alice|name");
 const QString kPassword = QStringLiteral(R"(password|s3cr€t "quoted" \ back|password)");
 const QString kLink = QStringLiteral("link|https://bank.example/login|url");
-
-// The listed rows as "label|value|type", top first.
-QStringList rowTexts(const PasswordsWindow &window)
-{
-    QStringList rows;
-    for (const qint64 index : window.PropertiesOrder)
-        rows << window.PropertyLabelInput[index]->text() + u'|' + window.PropertyValueInput[index]->text() + u'|'
-                + window.PropertyTypes.value(index);
-    return rows;
-}
 
 // A row in the highlight's look: blue texts and the blue menu picture.
 bool highlighted(const PasswordsWindow &window, qint64 index)
