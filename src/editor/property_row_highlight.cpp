@@ -14,10 +14,11 @@ namespace ostrelle {
 
 namespace {
 
+// The highlight colour, or the platform's own text colour of that kind of control when plain.
 void setTextColour(QWidget *control, QPalette::ColorRole role, const std::optional<QColor> &colour)
 {
     QPalette palette = control->palette();
-    palette.setColor(role, colour.value_or(QApplication::palette().color(role)));
+    palette.setColor(role, colour.value_or(QApplication::palette(control).color(role)));
     control->setPalette(palette);
 }
 

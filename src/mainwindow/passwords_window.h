@@ -14,10 +14,13 @@
 //   passwords_window_hints.cpp    the hint bubbles
 //   passwords_window_browser.cpp  the record list's entry points and handlers
 //   passwords_window_editor.cpp   the record form's entry points and handlers
+//   passwords_window_row_menu.cpp the property rows' menu, hover highlight, show and hide, and
+//                                 the generator's link to a row
 //   passwords_window_geometry.cpp the form geometry's, the separators' and the fitting's entry points
 //   passwords_window_folder_info.cpp  the folder information panel
 // The width fitting and the drag state live in Positions (positions.h), the rules of both
 // layout passes in form_geometry.h and width_fitting.h.
+#include "generator/generator_host.h"
 #include "mainwindow/control_array.h"
 #include "mainwindow/design_controls.h"
 #include "mainwindow/session_countdown.h"
@@ -26,6 +29,7 @@
 #include <QMainWindow>
 #include <QMap>
 #include <QPointer>
+#include <QStringList>
 
 #include <memory>
 
@@ -55,7 +59,7 @@ namespace mainwindow {
 struct FormEdges;
 }
 
-class PasswordsWindow : public QMainWindow {
+class PasswordsWindow : public QMainWindow, public GeneratorHost {
     Q_OBJECT
 
 public:
@@ -197,7 +201,7 @@ public:
     void set_focus_titleinput();
     static QString attributes_string(const QString &title, const QString &properties, const QString &description);
     void load_record(qint64 id);
-    bool form_status_changed();
+    bool form_status_changed() override;
     void SetSyncedAt();
     bool validate_inputs(bool show);
     // Property rows, by control index. PropertyTypes and PropertiesOrder above follow them.
@@ -255,6 +259,27 @@ public:
     bool PropertyDropdownButton_MouseDown(PictureCanvas *control, int x, int y);
     void PropertyDropdownButton_MouseEnter(PictureCanvas *control);
     void PropertyDropdownButton_MouseExit(PictureCanvas *control);
+
+    // --- Property row menu, highlight, show and hide (passwords_window_row_menu.cpp) ------------
+
+    // The row menu's items for row I, read now: "-" is a separator line.
+    QStringList property_menu_items(qint64 index) const;
+    // Carries out the menu item `item` chosen on row I (an empty text: the menu was dismissed).
+    void property_menu_choice(qint64 index, const QString &item);
+    // Opens the generator sheet for password row I: the row highlighted and the highlight locked
+    // until the sheet closes.
+    void generate_password_for(qint64 index);
+    // Gives row I the look of a highlighted or plain row; while highlight_property_lock is set
+    // only a debug line is written.
+    void highlight_property(qint64 index, bool on) override;
+    // Unmasks row I's value; in view mode it is masked again 3000 ms later (hide_pw).
+    void show_password(qint64 index);
+    void hide_pw();
+    void hide_the_password(qint64 index);
+    // The generator's way into the window (GeneratorHost).
+    void setPropertyValue(qint64 index, const QString &value) override;
+    void setHighlightPropertyLock(bool locked) override;
+
     bool PropertyRunButton_MouseDown(PictureCanvas *control, int x, int y);
     void PropertyRunButton_MouseEnter(PictureCanvas *control);
     void PropertyRunButton_MouseExit(PictureCanvas *control);
@@ -323,7 +348,7 @@ public:
 
     // A hint bubble centred over the window, hidden a second later together with every other
     // hint still shown. The message is plain text; the number has no effect.
-    void show_hint(const QString &message, bool alert, qint64 number);
+    void show_hint(const QString &message, bool alert, qint64 number) override;
     // The hints on screen, in the order shown.
     QList<qint64> HintLabelIndexes() const;
     HintBubbles &hintBubbles() { return *m_hints; }

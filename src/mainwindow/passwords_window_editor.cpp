@@ -256,9 +256,6 @@ void PasswordsWindow::key_naviagtion_last_property() { m_recordForm->highlight()
 
 bool PasswordsWindow::PropertyLabelInput_KeyDown(DesignTextField *, const QString &) { return false; }
 bool PasswordsWindow::PropertyCopyButton_KeyDown(PictureCanvas *, const QString &) { return false; }
-bool PasswordsWindow::PropertyDropdownButton_MouseDown(PictureCanvas *, int, int) { return false; }
-void PasswordsWindow::PropertyDropdownButton_MouseEnter(PictureCanvas *) {}
-void PasswordsWindow::PropertyDropdownButton_MouseExit(PictureCanvas *) {}
 bool PasswordsWindow::PropertyRunButton_KeyDown(PictureCanvas *, const QString &) { return false; }
 
 } // namespace ostrelle

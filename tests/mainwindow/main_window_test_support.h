@@ -119,4 +119,14 @@ private:
     TemporaryDataFolder m_folder;
 };
 
+// The listed property rows as "label|value|type", top first.
+inline QStringList rowTexts(const PasswordsWindow &window)
+{
+    QStringList rows;
+    for (const qint64 index : window.PropertiesOrder)
+        rows << window.PropertyLabelInput[index]->text() + u'|' + window.PropertyValueInput[index]->text() + u'|'
+                + window.PropertyTypes.value(index);
+    return rows;
+}
+
 } // namespace ostrelle::test

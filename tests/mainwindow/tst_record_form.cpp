@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 using namespace ostrelle;
+using test::rowTexts;
 
 namespace {
 
@@ -19,16 +20,6 @@ QString storedFingerprint(PasswordsWindow &window, qint64 id)
 {
     const FoundPassword record = window.CredentialInstance->find_password(id);
     return PasswordsWindow::attributes_string(record.title, compactJsonText(record.properties), record.description);
-}
-
-// The listed rows as "label|value|type", top first.
-QStringList rowTexts(const PasswordsWindow &window)
-{
-    QStringList rows;
-    for (const qint64 index : window.PropertiesOrder)
-        rows << window.PropertyLabelInput[index]->text() + u'|' + window.PropertyValueInput[index]->text() + u'|'
-                + window.PropertyTypes.value(index);
-    return rows;
 }
 
 bool inEditMode(const PasswordsWindow &window)
