@@ -100,6 +100,8 @@ public:
     }
 
     bool isOpen() const { return m_store && m_store->authenticated; }
+    // Another unlock of the same store, for a window of its own.
+    std::unique_ptr<Credential> unlockAgain() const { return m_built.unlock(); }
     sql::Connection &db() { return *m_store->database_connection; }
     std::shared_ptr<sql::Connection> connection() { return m_store->database_connection; }
 
