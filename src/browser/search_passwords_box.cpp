@@ -418,15 +418,15 @@ int SearchPasswordsBox::lastRowOfSubtree(int row) const
     return last;
 }
 
-std::pair<int, int> SearchPasswordsBox::dropRows(int targetRow, DropIndicatorPosition indicator) const
+std::pair<int, int> SearchPasswordsBox::dropRows(int targetRow, DropPlace place) const
 {
     const QTreeWidgetItem *target = itemAtRow(targetRow);
-    if (!target || indicator == OnViewport)
+    if (!target || place == DropPlace::EmptyArea)
         return {rowCount() - 1, -1};
     const int parentRow = rowOfItem(target->parent());
-    if (indicator == OnItem && isFolderRow(targetRow))
+    if (place == DropPlace::Onto && isFolderRow(targetRow))
         return {targetRow, targetRow};
-    if (indicator == AboveItem)
+    if (place == DropPlace::Above)
         return {targetRow - 1, parentRow};
     return {lastRowOfSubtree(targetRow), parentRow};
 }
@@ -440,7 +440,16 @@ void SearchPasswordsBox::dropEvent(QDropEvent *event)
     const QString text = QString::fromUtf8(event->mimeData()->data(kDragMimeType));
     const QPoint at = event->position().toPoint();
     const int target = rowAt(at.x(), at.y());
-    const auto [dropRow, parentRow] = dropRows(target, target < 0 ? OnViewport : dropIndicatorPosition());
+    DropPlace place = DropPlace::EmptyArea;
+    if (target >= 0) {
+        switch (dropIndicatorPosition()) {
+        case AboveItem: place = DropPlace::Above; break;
+        case BelowItem: place = DropPlace::Below; break;
+        case OnItem: place = DropPlace::Onto; break;
+        case OnViewport: break;
+        }
+    }
+    const auto [dropRow, parentRow] = dropRows(target, place);
     event->setDropAction(Qt::MoveAction);
     event->accept();
     stopAutoScroll();

@@ -75,10 +75,11 @@ public:
     void setRowsExpandable(bool on);
 
     // Where a drop lands, given the row under the pointer and where the drop indicator stands
-    // against it: the row after which the dragged row lands (-1: before the first row) and the
+    // against it (above, below or on the row, or in the empty area below the last row): the row after which the dragged row lands (-1: before the first row) and the
     // folder row among whose children it lands (-1: the top level). A drop onto a folder row
     // lands first inside that folder; a drop below an open folder lands after its last row.
-    std::pair<int, int> dropRows(int targetRow, DropIndicatorPosition indicator) const;
+    enum class DropPlace { Above, Below, Onto, EmptyArea };
+    std::pair<int, int> dropRows(int targetRow, DropPlace place) const;
 
     // --- Events, hooked by the window's design ------------------------------------------------
 
