@@ -4,12 +4,18 @@
 //     with the current folder five levels deep                          goal < 50 ms
 //   title search: the query, the result tree and its rows (the folder tree as the last load
 //     left it)                                                           goal < 10 ms
+//   the same, split: the query alone, and the result tree with its rows alone
+//   the list: the rows of a rebuild or a search put into the record list widget (offscreen),
+//     and the whole search of a key release: query, rows and the list
 #include "../tests/store/store_builder.h"
 #include "browser/folder_tree.h"
 #include "browser/folder_view.h"
+#include "browser/search_passwords_box.h"
 #include "browser/title_search.h"
 #include "store/credential.h"
 #include "store/sqlite.h"
+
+#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -120,6 +126,114 @@ void BM_TitleSearch(benchmark::State &state)
 }
 BENCHMARK(BM_TitleSearch)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+const QStringList kTerms{QStringLiteral("Record 12"), QStringLiteral("Record 7"), QStringLiteral("Record")};
+
+void BM_TitleSearchQuery(benchmark::State &state)
+{
+    const QString term = kTerms.at(state.range(0));
+    BenchStore &bench = benchStore();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(browser::searchTitles(bench.db(), term));
+    state.SetLabel(term.toStdString());
+}
+BENCHMARK(BM_TitleSearchQuery)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_TitleSearchRows(benchmark::State &state)
+{
+    const QString term = kTerms.at(state.range(0));
+    BenchStore &bench = benchStore();
+    const browser::FolderTree tree = browser::FolderTree::build(browser::FolderTree::readRows(bench.db()));
+    const QList<browser::RecordRow> hits = browser::searchTitles(bench.db(), term);
+    for (auto _ : state) {
+        const browser::SearchResult result = browser::buildSearchResult(tree, hits);
+        benchmark::DoNotOptimize(browser::searchRows(tree, result, term));
+    }
+    state.SetLabel(term.toStdString());
+}
+BENCHMARK(BM_TitleSearchRows)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The rows of a search (or, for -1, of the rebuild) put into an empty list.
+void BM_ListInsert(benchmark::State &state)
+{
+    BenchStore &bench = benchStore();
+    const browser::FolderTree tree = browser::FolderTree::build(browser::FolderTree::readRows(bench.db()));
+    QList<browser::ListRow> rows;
+    if (state.range(0) < 0) {
+        rows = browser::folderViewRows(tree, browser::readRecordRows(bench.db()), bench.deepestFolder,
+                                       bench.currentRecord);
+        state.SetLabel("folder view");
+    } else {
+        const QString term = kTerms.at(state.range(0));
+        rows = browser::searchRows(tree, browser::buildSearchResult(tree, browser::searchTitles(bench.db(), term)), term)
+                   .rows;
+        state.SetLabel(term.toStdString());
+    }
+    SearchPasswordsBox list(nullptr);
+    list.resize(232, 433);
+    for (auto _ : state) {
+        list.removeAllRows();
+        list.appendRows(rows);
+    }
+    state.counters["rows"] = static_cast<double>(rows.size());
+}
+BENCHMARK(BM_ListInsert)->Arg(-1)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// A key release in the search field: the query, the result tree, and the list emptied and filled.
+void BM_SearchKeyRelease(benchmark::State &state)
+{
+    const QString term = kTerms.at(state.range(0));
+    BenchStore &bench = benchStore();
+    const browser::FolderTree tree = browser::FolderTree::build(browser::FolderTree::readRows(bench.db()));
+    SearchPasswordsBox list(nullptr);
+    list.resize(232, 433);
+    for (auto _ : state) {
+        list.removeAllRows();
+        const browser::SearchResult result = browser::buildSearchResult(tree, browser::searchTitles(bench.db(), term));
+        list.appendRows(browser::searchRows(tree, result, term).rows);
+    }
+    state.SetLabel(term.toStdString());
+}
+BENCHMARK(BM_SearchKeyRelease)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_Variant(benchmark::State &state)
+{
+    static const char *statements[] = {
+        "SELECT ID, title, folder_id, position FROM Passwords WHERE title LIKE ? ORDER BY position ASC;",
+        "SELECT ID, title, folder_id, position FROM Passwords WHERE title LIKE ?;",
+        "SELECT ID FROM Passwords WHERE title LIKE ?;",
+        "SELECT COUNT(*) FROM Passwords WHERE title LIKE ?;",
+        "SELECT COUNT(*) FROM Passwords;",
+        "SELECT ID, title, folder_id FROM Passwords WHERE title LIKE ? ORDER BY position ASC;",
+    };
+    BenchStore &bench = benchStore();
+    const bool readText = state.range(1) != 0;
+    for (auto _ : state) {
+        sql::Statement q = bench.db().prepare(statements[state.range(0)]);
+        if (state.range(0) != 4)
+            q.bind(1, QStringLiteral("%Record%"));
+        qint64 n = 0;
+        while (q.step()) {
+            n += q.int64(0);
+            if (readText && state.range(0) <= 1)
+                benchmark::DoNotOptimize(q.text(1));
+        }
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_Variant)->Args({0, 1})->Args({0, 0})->Args({1, 1})->Args({1, 0})->Args({2, 0})->Args({3, 0})->Args({4, 0})->Args({5,1})->Unit(benchmark::kMillisecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+// The list needs an application; it runs offscreen unless told otherwise.
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
