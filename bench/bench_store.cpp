@@ -6,7 +6,7 @@
 //   save_password  beyond its derivations (1 on insert, 2 on update)   goal < 3 ms
 //   passwords_count                                      goal < 5 ms
 //     (and once more as the first statement on a new connection, before its page cache fills)
-#include "../tests/store/store_builder.h"
+#include "bench_store_setup.h"
 #include "store/credential.h"
 #include "store/password.h"
 #include "store/sqlite.h"
@@ -23,13 +23,9 @@ using ostrelle::Credential;
 
 namespace {
 
-constexpr int recordCount = 10000;
-constexpr int folderCount = 500;
+using ostrelle::bench::recordCount;
 
-const QString properties = QStringLiteral(
-    "[{\"label\":\"login name\",\"value\":\"alice@example.org\",\"type\":\"name\"},"
-    "{\"label\":\"password\",\"value\":\"Zq7-mR4k-Lp2x-Vn8w\",\"type\":\"password\"},"
-    "{\"label\":\"link\",\"value\":\"https://login.example.org/\",\"type\":\"url\"}]");
+const QString &properties = ostrelle::bench::recordProperties();
 
 class BenchStore {
     // First in, last out: the folder outlives the store's open connection.
@@ -43,25 +39,12 @@ public:
         store = m_built.unlock();
         if (!store->authenticated)
             std::abort();
-        // One transaction for the set-up only; the measured operations commit one by one.
-        store->database_connection->exec("BEGIN;");
-        for (int folder = 1; folder <= folderCount; ++folder)
-            store->create_folder(QStringLiteral("Folder %1").arg(folder), QString(), folder > 20 ? folder % 20 + 1 : -1,
-                                 -1, std::nullopt, -1, std::nullopt);
-        for (int record = 1; record <= recordCount; ++record)
-            store->save_password(0, QStringLiteral("Record %1").arg(record), properties,
-                                 QStringLiteral("notes of record %1").arg(record), record % folderCount + 1, -1,
-                                 std::nullopt, -1, std::nullopt);
-        store->database_connection->exec("COMMIT;");
+        // The measured operations commit one by one.
+        ostrelle::bench::fillStore(*store);
     }
 
     // One Argon2 derivation at the records' costs, timed alone.
-    double recordDerivationSeconds() const
-    {
-        return Credential::argon2_generate(spec.recordKey.toUtf8(), salt, spec.recordTimeCost, spec.memoryCost)
-                   .milliseconds
-            / 1000.0;
-    }
+    double recordDerivationSeconds() const { return ostrelle::bench::recordDerivationSeconds(spec); }
 
     double masterDerivationSeconds() const
     {
@@ -78,7 +61,6 @@ public:
 
 private:
     std::mt19937_64 m_random{42};
-    const QByteArray salt = QByteArray(80, 'x');
 };
 
 BenchStore &benchStore()

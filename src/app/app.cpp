@@ -9,6 +9,7 @@
 #include "store/store_messages.h"
 #include "unlock/credentials_window.h"
 #include "unlock/login_window.h"
+#include "unlock/setup_save.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -66,11 +67,20 @@ bool App::checkDataFolder()
 {
     try {
         data_folder();
-        return true;
     } catch (const platform::DataFolderError &error) {
         reportDataFolderError(error);
         return false;
     }
+    try {
+        unlock::repairStoreFiles(unlock::StoreFiles::inDataFolder());
+    } catch (const unlock::ReplaceFilesError &error) {
+        // Nothing may read or write the store while its files do not belong together; the next
+        // start tries again.
+        platform::Dialogs::message(nullptr, QStringLiteral("The data files could not be repaired."),
+                                   QString::fromUtf8(error.what()));
+        return false;
+    }
+    return true;
 }
 
 void App::post_constructor()

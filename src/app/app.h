@@ -30,8 +30,9 @@ public:
     // Start-up steps 3 and 4: the version, the menu bar and the two application-wide items.
     void installMenuBar();
 
-    // Creates the data folder before any window reads from it. When it cannot be created, shows a
-    // message that names the folder and returns false; the caller then ends the run.
+    // Creates the data folder before any window reads from it, and completes or undoes a
+    // replacement of the store's files that a crash interrupted. When either fails, shows a
+    // message that names the folder or file and returns false; the caller then ends the run.
     static bool checkDataFolder();
 
     // The start-up decision: login, first-run setup, or reset setup in front of the login window.

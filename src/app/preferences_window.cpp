@@ -26,13 +26,17 @@ PreferencesWindow::PreferencesWindow(QWidget *parent)
     SessionDurationInput->setText(QString::number(sessionMinutesShown(preferences.SessionDuration)));
     ShellPathInput->setText(preferences.ShellDirectoryPath);
     AdvancedOptionsCheckBox->setChecked(preferences.AdvancedOptions);
-    platform::constrainWindowToScreen(this);
 }
 
 PreferencesWindow *PreferencesWindow::openSheet(QWidget *parent)
 {
     auto *sheet = new PreferencesWindow(parent);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
+    // Attached to its window as a sheet, and only then kept on the screen: the sheet's place
+    // is known once it is placed on its parent.
+    if (parent)
+        sheet->move(platform::sheetTopLeft(parent, sheet));
+    platform::constrainWindowToScreen(sheet);
     sheet->open();
     return sheet;
 }

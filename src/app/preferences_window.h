@@ -16,8 +16,8 @@ class PreferencesWindow : public QDialog {
 public:
     explicit PreferencesWindow(QWidget *parent = nullptr);
 
-    // Opens a new sheet on `parent` (modal to that window only) and returns at once; the sheet
-    // deletes itself when it closes.
+    // Opens a new sheet on `parent` (modal to that window only), centred over it at its top and
+    // kept on the screen, and returns at once; the sheet deletes itself when it closes.
     static PreferencesWindow *openSheet(QWidget *parent);
 
     // Checks the minutes and writes "p"; false, with a message, when the minutes are refused.

@@ -1,5 +1,7 @@
 #include "app/preferences_window.h"
 
+#include "app/window_frame.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +27,7 @@ void PreferencesWindow::buildDesign()
     setWindowFlags(Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowModality(Qt::WindowModal);
     setFixedSize(569, 182);
+    useDesignFont(this);
 
     Label1 = place(this, new QLabel(QStringLiteral("Duration of a Session in minutes")), "Label1", 20, 22, 223, 20);
     SessionDurationInput = place(this, new QLineEdit, "SessionDurationInput", 315, 20, 234, 22);

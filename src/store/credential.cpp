@@ -1,5 +1,6 @@
 #include "store/credential.h"
 
+#include "store/argon_limits.h"
 #include "store/stopwatch.h"
 #include "store/text_codec.h"
 
@@ -18,8 +19,7 @@ constexpr uint32_t argon2Lanes = 4;
 constexpr uint32_t argon2Threads = 4;
 constexpr uint32_t argon2HashBytes = 32;
 constexpr qint64 argon2MinSaltBytes = 8;
-constexpr qint64 argon2MinMemoryKiB = 8 * argon2Lanes;
-constexpr qint64 argon2MaxCost = std::numeric_limits<uint32_t>::max();
+constexpr qint64 argon2MaxLength = std::numeric_limits<uint32_t>::max();
 // EVP takes an int length; larger texts go through in pieces of this size.
 constexpr qsizetype cipherChunkBytes = qsizetype(1) << 30;
 
@@ -61,13 +61,13 @@ void checkArgon2Inputs(const QByteArray &password, const QByteArray &salt, qint6
 {
     if (salt.size() < argon2MinSaltBytes)
         throw CryptoError("The Argon2 salt must be at least 8 bytes long.");
-    if (timeCost < 1)
+    if (timeCost < ArgonLimits::kMinTime)
         throw CryptoError("The Argon2 time cost must be at least 1.");
-    if (memoryCost < argon2MinMemoryKiB)
+    if (memoryCost < ArgonLimits::kMinMemory)
         throw CryptoError("The Argon2 memory cost must be at least 32 KiB.");
-    if (timeCost > argon2MaxCost || memoryCost > argon2MaxCost)
-        throw CryptoError("An Argon2 cost is larger than 4294967295.");
-    if (password.size() > argon2MaxCost || salt.size() > argon2MaxCost)
+    if (!machineArgonLimits().allows(timeCost, memoryCost))
+        throw CryptoError("The Argon2 costs are beyond the work one derivation may take on this machine.");
+    if (password.size() > argon2MaxLength || salt.size() > argon2MaxLength)
         throw CryptoError("The Argon2 password or salt is too long.");
 }
 

@@ -59,8 +59,10 @@ public:
     // The unlock: reads "s", derives the master key, decrypts "y" and opens "d". Ends with
     // authenticated true, or false for a wrong master password or when "s", "y" or "d" cannot
     // be read as files ("s" and "y" show "Error accessing file." then). The empty text reads
-    // nothing. Throws UnlockError (naming the file) for a damaged file, a missing entry, a
-    // master key that cannot be derived and a database that its key does not open.
+    // nothing. Throws UnlockError (naming the file) for a damaged file (also one that is no
+    // regular file or larger than 1 MiB, and stored costs beyond machineArgonLimits), a missing
+    // entry, a master key that cannot be derived, and a database that its key does not open or
+    // that lacks the store's tables.
     explicit Credential(const QString &masterPassword);
     ~Credential();
     Credential(const Credential &) = delete;
@@ -85,8 +87,9 @@ public:
 
     // Argon2i (version 0x13, 4 lanes, 4 threads, no secret, no associated data) of `password`
     // and `salt`; `timeCost` passes, `memoryCost` in KiB. Throws CryptoError, before running,
-    // for a salt shorter than 8 bytes, a time cost below 1, a memory cost below 32 KiB or a cost
-    // above 2^32 - 1, and afterwards for any error Argon2 reports.
+    // for a salt shorter than 8 bytes, a time cost below 1, a memory cost below 32 KiB or costs
+    // beyond the bound of this machine (machineArgonLimits), and afterwards for any error
+    // Argon2 reports.
     static Argon2Result argon2_generate(const QByteArray &password, const QByteArray &salt,
                                         qint64 timeCost, qint64 memoryCost);
 
@@ -153,7 +156,7 @@ public:
                                      const std::optional<QDateTime> &synced_at, qint64 position,
                                      const std::optional<QDateTime> &updated_at);
     // Reads and decrypts one record; a missing row derives no key. Throws RecordError when the
-    // stored texts do not decrypt to JSON and hex.
+    // row's salt or texts cannot be used or do not decrypt to JSON and hex.
     FoundPassword find_password(qint64 id);
     // The folder_id of one record, read from its row without decrypting it: 0 when the column
     // is NULL, std::nullopt when no row has the id. The same folder that find_password gives,

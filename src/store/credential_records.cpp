@@ -89,8 +89,13 @@ FoundPassword Credential::find_password(qint64 id)
     found.title = query.text(0);
     found.id = query.int64(1);
     found.folder_id = query.int64(2);
-    const RecordPlainTexts plain =
-        argon_decrypt_record(query.bytes(5), QByteArray(), query.bytes(3), -1, -1, query.bytes(4));
+    RecordPlainTexts plain;
+    try {
+        plain = argon_decrypt_record(query.bytes(5), QByteArray(), query.bytes(3), -1, -1, query.bytes(4));
+    } catch (const CryptoError &) {
+        // A salt Argon2 refuses, or texts that are not Base64: the row is damaged.
+        throw undecryptable(found.id, "its salt or its texts cannot be used");
+    }
 
     // The record editor works on a list of properties, also for a record that has none.
     if (!plain.data.trimmed().isEmpty()) {

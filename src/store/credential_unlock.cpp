@@ -1,11 +1,11 @@
 #include "store/credential.h"
 
 #include "platform/data_folder.h"
+#include "platform/small_file.h"
+#include "store/argon_limits.h"
 #include "store/local_database.h"
 #include "store/settings_envelope.h"
 #include "store/store_messages.h"
-
-#include <QFile>
 
 #include <openssl/crypto.h>
 
@@ -80,6 +80,27 @@ private:
     QString m_file;
 };
 
+// The content of "s" or "y". A file that cannot be read shows "Error accessing file." and gives
+// nothing; one that is no regular file or larger than any data file is damaged.
+std::optional<QByteArray> readDataFile(const QString &path)
+{
+    try {
+        return platform::readSmallFile(path);
+    } catch (const platform::SmallFileError &error) {
+        if (error.isDamage())
+            throw UnlockError(QString::fromUtf8(error.what()));
+    }
+    showStoreMessage(accessError);
+    return std::nullopt;
+}
+
+UnlockError costsBeyondLimits(const QString &file)
+{
+    return UnlockError(QStringLiteral("The file %1 is damaged: its Argon2 costs lie outside what one derivation may "
+                                      "take on this machine.")
+                           .arg(file));
+}
+
 } // namespace
 
 QString Credential::settings_file()
@@ -108,33 +129,23 @@ Credential::Credential(const QString &masterPassword)
         throw UnlockError(QString::fromUtf8(error.what()));
     }
 
-    Json settings;
-    try {
-        settings = readSettingsEnvelope(settingsPath, settingsKey(), EnvelopeForm::Hex);
-    } catch (const EnvelopeFileError &) {
-        showStoreMessage(accessError);
+    const std::optional<QByteArray> settingsContent = readDataFile(settingsPath);
+    if (!settingsContent)
         return;
-    }
+    const Json settings = parseEnvelopeContent(*settingsContent, settingsKey(), EnvelopeForm::Hex);
     if (settings.is_discarded())
         throw UnlockError(QStringLiteral("The key-derivation settings file %1 is damaged.").arg(settingsPath));
     const Entries derivation(settings, settingsPath);
     argon_calc_costs = derivation.integer("argon-calc-costs");
     argon_mem_costs = derivation.integer("argon-mem-costs");
     argon_salt = derivation.utf8("argon-salt");
+    const ArgonLimits limits = machineArgonLimits();
+    if (!limits.allows(argon_calc_costs, argon_mem_costs))
+        throw costsBeyondLimits(settingsPath);
 
-    QByteArray content;
-    {
-        QFile file(credentialsPath);
-        if (!file.open(QIODevice::ReadOnly)) {
-            showStoreMessage(accessError);
-            return;
-        }
-        content = file.readAll();
-        if (file.error() != QFileDevice::NoError) {
-            showStoreMessage(accessError);
-            return;
-        }
-    }
+    const std::optional<QByteArray> content = readDataFile(credentialsPath);
+    if (!content)
+        return;
 
     QByteArray masterKey;
     try {
@@ -146,7 +157,7 @@ Credential::Credential(const QString &masterPassword)
     const Wiped wipeKey(masterKey);
 
     // Not a hex form (what a wrong master key gives) or not even Base64: a wrong master password.
-    std::optional<QByteArray> decoded = decryptEnvelopeContent(content, masterKey, EnvelopeForm::Hex);
+    std::optional<QByteArray> decoded = decryptEnvelopeContent(*content, masterKey, EnvelopeForm::Hex);
     if (!decoded)
         return;
     const Wiped wipeDecoded(*decoded);
@@ -166,6 +177,9 @@ Credential::Credential(const QString &masterPassword)
     argon_record_calc_cost = entries.integer("argon-record-calc-costs");
     argon_record_memory_cost = entries.integer("argon-record-mem-costs");
     credentials.clear();
+    // Every record read derives with the records' time cost and the master's memory cost.
+    if (!limits.allows(argon_record_calc_cost, argon_mem_costs))
+        throw costsBeyondLimits(credentialsPath);
 
     ConnectResult connected;
     try {

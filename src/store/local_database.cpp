@@ -11,6 +11,11 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace ostrelle {
 
 namespace {
@@ -52,6 +57,38 @@ private:
     QByteArray m_key;
 };
 
+bool hasTable(sql::Connection &db, const char *name)
+{
+    sql::Statement query =
+        db.prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE;");
+    query.bindUtf8(1, QByteArray(name));
+    return query.step() && query.int64(0) > 0;
+}
+
+// The tables every store has had from its creation on; Logs is never read, and Migrations is
+// created on demand.
+void requireStoreTables(sql::Connection &db)
+{
+    for (const char *table : {"Passwords", "Folders", "DeletedPasswords"}) {
+        if (!hasTable(db, table))
+            throw sql::DatabaseError(SQLITE_CORRUPT,
+                                     QStringLiteral("it is damaged or holds no store: the table %1 is missing")
+                                         .arg(QLatin1String(table)));
+    }
+}
+
+// The new database holds only encrypted pages, but like every other data file it is for its
+// owner's eyes alone (the engine would create it with the umask's mode, often 0644). Its
+// journals take the same mode from it.
+void createPrivateFile(const QString &file)
+{
+    const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw sql::DatabaseError(SQLITE_CANTOPEN, QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral(": ")
+                                                      + file);
+    ::close(fd);
+}
+
 } // namespace
 
 std::shared_ptr<sql::Connection> LocalDatabase::openFile(const QString &key, const QString &file,
@@ -83,6 +120,8 @@ ConnectResult LocalDatabase::connect(const QString &key, const QString &file)
         result.message = error.message();
     }
     if (DatabaseConnection) {
+        // Nothing is written to a file that is not a store: an empty file opens under any key.
+        requireStoreTables(*DatabaseConnection);
         result.success = true;
         result.message = QStringLiteral("Connected successfully");
         result.db = DatabaseConnection;
@@ -106,6 +145,7 @@ CreateDatabaseResult LocalDatabase::create_database(const QString &key, const QS
     }
     bool created = false;
     try {
+        createPrivateFile(file);
         // Closed again at the end of this block: the first unlock opens and migrates the file.
         const auto db = openFile(key, file, sql::Connection::OpenMode::ReadWriteCreate);
         created = create_structure(*db);
@@ -179,15 +219,15 @@ void LocalDatabase::run_migrations()
 
 bool LocalDatabase::migration_done(const QString &name)
 {
-    try {
-        sql::Statement query = DatabaseConnection->prepare("SELECT name FROM Migrations WHERE name = ?;");
-        query.bind(1, name);
-        return query.step();
-    } catch (const sql::DatabaseError &) {
-        // A database that was never migrated has no Migrations table yet.
+    // A database that was never migrated has no Migrations table yet. Any other error (a
+    // damaged page, a locked file) is the database's own and goes to the caller as it is.
+    if (!hasTable(*DatabaseConnection, "Migrations")) {
+        DatabaseConnection->exec("CREATE TABLE Migrations (name TEXT, created_at DATETIME);");
+        return false;
     }
-    DatabaseConnection->exec("CREATE TABLE Migrations (name TEXT, created_at DATETIME);");
-    return false;
+    sql::Statement query = DatabaseConnection->prepare("SELECT name FROM Migrations WHERE name = ?;");
+    query.bind(1, name);
+    return query.step();
 }
 
 void LocalDatabase::migrations_confirm(const QString &name)

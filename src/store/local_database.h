@@ -38,11 +38,12 @@ public:
 
     // Opens an existing file read-write (a missing file is never created) and runs the pending
     // migrations. A file error gives success false with its message; a key that does not open
-    // the file, and every other database error, throws sql::DatabaseError.
+    // the file, a file without the store's tables (an empty file opens under any key; nothing
+    // is written to it), and every other database error throw sql::DatabaseError.
     ConnectResult connect(const QString &key, const QString &file);
 
-    // Creates a new file with the four tables and closes it again. Refuses a key shorter than
-    // 20 characters and a file that exists already. When the tables cannot be created, the new
+    // Creates a new file (mode 0600) with the four tables and closes it again. Refuses a key
+    // shorter than 20 characters and a file that exists already. When the tables cannot be created, the new
     // file is removed and success is false. Errors other than file errors throw.
     CreateDatabaseResult create_database(const QString &key, const QString &file);
 
@@ -52,6 +53,8 @@ public:
 
     void migration_change_folders_2022_02();
     void run_migrations();
+    // Whether the migration is recorded. Without a Migrations table it creates one and answers
+    // false; every other database error throws.
     bool migration_done(const QString &name);
     void migrations_confirm(const QString &name);
 

@@ -1,10 +1,10 @@
 #include "store/settings_envelope.h"
 
 #include "ostrelle_config.h"
+#include "platform/small_file.h"
 #include "store/credential.h"
 #include "store/text_codec.h"
 
-#include <QFile>
 #include <QSaveFile>
 
 #include <openssl/crypto.h>
@@ -43,19 +43,24 @@ void writeSettingsEnvelope(const QString &path, const Json &object, const QByteA
     }
 }
 
-Json readSettingsEnvelope(const QString &path, const QByteArray &keyText, EnvelopeForm form)
+Json parseEnvelopeContent(const QByteArray &content, const QByteArray &keyText, EnvelopeForm form)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EnvelopeFileError(fileMessage("Could not read the file", path, file));
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EnvelopeFileError(fileMessage("Could not read the file", path, file));
-    file.close();
-
     const std::optional<QByteArray> text = decryptEnvelopeContent(content, keyText, form);
     Json object = text ? parseJson(*text) : Json(Json::value_t::discarded);
     return object.is_object() ? object : Json(Json::value_t::discarded);
+}
+
+Json readSettingsEnvelope(const QString &path, const QByteArray &keyText, EnvelopeForm form)
+{
+    QByteArray content;
+    try {
+        content = platform::readSmallFile(path);
+    } catch (const platform::SmallFileError &error) {
+        if (!error.isDamage())
+            throw EnvelopeFileError(error.what());
+        return Json(Json::value_t::discarded);
+    }
+    return parseEnvelopeContent(content, keyText, form);
 }
 
 std::optional<QByteArray> decryptEnvelopeContent(const QByteArray &content, const QByteArray &keyText,

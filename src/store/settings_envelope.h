@@ -38,9 +38,14 @@ void writeSettingsEnvelope(const QString &path, const Json &object, const QByteA
 std::optional<QByteArray> decryptEnvelopeContent(const QByteArray &content, const QByteArray &keyText,
                                                  EnvelopeForm form);
 
-// Reads and decrypts `path`. Throws EnvelopeFileError when the file cannot be read; returns a
-// discarded value (Json::is_discarded()) when the content is not a JSON object, which is also
-// what a wrong key gives, since the cipher has no integrity check.
+// The JSON object inside an envelope's content; a discarded value (Json::is_discarded()) when
+// the content is not one, which is also what a wrong key gives.
+Json parseEnvelopeContent(const QByteArray &content, const QByteArray &keyText, EnvelopeForm form);
+
+// Reads and decrypts `path` through the strict reader of small files. Throws EnvelopeFileError
+// when the file cannot be read; returns a discarded value (Json::is_discarded()) when it is not
+// a regular file, is larger than any data file, or its content is not a JSON object, which is
+// also what a wrong key gives, since the cipher has no integrity check.
 Json readSettingsEnvelope(const QString &path, const QByteArray &keyText, EnvelopeForm form);
 
 } // namespace ostrelle

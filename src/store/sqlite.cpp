@@ -39,6 +39,9 @@ Connection::Connection(const QString &path, OpenMode mode, const QByteArray &key
         throw DatabaseError(opened, message + QStringLiteral(": ") + path);
     }
     try {
+        // Another connection (an export, an import, a second instance) may hold a read for a
+        // moment; a write waits for it instead of failing with "database is locked".
+        sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
         const int keyed = sqlite3_key(m_db, key.constData(), static_cast<int>(key.size()));
         if (keyed != SQLITE_OK)
             fail(keyed);
@@ -202,6 +205,30 @@ QByteArray Statement::bytes(int column) const
     const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
     const int size = sqlite3_column_bytes(m_statement, column);
     return data ? QByteArray(data, size) : QByteArray();
+}
+
+Transaction::Transaction(Connection &connection)
+    : m_connection(connection)
+{
+    m_connection.exec("BEGIN IMMEDIATE;");
+}
+
+Transaction::~Transaction()
+{
+    if (m_committed)
+        return;
+    try {
+        m_connection.exec("ROLLBACK;");
+    } catch (const std::exception &) {
+        // The engine may have rolled back already (a full disk, an I/O error); nothing is left
+        // to undo then.
+    }
+}
+
+void Transaction::commit()
+{
+    m_connection.exec("COMMIT;");
+    m_committed = true;
 }
 
 } // namespace ostrelle::sql

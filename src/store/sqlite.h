@@ -35,6 +35,9 @@ class Connection {
 public:
     enum class OpenMode { ReadWrite, ReadWriteCreate };
 
+    // How long a statement waits for a lock that another connection holds.
+    static constexpr int kBusyTimeoutMs = 5000;
+
     // Opens `path` and keys it with `key`, the key in the form sqlite3_key takes. Right after
     // keying, sqlite_master is read once so that a wrong key fails here, and the engine must
     // answer PRAGMA cipher_version: a plain SQLite engine would write the file in the clear.
@@ -102,6 +105,28 @@ private:
 
     Connection *m_connection = nullptr;
     sqlite3_stmt *m_statement = nullptr;
+};
+
+// One write transaction on a connection: BEGIN IMMEDIATE takes the write lock at once, so a
+// second writer fails here rather than halfway through. Everything the connection writes until
+// commit() is kept or dropped as one; a transaction that is not committed (an exception, an
+// early return) is rolled back by the destructor.
+class Transaction {
+public:
+    // Throws DatabaseError, for instance when the connection has a transaction open already.
+    explicit Transaction(Connection &connection);
+    // Rolls back unless committed; never throws.
+    ~Transaction();
+
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    // Throws DatabaseError; the transaction then stays open and the destructor rolls it back.
+    void commit();
+
+private:
+    Connection &m_connection;
+    bool m_committed = false;
 };
 
 } // namespace ostrelle::sql

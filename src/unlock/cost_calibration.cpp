@@ -78,7 +78,11 @@ qint64 nextCalcCost(const QString &label, qint64 cost, qint64 ms, qint64 targetM
     return result;
 }
 
-CostCalibration::CostCalibration(Measure measure) : m_measure(std::move(measure)) {}
+CostCalibration::CostCalibration(Measure measure, ArgonLimits limits)
+    : m_measure(std::move(measure))
+    , m_limits(limits)
+{
+}
 
 CalibrationCosts CostCalibration::start(qint64 minimumMemory)
 {
@@ -120,11 +124,12 @@ int CostCalibration::step(CalibrationCosts &costs)
 int CostCalibration::stepPhase(const Phase &phase, CalibrationCosts &costs)
 {
     qint64 &time = costs.*phase.time;
-    const auto ms = static_cast<qint64>(m_measure(time, costs.*phase.memory));
-    const qint64 next = nextCalcCost(phase.label, time, ms, phase.targetMs);
+    const qint64 memory = costs.*phase.memory;
+    const auto ms = static_cast<qint64>(m_measure(time, memory));
+    const qint64 next = std::min(nextCalcCost(phase.label, time, ms, phase.targetMs), m_limits.maxTime(memory));
     const qint64 progress = share(ms, phase.thresholdMs, phase.share);
     // Below the threshold the next cost lies above the one measured, unless the step is too
-    // small to matter (-1) or the cost is already the largest Argon2 takes: the phase ends then.
+    // small to matter (-1) or the cost is already the largest the limits allow: the phase ends.
     if (progress < phase.share && next > time)
         time = next;
     else

@@ -3,6 +3,8 @@
 // the time cost of the master key and that of records are raised, one timed derivation per
 // step, until a derivation takes long enough. No widgets here: the setup window drives the
 // steps from one-shot timer calls and shows the costs this logic hands back.
+#include "store/argon_limits.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -19,7 +21,7 @@ qint64 roundToNearest(double value);
 qint64 argonMinimumMemory(std::uint64_t physicalMemoryBytes);
 
 // Argon2 accepts time costs up to this value (a 32-bit count of passes).
-inline constexpr qint64 kMaxTimeCost = 4294967295LL;
+inline constexpr qint64 kMaxTimeCost = ArgonLimits::kMaxCost;
 
 // The time cost to try next towards `targetMs` after a derivation at `cost` took `ms`, or -1
 // when the step would be too small to matter. Writes the reasoning as two lines to the debug
@@ -47,7 +49,9 @@ public:
     static constexpr int kStepDelayMs = 2;
     static constexpr int kStartProgress = 10;
 
-    explicit CostCalibration(Measure measure);
+    // No step proposes costs beyond `limits`: the chain ends at the largest time cost they
+    // allow.
+    explicit CostCalibration(Measure measure, ArgonLimits limits = {});
 
     // Enters the master-key phase and returns the start costs for `minimumMemory`.
     CalibrationCosts start(qint64 minimumMemory);
@@ -71,6 +75,7 @@ private:
     int stepPhase(const Phase &phase, CalibrationCosts &costs);
 
     Measure m_measure;
+    ArgonLimits m_limits;
     CalibrationPhase m_phase = CalibrationPhase::NotRunning;
 };
 

@@ -53,7 +53,7 @@ void makeReadOnly(QPlainTextEdit *area)
 CredentialsWindow::CredentialsWindow()
     : m_calibration([](qint64 timeCost, qint64 memoryCost) {
           return unlock::machineProbe().argonMilliseconds(timeCost, memoryCost);
-      })
+      }, unlock::machineLimits())
 {
     setAttribute(Qt::WA_DeleteOnClose);
     MainMenuBar::instance().install(this);
@@ -104,9 +104,8 @@ void CredentialsWindow::post_initializer()
     const CredentialsControls &c = *m_controls;
     c.LocalDbFilePathInfo->setText(QDir::toNativeSeparators(LocalDatabase::file()) + QLatin1Char('\n') +
                                    QStringLiteral("SqLite Database"));
-    QPalette grey = c.LocalDbFilePathInfo->palette();
-    grey.setColor(QPalette::WindowText, QColor(121, 121, 121));
-    c.LocalDbFilePathInfo->setPalette(grey);
+    // The design's grey; in dark mode a lighter one, as quiet beside the other texts.
+    design::setTextColour(c.LocalDbFilePathInfo, QColor(121, 121, 121), QColor(160, 160, 160));
 
     if (c.MasterPasswordInput->text().isEmpty()) {
         if (App::files_check() == QLatin1String("complete")) {
@@ -142,7 +141,7 @@ void CredentialsWindow::post_initializer()
     // Every record's key is derived with the master memory cost: a new value would leave the
     // stored records unreadable.
     makeReadOnly(c.ArgonMemoryCostInput);
-    m_memoryCostsKept = true;
+    m_storedCostsKept = true;
     c.ProgressInfoBar->hide();
 }
 

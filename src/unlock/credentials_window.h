@@ -83,8 +83,9 @@ private:
     void showTiming(const std::optional<ArgonTiming> &timing, const QStringList &problems);
 
     std::unique_ptr<CredentialsControls> m_controls;
-    // Edit mode: the memory costs stay as stored; the records are derived with the master's.
-    bool m_memoryCostsKept = false;
+    // Edit mode: the master memory cost and the record costs stay as stored; every stored
+    // record was derived with them.
+    bool m_storedCostsKept = false;
     unlock::CostCalibration m_calibration;
 };
 

@@ -27,7 +27,7 @@ std::optional<CredentialsWindow::ArgonTiming> timeDerivation(const QLineEdit *ti
                                                              const QString &inputs, QStringList &problems)
 {
     const auto costs =
-        unlock::usableCosts(time->text(), memory->text(), inputs, unlock::machineMemoryLimit(), problems);
+        unlock::usableCosts(time->text(), memory->text(), inputs, unlock::machineLimits(), problems);
     if (!costs)
         return std::nullopt;
     CredentialsWindow::ArgonTiming timing;

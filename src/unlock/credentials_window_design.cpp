@@ -19,6 +19,8 @@ using design::LabelSpec;
 
 const QColor kDarkGrey(33, 33, 33);
 const QColor kRed(255, 0, 0);
+// The design's red, light enough to read on a dark background.
+const QColor kRedOnDark(255, 105, 97);
 
 const LabelSpec kMasterPasswordLabels[] = {
     {"Label1", "Do never store the master password on any computer!", {30, 68, 530, 20}},
@@ -64,7 +66,7 @@ const LabelSpec kPasswordEncryptionLabels[] = {
 };
 
 const LabelSpec kRemoteDatabaseLabels[] = {
-    {"Label23", "Currently no remote system is available.", {30, 68, 604, 20}, kRed},
+    {"Label23", "Currently no remote system is available.", {30, 68, 604, 20}, kRed, false, false, kRedOnDark},
     {"Label24", "If there is one, you can activate sync.", {30, 88, 604, 20}},
     {"Label9", "Url", {30, 139, 53, 20}, kDarkGrey},
     {"Label11", "User Name", {30, 171, 108, 20}, kDarkGrey},

@@ -40,7 +40,7 @@ unlock::SetupInputs CredentialsWindow::inputs() const
     in.recordKey = c.LocalDbRecordEncryptionKeyInput->toPlainText();
     in.createsDatabase = DropDatabase || !QFile::exists(LocalDatabase::file());
     in.keepsDatabase = !in.createsDatabase;
-    in.memoryCostsKept = m_memoryCostsKept;
+    in.storedCostsKept = m_storedCostsKept;
     return in;
 }
 
@@ -52,7 +52,7 @@ unlock::SetupCheckResult CredentialsWindow::check_inputs() const
     };
     probe.measure = unlock::machineProbe().argonMilliseconds;
     probe.minimumMemory = argon_min_mb();
-    probe.memoryLimit = unlock::machineMemoryLimit();
+    probe.limits = unlock::machineLimits();
     return unlock::checkSetupInputs(inputs(), probe);
 }
 
@@ -85,7 +85,12 @@ void CredentialsWindow::SaveButton_Action()
         const QString salt = unlock::drawMasterSalt();
         unlock::saveSetup(values, salt, DropDatabase, unlock::StoreFiles::inDataFolder());
     } catch (const std::exception &error) {
-        platform::Dialogs::message(this, QStringLiteral("The settings could not be saved. Nothing was changed."),
+        const auto *saveError = dynamic_cast<const unlock::SetupSaveError *>(&error);
+        platform::Dialogs::message(this,
+                                   saveError && saveError->committed()
+                                       ? QStringLiteral("The settings were saved, but not all files could be put in "
+                                                        "place. That is done at the next start of the program.")
+                                       : QStringLiteral("The settings could not be saved. Nothing was changed."),
                                    QString::fromUtf8(error.what()));
         return;
     }

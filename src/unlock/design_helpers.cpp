@@ -1,5 +1,7 @@
 #include "unlock/design_helpers.h"
 
+#include "platform/gui/screen.h"
+
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,17 +57,23 @@ void pressOn(QWidget *window, QPushButton *button, std::initializer_list<QKeySeq
 
 } // namespace
 
+void setTextColour(QWidget *control, const QColor &light, const QColor &dark)
+{
+    const QColor colour = platform::isDarkMode() ? dark : light;
+    if (!colour.isValid())
+        return;
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    control->setPalette(palette);
+}
+
 QLabel *label(QWidget *parent, const LabelSpec &spec)
 {
     auto *control = new QLabel(QString::fromUtf8(spec.text), parent);
     control->setObjectName(QString::fromLatin1(spec.name));
     control->setTextFormat(Qt::PlainText);
     control->setGeometry(spec.geometry);
-    if (spec.colour.isValid()) {
-        QPalette palette = control->palette();
-        palette.setColor(QPalette::WindowText, spec.colour);
-        control->setPalette(palette);
-    }
+    setTextColour(control, spec.colour, spec.darkColour);
     if (spec.bold) {
         QFont font = control->font();
         font.setBold(true);

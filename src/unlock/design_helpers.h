@@ -16,10 +16,16 @@ struct LabelSpec {
     const char *name;
     const char *text;
     QRect geometry;
-    QColor colour = QColor(); // invalid: the palette's own
+    QColor colour = QColor(); // the design's text colour; invalid: the palette's own
     bool bold = false;
     bool centred = false;
+    QColor darkColour = QColor(); // in dark mode; invalid: the palette's own
 };
+
+// Gives `control` a text colour of the design: `light` in light mode; in dark mode `dark`, or
+// the palette's text colour when `dark` is invalid (the design's dark greys only mean "text",
+// and they would vanish on a dark background). Invalid colours leave the palette as it is.
+void setTextColour(QWidget *control, const QColor &light, const QColor &dark = QColor());
 
 // A single-line plain-text label.
 QLabel *label(QWidget *parent, const LabelSpec &spec);

@@ -1,6 +1,7 @@
 #include "unlock/encryption_test_window.h"
 
 #include "app/main_menu_bar.h"
+#include "app/window_frame.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/error_boundary.h"
 #include "platform/gui/screen.h"
@@ -24,6 +25,7 @@ EncryptionTestWindow::EncryptionTestWindow()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
     setCentralWidget(new QWidget(this));
+    useDesignFont(this);
     MainMenuBar::instance().install(this);
     CreateControls();
     setMinimumSize(64, 64);
@@ -64,7 +66,7 @@ void EncryptionTestWindow::withCosts(const std::function<void(qint64, qint64)> &
 {
     QStringList problems;
     const auto costs = unlock::usableCosts(calc_cost_input->text(), mem_cost_input->text(),
-                                           QStringLiteral("Encryption test"), unlock::machineMemoryLimit(), problems);
+                                           QStringLiteral("Encryption test"), unlock::machineLimits(), problems);
     if (!costs) {
         platform::Dialogs::message(this, unlock::problemsMessage(problems));
         return;

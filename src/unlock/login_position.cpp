@@ -5,7 +5,9 @@
 
 #include <QDebug>
 #include <QFileInfo>
+#include <QSize>
 
+#include <cstdint>
 #include <limits>
 
 namespace ostrelle::unlock {
@@ -17,15 +19,22 @@ const char *const kTop = "window-top";
 const char *const kWidth = "window-width";
 const char *const kHeight = "window-height";
 
-std::optional<int> wholeNumber(const Json &object, const char *key)
+const QSize kDesignSize(361, 280);
+
+std::optional<qint64> wholeNumber(const Json &object, const char *key)
 {
     const auto found = object.find(key);
     if (found == object.end() || !found->is_number_integer())
         return std::nullopt;
-    const auto value = found->get<long long>();
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+    if (found->is_number_unsigned()
+        && found->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max()))
         return std::nullopt;
-    return static_cast<int>(value);
+    return found->get<qint64>();
+}
+
+bool usableSide(qint64 side, int design)
+{
+    return side >= (design + 1) / 2 && side <= qint64(design) * 4;
 }
 
 } // namespace
@@ -45,7 +54,7 @@ Json loginPositionJson(const QRect &geometry)
     return object;
 }
 
-std::optional<QRect> loginPositionFromJson(const Json &object)
+std::optional<QRect> loginPositionFromJson(const Json &object, const QRect &screens)
 {
     if (!object.is_object())
         return std::nullopt;
@@ -53,17 +62,25 @@ std::optional<QRect> loginPositionFromJson(const Json &object)
     const auto top = wholeNumber(object, kTop);
     const auto width = wholeNumber(object, kWidth);
     const auto height = wholeNumber(object, kHeight);
-    if (!left || !top || !width || !height || *width <= 0 || *height <= 0)
+    if (!left || !top || !width || !height || !usableSide(*width, kDesignSize.width())
+        || !usableSide(*height, kDesignSize.height()))
         return std::nullopt;
-    return QRect(*left, *top, *width, *height);
+    // Only small numbers are added up here: a far-off edge must not overflow on its way into a
+    // rectangle.
+    const bool outside = *left <= qint64(screens.left()) - *width || *left > screens.right()
+        || *top <= qint64(screens.top()) - *height || *top > screens.bottom();
+    if (outside)
+        return std::nullopt;
+    return QRect(static_cast<int>(*left), static_cast<int>(*top), static_cast<int>(*width),
+                 static_cast<int>(*height));
 }
 
-std::optional<QRect> readLoginPosition(const QString &path)
+std::optional<QRect> readLoginPosition(const QString &path, const QRect &screens)
 {
     if (!QFileInfo::exists(path))
         return std::nullopt;
     try {
-        return loginPositionFromJson(readSettingsEnvelope(path, settingsKey(), EnvelopeForm::Plain));
+        return loginPositionFromJson(readSettingsEnvelope(path, settingsKey(), EnvelopeForm::Plain), screens);
     } catch (const std::exception &error) {
         qDebug().noquote() << "Login window position not read:" << error.what();
     }

@@ -14,12 +14,15 @@ namespace ostrelle::unlock {
 QString loginPositionFile();
 
 Json loginPositionJson(const QRect &geometry);
-// Nothing when a key is missing or is not a whole number that fits, or the size is not positive.
-std::optional<QRect> loginPositionFromJson(const Json &object);
+// Nothing when a key is missing or is not a whole number, when the size is not one the login
+// window can have (from half to four times its design's 361 x 280), or when the window would
+// lie wholly outside `screens` (the area of all screens together): the window then centres
+// itself. A window partly outside is kept, to be moved back onto the screen.
+std::optional<QRect> loginPositionFromJson(const Json &object, const QRect &screens);
 
-// The stored geometry; nothing when "x" is missing or cannot be read, decrypted or parsed, in
-// which case the window opens centred.
-std::optional<QRect> readLoginPosition(const QString &path);
+// The stored geometry; nothing when "x" is missing or cannot be read, decrypted or parsed, or
+// holds no usable geometry for `screens`, in which case the window opens centred.
+std::optional<QRect> readLoginPosition(const QString &path, const QRect &screens);
 
 // Writes "x"; a failure is written to the debug log and otherwise ignored: a lost position is
 // no reason to stop the program. Returns whether the file was written.

@@ -95,7 +95,7 @@ void LoginWindow::AddMenuHandlers()
 
 void LoginWindow::placeFromSettingsFile()
 {
-    const std::optional<QRect> stored = unlock::readLoginPosition(unlock::loginPositionFile());
+    const std::optional<QRect> stored = unlock::readLoginPosition(unlock::loginPositionFile(), platform::screensArea());
     if (!stored) {
         App::set_window_to_center(this);
         return;

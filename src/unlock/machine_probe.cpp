@@ -43,9 +43,9 @@ qint64 machineMinimumMemory()
     return argonMinimumMemory(machineProbe().physicalMemoryBytes());
 }
 
-qint64 machineMemoryLimit()
+ArgonLimits machineLimits()
 {
-    return static_cast<qint64>(machineProbe().physicalMemoryBytes() / 1024U);
+    return argonLimits(machineProbe().physicalMemoryBytes());
 }
 
 } // namespace ostrelle::unlock

@@ -2,6 +2,8 @@
 // What the setup learns about this machine: its physical memory and how long Argon2 takes at
 // given costs. Tests replace both, so that the calibration and the checks run with scripted
 // timings and small costs.
+#include "store/argon_limits.h"
+
 #include <QtGlobal>
 
 #include <cstdint>
@@ -27,7 +29,7 @@ void setMachineProbe(MachineProbe probe);
 
 // The minimum memory figure of this machine.
 qint64 machineMinimumMemory();
-// The largest memory cost a derivation may ask for: the physical memory in KiB.
-qint64 machineMemoryLimit();
+// The most work one derivation may be given, by the physical memory the probe reports.
+ArgonLimits machineLimits();
 
 } // namespace ostrelle::unlock

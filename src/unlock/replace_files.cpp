@@ -1,54 +1,98 @@
 #include "unlock/replace_files.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
-#include <filesystem>
-#include <system_error>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace ostrelle::unlock {
 
 namespace {
 
-namespace fs = std::filesystem;
-
-fs::path native(const QString &path)
+QByteArray native(const QString &path)
 {
-    return fs::path(path.toStdString());
+    return QFile::encodeName(path);
 }
 
-QString backupPath(const QString &target)
+std::string reason(int error)
 {
-    return target + QStringLiteral(".previous");
+    return std::strerror(error);
 }
 
-struct Replaced {
-    QString target;
-    bool hadPrevious = false;
-};
-
-// Keeps the target's current content under a second name without ever leaving the target
-// missing: a hard link where the file system has them, a copy otherwise.
-bool keepPrevious(const QString &target)
+void step(const ReplaceStepHook &afterStep, const QString &what)
 {
-    std::error_code error;
-    fs::remove(native(backupPath(target)), error);
-    fs::create_hard_link(native(target), native(backupPath(target)), error);
-    if (!error)
-        return true;
-    error.clear();
-    fs::copy_file(native(target), native(backupPath(target)), fs::copy_options::overwrite_existing, error);
-    return !error;
+    if (afterStep)
+        afterStep(what);
 }
 
-void putBack(const QList<Replaced> &replaced)
+// A rename or a new name lasts a power loss only once its folder is on disk too.
+void syncFolderOf(const QString &path)
 {
-    for (auto it = replaced.crbegin(); it != replaced.crend(); ++it) {
-        std::error_code error;
-        if (it->hadPrevious)
-            fs::rename(native(backupPath(it->target)), native(it->target), error);
-        else
-            fs::remove(native(it->target), error);
+    const int fd = ::open(native(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// The mark holds nothing: that it exists is the whole message.
+bool writeMark(const QString &mark)
+{
+    const int fd = ::open(native(mark).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    syncFolderOf(mark);
+    return synced;
+}
+
+void removeIfThere(const QString &path, const ReplaceStepHook &afterStep)
+{
+    if (::unlink(native(path).constData()) == 0)
+        step(afterStep, QStringLiteral("removed ") + path);
+}
+
+// A prepared file and whatever its writing left beside it when it was cut short: the temporary
+// file of a save in progress, the journal of a database being created.
+void removeLeftovers(const PreparedFile &file, const ReplaceStepHook &afterStep)
+{
+    const QFileInfo prepared(file.prepared);
+    const QDir folder = prepared.absoluteDir();
+    const QStringList names =
+        folder.entryList({prepared.fileName() + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names)
+        removeIfThere(folder.filePath(name), afterStep);
+}
+
+// The journal files that the database engine keeps beside a database; a hot journal of the
+// file being replaced would otherwise be played back into the new one.
+void removeJournals(const QString &target, const ReplaceStepHook &afterStep)
+{
+    for (const char *suffix : {"-journal", "-wal", "-shm"})
+        removeIfThere(target + QLatin1String(suffix), afterStep);
+}
+
+// Renames every prepared file that is still there over its target, then removes the mark.
+void finish(const QList<PreparedFile> &files, const QString &mark, const ReplaceStepHook &afterStep)
+{
+    for (const PreparedFile &file : files) {
+        if (!QFileInfo::exists(file.prepared))
+            continue;
+        removeJournals(file.target, afterStep);
+        if (std::rename(native(file.prepared).constData(), native(file.target).constData()) != 0)
+            throw ReplaceFilesError("Could not put " + file.target.toStdString() + " in place (it will be at the next "
+                                    "start): " + reason(errno),
+                                    true);
+        step(afterStep, QStringLiteral("renamed ") + file.prepared);
     }
+    syncFolderOf(mark);
+    removeIfThere(mark, afterStep);
 }
 
 } // namespace
@@ -58,33 +102,47 @@ QString preparedPath(const QString &target)
     return target + QStringLiteral(".saving");
 }
 
-void replaceFilesTogether(const QList<PreparedFile> &files)
+void replaceFilesTogether(const QList<PreparedFile> &files, const QString &mark, const ReplaceStepHook &afterStep)
 {
-    QList<Replaced> replaced;
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        const PreparedFile &file = files.at(i);
-        Replaced entry{file.target, QFile::exists(file.target)};
-        std::error_code error;
-        if (!entry.hadPrevious || keepPrevious(file.target))
-            fs::rename(native(file.prepared), native(file.target), error);
-        else
-            error = std::make_error_code(std::errc::io_error);
-        if (error) {
-            std::error_code ignored;
-            if (entry.hadPrevious)
-                fs::remove(native(backupPath(file.target)), ignored);
-            putBack(replaced);
-            for (qsizetype j = i; j < files.size(); ++j)
-                fs::remove(native(files.at(j).prepared), ignored);
-            throw ReplaceFilesError("Could not replace " + file.target.toStdString() + ": " + error.message());
-        }
-        replaced << entry;
+    const auto giveUp = [&](const std::string &message) {
+        removePreparedFiles(files);
+        throw ReplaceFilesError(message, false);
+    };
+    for (const PreparedFile &file : files) {
+        // The one failure a rename can foresee: a folder in the target's place.
+        if (QFileInfo(file.target).isDir())
+            giveUp("Could not replace " + file.target.toStdString() + ": it is a folder");
+        if (!QFileInfo(file.prepared).isFile())
+            giveUp("Could not replace " + file.target.toStdString() + ": its new content is missing");
     }
-    for (const Replaced &entry : replaced) {
-        std::error_code ignored;
-        if (entry.hadPrevious)
-            fs::remove(native(backupPath(entry.target)), ignored);
+    if (!writeMark(mark)) {
+        const int error = errno;
+        QFile::remove(mark);
+        giveUp("Could not write " + mark.toStdString() + ": " + reason(error));
     }
+    step(afterStep, QStringLiteral("wrote ") + mark);
+    try {
+        finish(files, mark, afterStep);
+    } catch (const ReplaceFilesError &) {
+        // Once more, as the start-up repair would; what still fails waits for the next start.
+        finish(files, mark, afterStep);
+    }
+}
+
+void completeInterruptedReplacement(const QList<PreparedFile> &files, const QString &mark,
+                                    const ReplaceStepHook &afterStep)
+{
+    if (QFileInfo::exists(mark)) {
+        finish(files, mark, afterStep);
+        return;
+    }
+    removePreparedFiles(files, afterStep);
+}
+
+void removePreparedFiles(const QList<PreparedFile> &files, const ReplaceStepHook &afterStep)
+{
+    for (const PreparedFile &file : files)
+        removeLeftovers(file, afterStep);
 }
 
 } // namespace ostrelle::unlock

@@ -45,11 +45,17 @@ std::optional<qint64> readWholeNumber(const QString &text)
 }
 
 std::optional<ArgonCosts> usableCosts(const QString &timeText, const QString &memoryText, const QString &inputs,
-                                      qint64 memoryLimit, QStringList &problems)
+                                      const ArgonLimits &limits, QStringList &problems)
 {
-    const auto time = costInRange(timeText, inputs + QStringLiteral(" calculation costs"), 1, kMaxTimeCost, problems);
-    const auto memory =
-        costInRange(memoryText, inputs + QStringLiteral(" memory costs"), kMinMemoryCost, memoryLimit, problems);
+    QStringList found;
+    const auto memory = costInRange(memoryText, inputs + QStringLiteral(" memory costs"), ArgonLimits::kMinMemory,
+                                    limits.maxMemory, found);
+    // How many passes a derivation may make depends on its memory; without a usable memory
+    // cost only Argon2's own range is known.
+    const qint64 maxTime = memory ? limits.maxTime(*memory) : ArgonLimits::kMaxCost;
+    const auto time = costInRange(timeText, inputs + QStringLiteral(" calculation costs"), ArgonLimits::kMinTime,
+                                  maxTime, problems);
+    problems << found;
     if (!time || !memory)
         return std::nullopt;
     return ArgonCosts{*time, *memory};
@@ -77,27 +83,31 @@ SetupCheckResult checkSetupInputs(const SetupInputs &inputs, const SetupProbe &p
     }
 
     if (const auto master = usableCosts(inputs.masterTimeCost, inputs.masterMemoryCost,
-                                        QStringLiteral("Login Method"), probe.memoryLimit, problems)) {
+                                        QStringLiteral("Login Method"), probe.limits, problems)) {
         const qint64 ms = roundToNearest(probe.measure(master->time, master->memory));
         if (ms < kMinMasterMs)
             problems << tooFastMessage(QString(), ms, kMinMasterMs);
     }
     if (const auto memory = readWholeNumber(inputs.masterMemoryCost);
-        memory && *memory < probe.minimumMemory && !inputs.memoryCostsKept)
+        memory && *memory < probe.minimumMemory && !inputs.storedCostsKept)
         problems << memoryMessage(probe.minimumMemory);
 
-    const auto record = usableCosts(inputs.recordTimeCost, inputs.recordMemoryCost,
-                                    QStringLiteral("Password Encryption"), probe.memoryLimit, problems);
-    if (record) {
-        const qint64 ms = roundToNearest(probe.measure(record->time, record->memory));
-        if (ms < kMinRecordMs)
-            problems << tooFastMessage(QStringLiteral("on record level "), ms, kMinRecordMs);
+    // Kept record costs are the ones the stored records were made with, whatever this machine
+    // would choose: they are neither measured nor held to its minimum.
+    std::optional<ArgonCosts> record;
+    if (!inputs.storedCostsKept) {
+        record = usableCosts(inputs.recordTimeCost, inputs.recordMemoryCost, QStringLiteral("Password Encryption"),
+                             probe.limits, problems);
+        if (record) {
+            const qint64 ms = roundToNearest(probe.measure(record->time, record->memory));
+            if (ms < kMinRecordMs)
+                problems << tooFastMessage(QStringLiteral("on record level "), ms, kMinRecordMs);
+        }
+        const qint64 recordMinimum =
+            roundToNearest(static_cast<double>(probe.minimumMemory) / static_cast<double>(kRecordMemoryDivisor));
+        if (const auto memory = readWholeNumber(inputs.recordMemoryCost); memory && *memory < recordMinimum)
+            problems << memoryMessage(recordMinimum);
     }
-    const qint64 recordMinimum =
-        roundToNearest(static_cast<double>(probe.minimumMemory) / static_cast<double>(kRecordMemoryDivisor));
-    if (const auto memory = readWholeNumber(inputs.recordMemoryCost);
-        memory && *memory < recordMinimum && !inputs.memoryCostsKept)
-        problems << memoryMessage(recordMinimum);
 
     // Characters, not UTF-16 units, as the database itself counts them.
     if (inputs.createsDatabase && inputs.databaseKey.toUcs4().size() < kMinDatabaseKeyLength)

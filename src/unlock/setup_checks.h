@@ -2,6 +2,8 @@
 // The checks the setup window runs before it writes anything: problems forbid the save,
 // warnings need the user's confirmation. No widgets here: the window hands in its inputs and
 // how to measure a derivation on this machine.
+#include "store/argon_limits.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -32,10 +34,10 @@ struct SetupInputs {
     bool createsDatabase = false;
     // An existing "d" stays: the keys in the form must be the ones it was made with.
     bool keepsDatabase = false;
-    // The change of the master password keeps both memory costs as stored (every stored record
-    // is derived with the master's): they are then no choice of the user's and are not held to
-    // this machine's minimums.
-    bool memoryCostsKept = false;
+    // The change of the master password keeps the master memory cost and both record costs as
+    // stored (every stored record is derived with them): they are then no choice of the user's,
+    // and neither this machine's minimums nor the record timing rules apply to them.
+    bool storedCostsKept = false;
 };
 
 // What the checks need of the machine and of the rest of the program.
@@ -46,8 +48,8 @@ struct SetupProbe {
     std::function<double(qint64 timeCost, qint64 memoryCost)> measure;
     // The smallest master memory cost for this machine.
     qint64 minimumMemory = 0;
-    // The largest memory cost this machine can give a derivation (its physical memory).
-    qint64 memoryLimit = 0;
+    // The most work one derivation may be given on this machine.
+    ArgonLimits limits;
 };
 
 struct SetupCheckResult {
@@ -55,8 +57,6 @@ struct SetupCheckResult {
     QStringList warnings;
 };
 
-// The smallest memory cost Argon2 takes with its 4 lanes.
-inline constexpr qint64 kMinMemoryCost = 32;
 // The shortest database key that the database accepts.
 inline constexpr int kMinDatabaseKeyLength = 20;
 
@@ -65,12 +65,12 @@ struct ArgonCosts {
     qint64 memory = 0;
 };
 
-// The time and memory cost of one derivation, read from their inputs, when both lie in the range
-// that Argon2 and this machine can take (time 1 to 4294967295, memory 32 to `memoryLimit`).
-// Otherwise appends a problem naming each input outside it ("<inputs> calculation costs",
-// "<inputs> memory costs") and returns nothing.
+// The time and memory cost of one derivation, read from their inputs, when both lie within
+// `limits` (memory from 32 to limits.maxMemory, time from 1 to limits.maxTime of that memory).
+// Otherwise appends a problem naming each input outside them ("<inputs> calculation costs",
+// "<inputs> memory costs") with its range, and returns nothing: no derivation runs with them.
 std::optional<ArgonCosts> usableCosts(const QString &timeText, const QString &memoryText, const QString &inputs,
-                                      qint64 memoryLimit, QStringList &problems);
+                                      const ArgonLimits &limits, QStringList &problems);
 
 // Runs every rule; both lists are in rule order. Derivations run only with costs inside the
 // range Argon2 and the machine can take.

@@ -6,16 +6,21 @@
 #include "store/settings_envelope.h"
 #include "unlock/replace_files.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace ostrelle::unlock {
 
 namespace {
 
-void removePrepared(const QList<PreparedFile> &files)
+// Every file of the store with its prepared name, in the order they are put in place.
+QList<PreparedFile> preparedStoreFiles(const StoreFiles &files)
 {
-    for (const PreparedFile &file : files)
-        QFile::remove(file.prepared);
+    QList<PreparedFile> prepared;
+    for (const QString &target : {files.settings, files.credentials, files.database})
+        prepared.append({preparedPath(target), target});
+    return prepared;
 }
 
 } // namespace
@@ -33,6 +38,11 @@ QString drawMasterSalt()
 StoreFiles StoreFiles::inDataFolder()
 {
     return {Credential::settings_file(), Credential::credentials_file(), LocalDatabase::file()};
+}
+
+QString StoreFiles::replacementMark() const
+{
+    return QFileInfo(settings).absoluteDir().filePath(QStringLiteral("replacing"));
 }
 
 Json keyDerivationSettingsJson(const SetupValues &values, const QString &salt)
@@ -58,22 +68,34 @@ Json credentialsJson(const SetupValues &values)
     return object;
 }
 
-void saveSetup(const SetupValues &values, const QString &salt, bool dropDatabase, const StoreFiles &files)
+void saveSetup(const SetupValues &values, const QString &salt, bool dropDatabase, const StoreFiles &files,
+               const ReplaceStepHook &afterStep)
 {
-    QList<PreparedFile> prepared{{preparedPath(files.settings), files.settings},
-                                 {preparedPath(files.credentials), files.credentials}};
+    // An earlier replacement is finished or undone first: prepared files are always new, and
+    // no mark from before may commit them half-written.
+    try {
+        repairStoreFiles(files);
+    } catch (const ReplaceFilesError &error) {
+        throw SetupSaveError(error.what());
+    }
+    QList<PreparedFile> prepared = preparedStoreFiles(files);
     const bool newDatabase = dropDatabase || !QFile::exists(files.database);
-    if (newDatabase)
-        prepared.append({preparedPath(files.database), files.database});
-    removePrepared(prepared);
+    if (!newDatabase)
+        prepared.removeLast();
 
     try {
         const QByteArray masterKey = Credential::argon2_generate(values.masterPassword.toUtf8(), salt.toUtf8(),
                                                                  values.masterTime, values.masterMemory)
                                          .hash;
+        const auto written = [&](const PreparedFile &file) {
+            if (afterStep)
+                afterStep(QStringLiteral("wrote ") + file.prepared);
+        };
         writeSettingsEnvelope(prepared[0].prepared, keyDerivationSettingsJson(values, salt), settingsKey(),
                               EnvelopeForm::Hex);
+        written(prepared[0]);
         writeSettingsEnvelope(prepared[1].prepared, credentialsJson(values), masterKey, EnvelopeForm::Hex);
+        written(prepared[1]);
         if (newDatabase) {
             const CreateDatabaseResult created =
                 LocalDatabase().create_database(values.databaseKey, prepared[2].prepared);
@@ -81,19 +103,25 @@ void saveSetup(const SetupValues &values, const QString &salt, bool dropDatabase
                 throw SetupSaveError(created.message.isEmpty()
                                          ? "The database could not be created."
                                          : created.message.toStdString());
+            written(prepared[2]);
         }
     } catch (const std::exception &error) {
-        removePrepared(prepared);
+        removePreparedFiles(prepared);
         if (dynamic_cast<const SetupSaveError *>(&error))
             throw;
         throw SetupSaveError(error.what());
     }
 
     try {
-        replaceFilesTogether(prepared);
+        replaceFilesTogether(prepared, files.replacementMark(), afterStep);
     } catch (const ReplaceFilesError &error) {
-        throw SetupSaveError(error.what());
+        throw SetupSaveError(error.what(), error.committed());
     }
+}
+
+void repairStoreFiles(const StoreFiles &files, const ReplaceStepHook &afterStep)
+{
+    completeInterruptedReplacement(preparedStoreFiles(files), files.replacementMark(), afterStep);
 }
 
 } // namespace ostrelle::unlock

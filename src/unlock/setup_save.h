@@ -3,6 +3,7 @@
 // settings "s", the credentials "y" under the master key, and a new database "d" when one is
 // needed. No widgets here.
 #include "store/json.h"
+#include "unlock/replace_files.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -33,13 +34,24 @@ struct StoreFiles {
     QString database;    // "d"
     // The files in the data folder.
     static StoreFiles inDataFolder();
+    // The mark whose existence commits a replacement of the three ("replacing", beside "s").
+    QString replacementMark() const;
 };
 
-// A save that did not complete. The message says what failed, never a key or a password; the
-// store's files are as they were before the save.
+// A save that did not complete. The message says what failed, never a key or a password. The
+// store's files are as they were before the save, unless `committed`: then the new files count
+// already and the repair at the next start puts the rest of them in place.
 class SetupSaveError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit SetupSaveError(const std::string &message, bool committed = false)
+        : std::runtime_error(message)
+        , m_committed(committed)
+    {
+    }
+    bool committed() const { return m_committed; }
+
+private:
+    bool m_committed;
 };
 
 // A new 200-character salt for the master key from the character classes of the generator
@@ -51,8 +63,16 @@ Json credentialsJson(const SetupValues &values);
 
 // Saves the store: derives the master key from the master password and `salt` with the master
 // costs, prepares "s", "y" and, when "d" is missing or `dropDatabase` replaces it, a new empty
-// database, and then puts all of them in place together. Throws SetupSaveError, leaving every
-// file as it was.
-void saveSetup(const SetupValues &values, const QString &salt, bool dropDatabase, const StoreFiles &files);
+// database, and then puts all of them in place together. `afterStep` is called after each
+// prepared file is written and after each step of replaceFilesTogether; one that throws
+// anything but a std::exception stops the save there as a crash would, cleaning up nothing.
+// Throws SetupSaveError.
+void saveSetup(const SetupValues &values, const QString &salt, bool dropDatabase, const StoreFiles &files,
+               const ReplaceStepHook &afterStep = {});
+
+// Run at start-up before any window reads the store: completes a replacement of "s", "y" and
+// "d" that a crash interrupted after its mark, or removes what one left behind before it. So
+// one of the two master passwords always opens the store. Throws ReplaceFilesError.
+void repairStoreFiles(const StoreFiles &files, const ReplaceStepHook &afterStep = {});
 
 } // namespace ostrelle::unlock

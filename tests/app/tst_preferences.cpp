@@ -1,5 +1,6 @@
 #include "app/preferences.h"
 #include "app_test_support.h"
+#include "hostile_files.h"
 #include "store/settings_envelope.h"
 #include "test_registry.h"
 
@@ -130,6 +131,20 @@ private slots:
         QVERIFY(second.readFailed());
         QCOMPARE(dialogs.messages.size(), 1);
         QCOMPARE(test::fileContent(Preferences::file()), before);
+    }
+
+    void hostileFileKeepsDefaults_data() { test::addHostileFileRows(); }
+
+    void hostileFileKeepsDefaults()
+    {
+        QFETCH(test::HostileFile, hostile);
+        test::TemporaryDataFolder folder;
+        test::RecordedDialogs dialogs;
+        QVERIFY(test::makeHostileFile(hostile, Preferences::file()));
+        const Preferences preferences;
+        QVERIFY(preferences.readFailed());
+        QCOMPARE(preferences.SessionDuration, 900);
+        QCOMPARE(dialogs.messages, QStringList{unreadMessage});
     }
 
     void writeThenRead()

@@ -13,7 +13,10 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+
+#include <cstdlib>
 
 using namespace ostrelle;
 
@@ -175,6 +178,42 @@ private slots:
         QVERIFY(sheet->isVisible());
         QCOMPARE(sheet->windowModality(), Qt::WindowModal);
         QCOMPARE(sheet->parentWidget(), &mainWindow);
+        sheet->reject();
+        QTRY_VERIFY(sheet.isNull());
+    }
+
+    void sheetOpensCentredAtTheTopOfItsWindow_data()
+    {
+        QTest::addColumn<QPoint>("parentPlace");
+        QTest::addColumn<bool>("fitsBeside");
+        QTest::newRow("in the middle of the screen") << QPoint(60, 80) << true;
+        // Its window reaches past the screen's edge: the sheet stays on the screen.
+        QTest::newRow("window half off the screen") << QPoint(-300, 70) << false;
+    }
+
+    void sheetOpensCentredAtTheTopOfItsWindow()
+    {
+        QFETCH(QPoint, parentPlace);
+        QFETCH(bool, fitsBeside);
+        test::TemporaryDataFolder folder;
+        test::RecordedDialogs dialogs;
+        QWidget mainWindow;
+        mainWindow.resize(700, 400);
+        mainWindow.move(parentPlace);
+        mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+        QPointer<PreferencesWindow> sheet = PreferencesWindow::openSheet(&mainWindow);
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+
+        const QRect content = mainWindow.geometry();
+        const QRect frame = sheet->frameGeometry();
+        QCOMPARE(frame.top(), content.top());
+        const QRect screen = sheet->screen()->availableGeometry();
+        if (fitsBeside)
+            QVERIFY2(std::abs(frame.center().x() - content.center().x()) <= 1, qPrintable(QString::number(frame.x())));
+        else
+            QCOMPARE(frame.left(), screen.left());
+        QVERIFY(screen.contains(frame));
         sheet->reject();
         QTRY_VERIFY(sheet.isNull());
     }

@@ -8,6 +8,7 @@
 #include "unlock/login_window.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -101,6 +102,42 @@ private slots:
         app.post_constructor();
         QCOMPARE(m_messages.size(), 2);
         QCOMPARE(ostrelle::test::visibleWindowTitles(), QStringList());
+    }
+
+    // A change of the master password that a crash cut short after its mark: the start-up
+    // check completes it before any window reads the store; without the mark it removes what
+    // the save left behind. Either way the three files belong together again.
+    void interruptedReplacementIsRepairedBeforeAnyWindow_data()
+    {
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("after the mark: completed") << true;
+        QTest::newRow("before the mark: undone") << false;
+    }
+
+    void interruptedReplacementIsRepairedBeforeAnyWindow()
+    {
+        QFETCH(bool, marked);
+        const QDir folder(m_dir->path());
+        const auto write = [&](const char *name, const QByteArray &content) {
+            QFile file(folder.filePath(QString::fromLatin1(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        };
+        write("s", "new s");
+        write("y", "old y");
+        write("d", "d");
+        write("y.saving", "new y");
+        if (marked)
+            write("replacing", QByteArray());
+        else
+            write("s.saving", "another s");
+
+        QVERIFY(App::checkDataFolder());
+        QVERIFY(m_messages.isEmpty());
+        QCOMPARE(folder.entryList(QDir::Files), (QStringList{"d", "s", "y"}));
+        QCOMPARE(ostrelle::test::fileContent(folder.filePath(QStringLiteral("y"))),
+                 marked ? QByteArray("new y") : QByteArray("old y"));
+        QCOMPARE(ostrelle::test::fileContent(folder.filePath(QStringLiteral("s"))), QByteArray("new s"));
     }
 
     // The whole start-up road, as main() runs it, for each state of the data files.

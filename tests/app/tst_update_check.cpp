@@ -215,11 +215,45 @@ private slots:
         QCOMPARE(m_quits, 0);
     }
 
-    // The server's text goes into the real dialog as plain text, never as markup or links.
-    void serverTextIsShownAsPlainText()
+    // A version is one short line of digits, letters, ".", "-" and "+". Anything else (markup,
+    // lines of the server's own) counts as no version and never reaches a dialog.
+    void versionIsOneShortLine_data()
     {
-        const QByteArray version = "<a href='https://elsewhere.example'>1.3.9</a>";
+        QTest::addColumn<QByteArray>("version");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("letters, digits, dot, dash, plus") << QByteArray("1.4.0-beta+build7") << true;
+        QTest::newRow("32 characters") << QByteArray(32, '1') << true;
+        QTest::newRow("33 characters") << QByteArray(33, '1') << false;
+        QTest::newRow("a second line") << QByteArray("1.3.9\\nDownload it from elsewhere.example") << false;
+        QTest::newRow("markup") << QByteArray("<a href='https://elsewhere.example'>1.3.9</a>") << false;
+        QTest::newRow("a blank") << QByteArray("1.3 9") << false;
+        QTest::newRow("a letter beyond ASCII") << QByteArray("1.3.9\xce\xb1") << false;
+        QTest::newRow("empty") << QByteArray() << false;
+    }
+
+    void versionIsOneShortLine()
+    {
+        QFETCH(QByteArray, version);
+        QFETCH(bool, accepted);
         m_server->answer(200, versionDocument(version));
+        test::RecordedDialogs dialogs(false);
+        UpdateCheck::run(nullptr);
+        if (accepted) {
+            QVERIFY(dialogs.messages.isEmpty());
+            QCOMPARE(dialogs.confirmations.size(), 1);
+            QVERIFY(dialogs.confirmations.first().explanation.contains(
+                QStringLiteral("Available Version: ") + QString::fromLatin1(version) + QStringLiteral("\n\n")));
+        } else {
+            QCOMPARE(dialogs.messages, QStringList{failureMessage});
+            QCOMPARE(dialogs.explanations, QStringList{QStringLiteral("The update server did not send a version.")});
+            QVERIFY(dialogs.confirmations.isEmpty());
+        }
+    }
+
+    // The explanation goes into the real dialog as plain text, never as markup or links.
+    void explanationIsShownAsPlainText()
+    {
+        m_server->answer(200, versionDocument("1.3.9"));
         bool inspected = false;
         QTimer poll;
         connect(&poll, &QTimer::timeout, this, [&] {
@@ -228,7 +262,7 @@ private slots:
                 return;
             poll.stop();
             const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"));
-            inspected = label && label->text().contains(QString::fromLatin1(version))
+            inspected = label && label->text().contains(QStringLiteral("Available Version: 1.3.9"))
                 && label->textFormat() == Qt::PlainText && !label->openExternalLinks();
             box->reject();
         });

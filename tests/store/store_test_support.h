@@ -2,6 +2,7 @@
 // Shared by the store's tests: the fixture "store-basic" (a data folder written by an
 // independent implementation of the file formats, and expected.json, what its files decrypt
 // to), and collectors for the store's messages and the debug log.
+#include "file_mode.h"
 #include "store/json.h"
 #include "store/sqlite.h"
 #include "store/store_messages.h"

@@ -1,8 +1,10 @@
+#include "store/argon_limits.h"
 #include "store/credential.h"
 #include "test_registry.h"
 
 #include <QTest>
 
+using ostrelle::ArgonLimits;
 using ostrelle::Credential;
 using ostrelle::CryptoError;
 
@@ -61,6 +63,10 @@ private slots:
         QTest::newRow("memory 31 KiB") << QByteArray("saltsalt") << qint64(1) << qint64(31);
         QTest::newRow("time cost 2^32") << QByteArray("saltsalt") << (qint64(1) << 32) << qint64(32);
         QTest::newRow("memory 2^32 KiB") << QByteArray("saltsalt") << qint64(1) << (qint64(1) << 32);
+        // Beyond the work one derivation may take: refused before Argon2 runs for hours.
+        QTest::newRow("2^32 - 1 passes") << QByteArray("saltsalt") << qint64(4294967295LL) << qint64(32);
+        QTest::newRow("one pass beyond the bound") << QByteArray("saltsalt") << ArgonLimits{}.maxTime(32) + 1
+                                                   << qint64(32);
     }
 
     void unsafeInputsRaise()
@@ -69,6 +75,40 @@ private slots:
         QFETCH(qint64, timeCost);
         QFETCH(qint64, memoryCost);
         QVERIFY_THROWS_EXCEPTION(CryptoError, Credential::argon2_generate("pw", salt, timeCost, memoryCost));
+    }
+
+    // The one bound of every derivation: passes times memory (a pass over a small memory counts
+    // as one over 16 MiB), and at most half the physical memory.
+    void limits_data()
+    {
+        QTest::addColumn<quint64>("physicalBytes");
+        QTest::addColumn<qint64>("time");
+        QTest::addColumn<qint64>("memory");
+        QTest::addColumn<bool>("allowed");
+        const quint64 gib16 = quint64(16) << 30;
+        QTest::newRow("a calibration's costs") << gib16 << qint64(100) << qint64(25000) << true;
+        QTest::newRow("at the work bound") << gib16 << qint64(1024) << qint64(65536) << true;
+        QTest::newRow("a pass beyond the work bound") << gib16 << qint64(1025) << qint64(65536) << false;
+        QTest::newRow("small memory counts as 16 MiB") << gib16 << qint64(4096) << qint64(32) << true;
+        QTest::newRow("one pass more over small memory") << gib16 << qint64(4097) << qint64(32) << false;
+        QTest::newRow("half the physical memory") << gib16 << qint64(1) << qint64(8388608) << true;
+        QTest::newRow("beyond half the physical memory") << gib16 << qint64(1) << qint64(8388609) << false;
+        QTest::newRow("half the memory of a small machine") << (quint64(1) << 30) << qint64(1) << qint64(524288)
+                                                           << true;
+        QTest::newRow("beyond half the memory of a small machine") << (quint64(1) << 30) << qint64(1)
+                                                                   << qint64(524289) << false;
+        QTest::newRow("unknown memory: the work bound only") << quint64(0) << qint64(1) << (qint64(1) << 26) << true;
+        QTest::newRow("below Argon2's range") << gib16 << qint64(1) << qint64(31) << false;
+        QTest::newRow("no pass") << gib16 << qint64(0) << qint64(32) << false;
+    }
+
+    void limits()
+    {
+        QFETCH(quint64, physicalBytes);
+        QFETCH(qint64, time);
+        QFETCH(qint64, memory);
+        QFETCH(bool, allowed);
+        QCOMPARE(ostrelle::argonLimits(physicalBytes).allows(time, memory), allowed);
     }
 
     void emptyMasterPasswordStoreIsNotAuthenticated()

@@ -269,6 +269,31 @@ private slots:
         }
     }
 
+    // Damage that keeps the cipher from running at all is a damaged record too.
+    void unusableRowRaisesRecordError_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("salt shorter than Argon2 takes") << "salt" << "short";
+        QTest::newRow("properties not Base64") << "properties" << "%%% not Base64 %%%";
+        QTest::newRow("description not Base64") << "description" << "%%% not Base64 %%%";
+    }
+
+    void unusableRowRaisesRecordError()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        const qint64 id = save(QStringLiteral("A"), properties, QStringLiteral("d"));
+        const QByteArray sql = "UPDATE Passwords SET " + column.toLatin1() + " = ? WHERE ID = ?;";
+        m_store->database_connection->prepare(sql.constData()).bind(1, value).bind(2, id).run();
+        try {
+            m_store->find_password(id);
+            QFAIL("a damaged record must raise RecordError");
+        } catch (const RecordError &error) {
+            QVERIFY(QString::fromUtf8(error.what()).contains(QString::number(id)));
+        }
+    }
+
     void deletedEntry()
     {
         const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);

@@ -1,4 +1,6 @@
+#include "hostile_files.h"
 #include "store/credential.h"
+#include "store/local_database.h"
 #include "store/sqlite.h"
 #include "store/text_codec.h"
 #include "store_builder.h"
@@ -46,7 +48,7 @@ private slots:
     void init()
     {
         QVERIFY(m_dir.isValid());
-        const auto names = QDir(m_dir.path()).entryList(QDir::Files);
+        const auto names = QDir(m_dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden);
         for (const QString &name : names)
             QFile::remove(m_dir.filePath(name));
     }
@@ -227,6 +229,48 @@ private slots:
             Json object = test::credentials(spec);
             object["local-db-encryption-key"] = "another database key of some length";
             test::writeCredentials(folder, spec, object);
+        }) << "d";
+
+        // Costs beyond what one derivation may take: no login attempt or record read may hang
+        // the program or take the machine's memory.
+        QTest::newRow("s: 2^32 - 1 passes") << Damage([](const QString &folder, const StoreSpec &spec) {
+            Json settings = test::derivationSettings(spec);
+            settings["argon-calc-costs"] = 4294967295LL;
+            test::writeDerivationSettings(folder, settings);
+        }) << "s";
+        QTest::newRow("s: memory beyond half the machine's") << Damage([](const QString &folder, const StoreSpec &spec) {
+            Json settings = test::derivationSettings(spec);
+            settings["argon-mem-costs"] = 4294967295LL;
+            test::writeDerivationSettings(folder, settings);
+        }) << "s";
+        QTest::newRow("y: a million passes for every record") << Damage([](const QString &folder, const StoreSpec &spec) {
+            Json object = test::credentials(spec);
+            object["argon-record-calc-costs"] = 1000000;
+            test::writeCredentials(folder, spec, object);
+        }) << "y";
+
+        // What is no data file at all: read neither for ever nor until memory runs out.
+        for (const char *name : {"s", "y"}) {
+            const QString file = QString::fromLatin1(name);
+            QTest::addRow("%s a FIFO", name) << Damage([file](const QString &folder, const StoreSpec &) {
+                QVERIFY(test::makeHostileFile(test::HostileFile::Fifo, folder + '/' + file));
+            }) << file;
+            QTest::addRow("%s a link to /dev/zero", name) << Damage([file](const QString &folder, const StoreSpec &) {
+                QVERIFY(test::makeHostileFile(test::HostileFile::EndlessLink, folder + '/' + file));
+            }) << file;
+            QTest::addRow("%s larger than 1 MiB", name) << Damage([file](const QString &folder, const StoreSpec &) {
+                QVERIFY(test::makeHostileFile(test::HostileFile::Oversized, folder + '/' + file));
+            }) << file;
+        }
+
+        // An empty file opens under any key: it is no store, and nothing is written to it.
+        QTest::newRow("d empty") << Damage([](const QString &folder, const StoreSpec &) {
+            QVERIFY(test::writeFileBytes(folder + "/d", QByteArray()));
+        }) << "d";
+        QTest::newRow("d without the store's tables") << Damage([](const QString &folder, const StoreSpec &spec) {
+            QFile::remove(folder + "/d");
+            LocalDatabase::openFile(spec.databaseKey, folder + "/d", sql::Connection::OpenMode::ReadWriteCreate)
+                ->exec("PRAGMA user_version = 1;");
         }) << "d";
     }
 

@@ -1,3 +1,4 @@
+#include "hostile_files.h"
 #include "platform/data_folder.h"
 #include "store/credential.h"
 #include "store/password.h"
@@ -8,6 +9,7 @@
 #include "test_registry.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -119,6 +121,20 @@ private slots:
         const Password second;
         verifyDefaults(second);
         QCOMPARE(test::fileBytes(oPath()), content);
+    }
+
+    // No data file at all: the defaults, at once, and the thing is left where it is.
+    void hostileFileGivesDefaults_data() { test::addHostileFileRows(); }
+
+    void hostileFileGivesDefaults()
+    {
+        QFETCH(test::HostileFile, hostile);
+        QVERIFY(test::makeHostileFile(hostile, oPath()));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^The generator settings file .*/o could not be read")));
+        const Password settings;
+        verifyDefaults(settings);
+        QVERIFY(QFileInfo(oPath()).isSymLink() || QFileInfo::exists(oPath()));
     }
 
     void unreachableDataFolderGivesDefaults()

@@ -7,9 +7,13 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <QTest>
 
+#include <chrono>
+#include <future>
 #include <string>
+#include <thread>
 
 using ostrelle::ConnectResult;
 using ostrelle::LocalDatabase;
@@ -99,6 +103,8 @@ private slots:
             return;
         }
         QVERIFY(!result.message.isEmpty());
+        // For its owner only, like every data file.
+        QCOMPARE(ostrelle::test::fileMode(m_file), 0600u);
         auto db = LocalDatabase::openFile(text, m_file, Connection::OpenMode::ReadWrite);
         QCOMPARE(tables(*db), (QStringList{"Passwords", "Folders", "DeletedPasswords", "Logs"}));
         // As created: the migration's columns come with the first opening.
@@ -175,19 +181,77 @@ private slots:
         QCOMPARE(column(*result.db, "SELECT name FROM Migrations;"), QStringList{"change_folders_2022_02"});
     }
 
-    void migrationThatAddsNoColumnIsNotRecorded()
+    // An empty file opens under any key, and a database may lack the store's tables: neither is
+    // a store, and nothing is written to it (no Migrations table appears in it).
+    void fileWithoutTheStoresTablesIsRefusedUnchanged_data()
     {
-        // No Folders table at all: both ALTERs fail, so the "column exists" assumption is wrong.
-        LocalDatabase::openFile(key, m_file, Connection::OpenMode::ReadWriteCreate)
-            ->exec("CREATE TABLE Passwords (ID INTEGER, PRIMARY KEY(ID));");
-        DebugLog log;
-        const auto result = LocalDatabase().connect(key, m_file);
-        QVERIFY(result.success);
-        QCOMPARE(DebugLog::lines().size(), 2);
-        QVERIFY(column(*result.db, "SELECT name FROM Migrations;").isEmpty());
-        LocalDatabase database;
-        database.DatabaseConnection = result.db;
-        QVERIFY(!database.migration_done(QStringLiteral("change_folders_2022_02")));
+        QTest::addColumn<QString>("make");
+        QTest::newRow("empty file") << "";
+        QTest::newRow("database without tables") << "PRAGMA user_version = 7;";
+        QTest::newRow("Passwords only") << "CREATE TABLE Passwords (ID INTEGER, PRIMARY KEY(ID));";
+    }
+
+    void fileWithoutTheStoresTablesIsRefusedUnchanged()
+    {
+        QFETCH(QString, make);
+        if (make.isEmpty())
+            QVERIFY(ostrelle::test::writeFileBytes(m_file, QByteArray()));
+        else
+            LocalDatabase::openFile(key, m_file, Connection::OpenMode::ReadWriteCreate)->exec(make.toUtf8().constData());
+        const QByteArray before = ostrelle::test::fileBytes(m_file);
+        try {
+            LocalDatabase().connect(key, m_file);
+            QFAIL("a file without the store's tables must be refused");
+        } catch (const DatabaseError &error) {
+            QVERIFY(!error.isFileError());
+            QVERIFY2(error.message().contains(QStringLiteral("no store")), qPrintable(error.message()));
+        }
+        QCOMPARE(ostrelle::test::fileBytes(m_file), before);
+    }
+
+    // Only a missing Migrations table means "not migrated yet"; any other error of the query is
+    // reported as it is, not as the "table Migrations already exists" of a second CREATE.
+    void migrationQueryErrorIsReportedAsItIs()
+    {
+        createFresh();
+        LocalDatabase::openFile(key, m_file, Connection::OpenMode::ReadWrite)
+            ->exec("CREATE TABLE Migrations (label TEXT);");
+        try {
+            LocalDatabase().connect(key, m_file);
+            QFAIL("the query's error must reach the caller");
+        } catch (const DatabaseError &error) {
+            QVERIFY2(error.message().contains(QStringLiteral("no such column: name")), qPrintable(error.message()));
+        }
+    }
+
+    // While another connection holds a read, a write waits for it instead of failing at once
+    // with "database is locked".
+    void writeWaitsForAReadOfAnotherConnection()
+    {
+        createFresh();
+        auto writer = LocalDatabase().connect(key, m_file).db;
+        std::promise<void> reading;
+        std::thread reader([&] {
+            auto db = LocalDatabase::openFile(key, m_file, Connection::OpenMode::ReadWrite);
+            db->exec("BEGIN;");
+            db->exec("SELECT count(*) FROM Passwords;");
+            reading.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            db->exec("COMMIT;");
+        });
+        reading.get_future().wait();
+        QElapsedTimer waited;
+        waited.start();
+        bool written = false;
+        try {
+            writer->prepare("INSERT INTO Folders (title) VALUES (?);").bind(1, QStringLiteral("while read")).run();
+            written = true;
+        } catch (const DatabaseError &) {
+        }
+        reader.join();
+        QVERIFY(written);
+        QVERIFY(waited.elapsed() >= 200);
+        QCOMPARE(column(*writer, "SELECT title FROM Folders;"), QStringList{"while read"});
     }
 
     void missingFileIsAFileErrorAndStaysMissing()

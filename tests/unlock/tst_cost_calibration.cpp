@@ -192,9 +192,11 @@ private slots:
             ++steps;
         }
         QCOMPARE(calibration.phase(), CalibrationPhase::Ended);
+        // No derivation beyond the work bound, however fast the machine seems.
+        const ostrelle::ArgonLimits limits;
         for (const auto &[time, memory] : calls)
-            QVERIFY(time >= 1 && time <= ostrelle::unlock::kMaxTimeCost);
-        QCOMPARE(costs.masterTime, ostrelle::unlock::kMaxTimeCost);
+            QVERIFY(time >= 1 && time <= limits.maxTime(memory));
+        QCOMPARE(costs.masterTime, limits.maxTime(costs.masterMemory));
     }
 };
 

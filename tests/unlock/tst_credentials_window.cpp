@@ -264,33 +264,44 @@ private slots:
     void timingButtonsReport_data()
     {
         QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("masterTime");
+        QTest::addColumn<QString>("recordTime");
         QTest::addColumn<QString>("message");
-        QTest::newRow("master key") << "TestArgonButton"
+        QTest::newRow("master key") << "TestArgonButton" << "8" << "1"
                                     << "Encryption time: 601 Milliseconds\nMemory Costs: 17 Megbytes";
-        QTest::newRow("records") << "TestArgonRecordButton"
+        QTest::newRow("records") << "TestArgonRecordButton" << "8" << "1"
                                  << "Encryption time: 3 Milliseconds\nMemory Costs: 5 Megbytes";
-        QTest::newRow("cost outside the range") << "TestArgonRecordButtonZero"
+        QTest::newRow("cost outside the range") << "TestArgonRecordButton" << "8" << "0"
                                                 << "Invalid input values: \nPassword Encryption calculation costs "
-                                                   "must be a whole number from 1 to 4294967295";
+                                                   "must be a whole number from 1 to 4096";
+        // 2^32 - 1 passes would freeze the window for good: refused before any derivation.
+        QTest::newRow("master passes beyond the work bound")
+            << "TestArgonButton" << "4294967295" << "1"
+            << "Invalid input values: \nLogin Method calculation costs must be a whole number from 1 to 3906";
     }
 
     void timingButtonsReport()
     {
         QFETCH(QString, button);
+        QFETCH(QString, masterTime);
+        QFETCH(QString, recordTime);
         QFETCH(QString, message);
         UnlockEnvironment env;
-        unlock::setMachineProbe({[] { return Q_UINT64_C(17179869184); },
-                                 [&](qint64, qint64 memory) { return memory > 10000 ? 600.6 : 2.5; }});
+        int derivations = 0;
+        unlock::setMachineProbe({[] { return Q_UINT64_C(17179869184); }, [&](qint64, qint64 memory) {
+                                     ++derivations;
+                                     return memory > 10000 ? 600.6 : 2.5;
+                                 }});
         auto *window = new CredentialsWindow;
         window->show();
         const CredentialsControls &c = window->controls();
-        c.ArgonCalcCostInput->setText(QStringLiteral("8"));
+        c.ArgonCalcCostInput->setText(masterTime);
         c.ArgonMemoryCostInput->setText(QStringLiteral("17180"));
-        c.ArgonRecordCalcCostInput->setText(button.endsWith(QStringLiteral("Zero")) ? QStringLiteral("0")
-                                                                                   : QStringLiteral("1"));
+        c.ArgonRecordCalcCostInput->setText(recordTime);
         c.ArgonRecordMemoryCostInput->setText(QStringLiteral("4500"));
         (button == QLatin1String("TestArgonButton") ? c.TestArgonButton : c.TestArgonRecordButton)->click();
         QCOMPARE(env.messages, QStringList{message});
+        QCOMPARE(derivations, message.startsWith(QLatin1String("Invalid")) ? 0 : 1);
     }
 
     void aesTimingShowsTheFraction()

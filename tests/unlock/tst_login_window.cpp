@@ -75,7 +75,7 @@ private slots:
         login->move(123, 77);
         login->close();
         QVERIFY(QFile::exists(env.file("x")));
-        QCOMPARE(unlock::readLoginPosition(env.file("x")), std::optional<QRect>(QRect(123, 77, 361, 280)));
+        QCOMPARE(unlock::readLoginPosition(env.file("x"), platform::screensArea()), std::optional<QRect>(QRect(123, 77, 361, 280)));
         QCOMPARE(LoginWindow::instance()->pos(), QPoint(123, 77));
     }
 
@@ -96,14 +96,33 @@ private slots:
         QVERIFY(env.messages.isEmpty());
     }
 
-    void positionOffScreenIsBroughtBack()
+    // Kept on the screen as a whole: the frame the window manager will draw around it and the
+    // menu bar count, although the window is not shown yet when it is placed.
+    void positionPartlyOffScreenIsBroughtBackWholly_data()
     {
+        QTest::addColumn<QPoint>("overhang");
+        QTest::newRow("bottom right") << QPoint(100, 50);
+        QTest::newRow("top left") << QPoint(-100, -50);
+    }
+
+    void positionPartlyOffScreenIsBroughtBackWholly()
+    {
+        QFETCH(QPoint, overhang);
         UnlockEnvironment env;
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        QVERIFY(unlock::writeLoginPosition(env.file("x"), QRect(screen.right() - 100, -400, 361, 280)));
+        const QPoint place = overhang.x() > 0 ? screen.bottomRight() - QPoint(361, 280) + overhang
+                                              : screen.topLeft() + overhang;
+        QVERIFY(unlock::writeLoginPosition(env.file("x"), QRect(place, QSize(361, 280))));
+        // The frame that a window counts before it is shown, while no other window is.
+        const QWidget unshown;
+        const QMargins frame = platform::frameMargins(&unshown);
         LoginWindow *login = LoginWindow::instance();
-        QVERIFY(screen.contains(login->geometry().topLeft()));
-        QVERIFY(login->x() + 361 <= screen.x() + screen.width());
+        QVERIFY(frame.top() > 0);
+        QVERIFY(login->height() > 280); // the menu bar
+        QVERIFY(screen.contains(QRect(login->pos(), login->size().grownBy(frame))));
+        QCOMPARE(overhang.x() > 0 ? login->x() + login->width() + frame.left() + frame.right() - 1
+                                  : login->x(),
+                 overhang.x() > 0 ? screen.right() : screen.left());
     }
 
     void emptyPasswordShakesAndReadsNothing()

@@ -34,7 +34,15 @@ SetupInputs with(Change change)
     return in;
 }
 
+// Half of this machine's memory is 16777216 KiB, the largest memory cost it takes.
+const ostrelle::ArgonLimits kLimits = ostrelle::argonLimits(std::uint64_t(32) << 30);
 const QString kMemoryLimit = QStringLiteral("16777216");
+
+// "<inputs> calculation costs must be a whole number from 1 to <the most passes over memory>"
+QString timeRange(qint64 memory)
+{
+    return QStringLiteral(" calculation costs must be a whole number from 1 to %1").arg(kLimits.maxTime(memory));
+}
 
 } // namespace
 
@@ -62,7 +70,8 @@ private slots:
         const QString tooFast = QStringLiteral("Encryption Time for Argon is 199, but should be more than 200 milliseconds");
         const QString recordTooFast =
             QStringLiteral("Encryption Time for Argon on record level is 1, but should be more than 2 milliseconds");
-        const QString timeRange = QStringLiteral(" calculation costs must be a whole number from 1 to 4294967295");
+        const QString masterTimeRange = timeRange(17180);
+        const QString anyTimeRange = QStringLiteral(" calculation costs must be a whole number from 1 to 4294967295");
         const QString memoryRange = QStringLiteral(" memory costs must be a whole number from 32 to ") + kMemoryLimit;
 
         QTest::newRow("all in order") << goodInputs() << none << qint64(4295) << 250.0 << 3.0 << 3.0 << none << none;
@@ -94,13 +103,23 @@ private slots:
         QTest::newRow("master memory equal to the minimum passes")
             << with([](SetupInputs &in) { in.masterMemoryCost = QStringLiteral("4295"); }) << none << qint64(4295)
             << 250.0 << 3.0 << 3.0 << none << none;
-        QTest::newRow("kept memory costs below the minimums pass")
+        QTest::newRow("kept costs below the minimums pass")
             << with([](SetupInputs &in) {
                    in.masterMemoryCost = QStringLiteral("256");
                    in.recordMemoryCost = QStringLiteral("64");
-                   in.memoryCostsKept = true;
+                   in.storedCostsKept = true;
                })
             << none << qint64(4295) << 250.0 << 3.0 << 3.0 << none << none;
+        // A store moved to a faster machine: its record derivation takes no time at all here,
+        // but the records were made with these costs and the user cannot change them.
+        QTest::newRow("kept record costs are neither measured nor warned about")
+            << with([](SetupInputs &in) {
+                   in.masterMemoryCost = QStringLiteral("256");
+                   in.recordTimeCost = QStringLiteral("1");
+                   in.recordMemoryCost = QStringLiteral("64");
+                   in.storedCostsKept = true;
+               })
+            << none << qint64(4295) << 250.0 << 0.0 << 30.0 << none << none;
         QTest::newRow("record derivation 1 ms") << goodInputs() << none << qint64(4295) << 250.0 << 1.0 << 3.0
                                                 << QStringList{recordTooFast} << none;
         QTest::newRow("record derivation 2 ms passes")
@@ -145,11 +164,25 @@ private slots:
         // Costs no derivation can or should run with: named, and never derived with.
         QTest::newRow("master time cost 0") << with([](SetupInputs &in) { in.masterTimeCost = QStringLiteral("0"); })
                                             << none << qint64(4295) << 250.0 << 3.0 << 3.0
-                                            << QStringList{QStringLiteral("Login Method") + timeRange} << none;
+                                            << QStringList{QStringLiteral("Login Method") + masterTimeRange} << none;
         QTest::newRow("master time cost beyond 32 bits")
             << with([](SetupInputs &in) { in.masterTimeCost = QStringLiteral("4294967296"); }) << none << qint64(4295)
-            << 250.0 << 3.0 << 3.0 << QStringList{QStringLiteral("Login Method") + timeRange} << none;
-        QTest::newRow("master memory beyond the physical memory")
+            << 250.0 << 3.0 << 3.0 << QStringList{QStringLiteral("Login Method") + masterTimeRange} << none;
+        QTest::newRow("master passes times memory one beyond the work bound")
+            << with([&](SetupInputs &in) { in.masterTimeCost = QString::number(kLimits.maxTime(17180) + 1); })
+            << none << qint64(4295) << 250.0 << 3.0 << 3.0
+            << QStringList{QStringLiteral("Login Method") + masterTimeRange} << none;
+        QTest::newRow("master passes times memory at the work bound")
+            << with([&](SetupInputs &in) { in.masterTimeCost = QString::number(kLimits.maxTime(17180)); })
+            << none << qint64(4295) << 250.0 << 3.0 << 3.0 << none << none;
+        QTest::newRow("record passes over a small memory count as passes over 16 MiB")
+            << with([](SetupInputs &in) {
+                   in.recordTimeCost = QStringLiteral("4097");
+                   in.recordMemoryCost = QStringLiteral("143");
+               })
+            << none << qint64(4295) << 250.0 << 3.0 << 3.0
+            << QStringList{QStringLiteral("Password Encryption") + timeRange(143)} << none;
+        QTest::newRow("master memory beyond half the physical memory")
             << with([](SetupInputs &in) { in.masterMemoryCost = QStringLiteral("16777217"); }) << none
             << qint64(4295) << 250.0 << 3.0 << 3.0 << QStringList{QStringLiteral("Login Method") + memoryRange} << none;
         QTest::newRow("master memory below what Argon2 takes")
@@ -164,7 +197,7 @@ private slots:
                    in.recordMemoryCost = QString();
                })
             << none << qint64(4295) << 250.0 << 3.0 << 30.0
-            << QStringList{QStringLiteral("Password Encryption") + timeRange,
+            << QStringList{QStringLiteral("Password Encryption") + anyTimeRange,
                            QStringLiteral("Password Encryption") + memoryRange}
             << none;
         QTest::newRow("database key of 19 characters for a new database")
@@ -205,11 +238,10 @@ private slots:
         bool derivedOutOfRange = false;
         ostrelle::unlock::SetupProbe probe;
         probe.minimumMemory = minimumMemory;
-        probe.memoryLimit = kMemoryLimit.toLongLong();
+        probe.limits = kLimits;
         probe.passwordProblems = [&](const QString &) { return passwordRules; };
         probe.measure = [&](qint64 time, qint64 memory) {
-            derivedOutOfRange = derivedOutOfRange || time < 1 || time > ostrelle::unlock::kMaxTimeCost ||
-                                memory < 32 || memory > probe.memoryLimit;
+            derivedOutOfRange = derivedOutOfRange || !kLimits.allows(time, memory);
             if (QString::number(time) == inputs.masterTimeCost && QString::number(memory) == inputs.masterMemoryCost)
                 return masterMs;
             return ++recordMeasurements == 1 ? recordMs : recordMsAgain;
@@ -219,6 +251,8 @@ private slots:
         QCOMPARE(result.problems, problems);
         QCOMPARE(result.warnings, warnings);
         QVERIFY(!derivedOutOfRange);
+        if (inputs.storedCostsKept)
+            QCOMPARE(recordMeasurements, 0);
     }
 
     void messageTexts()

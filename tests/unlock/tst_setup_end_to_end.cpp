@@ -120,10 +120,14 @@ private slots:
     {
         UnlockEnvironment env;
         QVERIFY(env.copyStoreBasic());
-        // A machine whose minimums lie above the store's memory costs, which stay as they are.
+        // A machine whose minimums lie above the store's memory costs, which stay as they are,
+        // and so fast that a derivation at the store's record costs (1 pass, 64) takes no time:
+        // the kept record costs are not held to this machine's rules.
         env.memoryBytes = Q_UINT64_C(17179869184);
+        env.recordMs = 0.2;
         QVERIFY(changeMasterPassword(kFixturePassword, kNewPassword));
         QVERIFY2(env.messages.isEmpty(), qPrintable(env.messages.join('\n')));
+        QVERIFY(!env.measured.contains(std::pair<qint64, qint64>(1, 64)));
 
         QVERIFY(!unlocks(kFixturePassword));
         Credential store(kNewPassword);

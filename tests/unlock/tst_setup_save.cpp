@@ -1,5 +1,6 @@
-#include "store/credential.h"
+#include "file_mode.h"
 #include "platform/data_folder.h"
+#include "store/credential.h"
 #include "store/local_database.h"
 #include "store/password.h"
 #include "store/settings_envelope.h"
@@ -7,6 +8,8 @@
 #include "unlock/replace_files.h"
 #include "unlock/setup_save.h"
 #include "unlock_test_support.h"
+
+#include <QFileInfo>
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +38,19 @@ SetupValues smallStore()
     return values;
 }
 
-StoreFiles filesIn(const QTemporaryDir &dir)
+// The same store under a new master password: a change keeps its database, a reset (`drop`)
+// makes a new one under a new database key.
+SetupValues changedStore(bool drop)
+{
+    SetupValues values = smallStore();
+    values.masterPassword = QStringLiteral("Xyz?9876");
+    if (drop)
+        values.databaseKey = QString(30, QLatin1Char('n'));
+    return values;
+}
+
+template <typename Folder>
+StoreFiles filesIn(const Folder &dir)
 {
     return {dir.filePath(QStringLiteral("s")), dir.filePath(QStringLiteral("y")), dir.filePath(QStringLiteral("d"))};
 }
@@ -99,6 +114,9 @@ private slots:
 
         const QString d = dir.filePath(QStringLiteral("d"));
         QCOMPARE(test::fileContent(d) == oldDatabase, !drop);
+        // For its owner only, like "s" and "y", also when a reset made it anew.
+        for (const char *name : {"s", "y", "d"})
+            QCOMPARE(test::fileMode(dir.filePath(QString::fromLatin1(name))), 0600u);
         QCOMPARE(databaseOpens(values.databaseKey, d), drop);
         QCOMPARE(databaseOpens(oldKey, d), !drop);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"d", "s", "y"}));
@@ -113,11 +131,11 @@ private slots:
         QVERIFY(QDir(dir.path()).isEmpty());
     }
 
-    void theOldKeyFilesStayWhenTheSecondCannotBeReplaced()
+    void theOldKeyFilesStayWhenOneCannotBeReplaced()
     {
         QTemporaryDir dir;
         test::writeFile(dir.filePath(QStringLiteral("s")), "previous s");
-        // A folder in the way of "y" makes its rename fail after "s" was already replaced.
+        // A folder in the way of "y": refused before anything is replaced.
         QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("y/in-the-way")));
 
         QVERIFY_THROWS_EXCEPTION(SetupSaveError, saveSetup(smallStore(), kSalt, true, filesIn(dir)));
@@ -125,6 +143,90 @@ private slots:
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("d"))));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
                  (QStringList{"s", "y"}));
+    }
+
+    // A crash (a kill) after any single step of a save, and again after any single step of the
+    // start-up repair: once the repair has run to its end, the store is whole again and exactly
+    // one of the two master passwords opens it, the new one once the save's mark was written.
+    void aCrashAtAnyStepLeavesAStoreOnePasswordOpens_data()
+    {
+        QTest::addColumn<bool>("drop");
+        QTest::addColumn<int>("crashAfter");
+        for (const bool drop : {false, true}) {
+            // A save run to its end tells how many steps there are.
+            QTemporaryDir dir;
+            saveSetup(smallStore(), kSalt, false, filesIn(dir));
+            QStringList steps;
+            saveSetup(changedStore(drop), kSalt, drop, filesIn(dir), [&](const QString &step) { steps << step; });
+            for (int i = 0; i < steps.size(); ++i) {
+                const QString step = QFileInfo(steps.at(i).section(QLatin1Char(' '), 1)).fileName();
+                QTest::addRow("%s, after %s %s", drop ? "reset" : "change", qPrintable(steps.at(i).section(' ', 0, 0)),
+                              qPrintable(step))
+                    << drop << i + 1;
+            }
+        }
+    }
+
+    void aCrashAtAnyStepLeavesAStoreOnePasswordOpens()
+    {
+        QFETCH(bool, drop);
+        QFETCH(int, crashAfter);
+        struct Crash {};
+        test::TemporaryDataFolder folder;
+        const StoreFiles files = filesIn(folder);
+        const SetupValues before = smallStore();
+        saveSetup(before, kSalt, false, files);
+        qint64 recordId = 0;
+        {
+            Credential store(before.masterPassword);
+            recordId = store.save_password(0, QStringLiteral("kept"), QStringLiteral("[]"), QString(), -1, -1,
+                                           std::nullopt, -1, std::nullopt)
+                           .id;
+        }
+
+        int steps = 0;
+        bool committed = false;
+        const SetupValues after = changedStore(drop);
+        try {
+            saveSetup(after, kSalt + QLatin1Char('2'), drop, files, [&](const QString &step) {
+                committed = committed || step == QStringLiteral("wrote ") + files.replacementMark();
+                if (++steps == crashAfter)
+                    throw Crash{};
+            });
+            QFAIL("the save ran to its end");
+        } catch (const Crash &) {
+        }
+
+        // Each start's repair crashes after its first step, until one runs to its end.
+        for (int starts = 0;; ++starts) {
+            QVERIFY(starts < 10);
+            try {
+                repairStoreFiles(files, [](const QString &) { throw Crash{}; });
+                break;
+            } catch (const Crash &) {
+            }
+        }
+
+        // Nothing left behind ("o" is the generator settings that the record's salt made).
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 (QStringList{"d", "o", "s", "y"}));
+        QCOMPARE(Credential(before.masterPassword).authenticated, !committed);
+        Credential opened(after.masterPassword);
+        QCOMPARE(opened.authenticated, committed);
+        if (committed)
+            QCOMPARE(opened.find_password(recordId).rowset.exists, !drop);
+    }
+
+    void theRepairRemovesWhatASaveLeftBeforeItsMark()
+    {
+        QTemporaryDir dir;
+        const StoreFiles files = filesIn(dir);
+        test::writeFile(dir.filePath(QStringLiteral("s")), "s");
+        for (const char *name : {"s.saving", "y.saving.AbCdEf", "d.saving", "d.saving-journal"})
+            test::writeFile(dir.filePath(QString::fromLatin1(name)), "left over");
+        repairStoreFiles(files);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"s"});
+        QCOMPARE(test::fileContent(dir.filePath(QStringLiteral("s"))), QByteArray("s"));
     }
 
     void masterSaltFollowsTheGeneratorSettings_data()
@@ -168,36 +270,6 @@ private slots:
         }
     }
 
-    void replacingPutsBackWhatWasReplaced_data()
-    {
-        QTest::addColumn<bool>("firstExisted");
-        QTest::newRow("first target existed") << true;
-        QTest::newRow("first target was new") << false;
-    }
-
-    void replacingPutsBackWhatWasReplaced()
-    {
-        QFETCH(bool, firstExisted);
-        QTemporaryDir dir;
-        const auto path = [&](const char *name) { return dir.filePath(QString::fromLatin1(name)); };
-        if (firstExisted)
-            test::writeFile(path("a"), "old a");
-        test::writeFile(path("a.new"), "new a");
-        test::writeFile(path("b.new"), "new b");
-        test::writeFile(path("c.new"), "new c");
-        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("b/in-the-way")));
-
-        QVERIFY_THROWS_EXCEPTION(ReplaceFilesError,
-                                 replaceFilesTogether({{path("a.new"), path("a")},
-                                                       {path("b.new"), path("b")},
-                                                       {path("c.new"), path("c")}}));
-        QStringList left{"b"};
-        if (firstExisted)
-            left.prepend("a");
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), left);
-        if (firstExisted)
-            QCOMPARE(test::fileContent(path("a")), QByteArray("old a"));
-    }
 };
 
 OSTRELLE_REGISTER_TEST(SetupSaveTest)

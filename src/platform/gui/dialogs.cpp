@@ -31,6 +31,14 @@ void setPlainExplanation(QMessageBox &box, const QString &explanation)
     }
 }
 
+// Message boxes carry the program's display name; Qt would take the executable's, "ostrelle".
+// (The display name is not set application-wide: the platform would append it to every window
+// title.)
+void setProgramTitle(QMessageBox &box)
+{
+    box.setWindowTitle(QStringLiteral("Ostrelle"));
+}
+
 } // namespace
 
 void Dialogs::setMessageHook(MessageHook hook)
@@ -50,6 +58,7 @@ void Dialogs::message(QWidget *parent, const QString &text, const QString &expla
         return;
     }
     QMessageBox box(parent);
+    setProgramTitle(box);
     box.setIcon(QMessageBox::NoIcon);
     box.setText(text);
     box.setTextFormat(Qt::PlainText);
@@ -64,6 +73,7 @@ bool Dialogs::confirm(QWidget *parent, const QString &actionCaption, const QStri
     if (confirmHook())
         return confirmHook()(actionCaption, text, explanation);
     QMessageBox box(parent);
+    setProgramTitle(box);
     box.setIcon(QMessageBox::Warning);
     box.setTextFormat(Qt::PlainText);
     box.setText(text);

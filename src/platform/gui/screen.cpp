@@ -5,6 +5,7 @@
 #include <QPalette>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace ostrelle::platform {
 
@@ -12,6 +13,29 @@ QRect mainScreenGeometry()
 {
     const auto screens = QGuiApplication::screens();
     return screens.isEmpty() ? QRect() : screens.first()->geometry();
+}
+
+QRect screensArea()
+{
+    QRect area;
+    const auto screens = QGuiApplication::screens();
+    for (const QScreen *screen : screens)
+        area = area.united(screen->geometry());
+    return area;
+}
+
+QMargins frameMargins(const QWidget *window)
+{
+    if (window->isVisible() && window->windowHandle())
+        return window->windowHandle()->frameMargins();
+    const auto windows = QGuiApplication::topLevelWindows();
+    for (const QWindow *other : windows) {
+        if (other->isVisible() && (other->type() == Qt::Window || other->type() == Qt::Dialog
+                                   || other->type() == Qt::Sheet))
+            return other->frameMargins();
+    }
+    // No window is shown yet (the first window of a start): a title bar and thin borders.
+    return QMargins(4, 30, 4, 4);
 }
 
 void constrainWindowToScreen(QWidget *window)
@@ -22,7 +46,8 @@ void constrainWindowToScreen(QWidget *window)
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    QRect frame = window->frameGeometry();
+    // A window's position is that of its frame's top-left corner, shown or not.
+    QRect frame(window->pos(), window->size().grownBy(frameMargins(window)));
     if (frame.right() > area.right())
         frame.moveRight(area.right());
     if (frame.bottom() > area.bottom())
@@ -35,6 +60,14 @@ void constrainWindowToScreen(QWidget *window)
     // known yet, and a move would place its frame where its content area was asked to be.
     if (frame.topLeft() != window->frameGeometry().topLeft())
         window->move(frame.topLeft());
+}
+
+QPoint sheetTopLeft(const QWidget *parent, const QWidget *sheet)
+{
+    const QRect content = parent->geometry();
+    const QMargins margins = frameMargins(sheet);
+    const int frameWidth = sheet->width() + margins.left() + margins.right();
+    return {content.x() + (content.width() - frameWidth) / 2, content.y()};
 }
 
 bool isDarkMode()

@@ -1,0 +1,163 @@
+// Speed of the export and the import on the store of 10,000 records in 500 folders
+// (bench_store_setup.h). Goal: each within 1.05 times the time of its record derivations
+// alone.
+//   export            the sealed document written to a file; one derivation per record
+//   import, update    read from the document text and merged into the same store; two per record
+//                     (the store's save reads a record before it rewrites it)
+//   import, create    the same into the emptied store; one per record
+// The derivations are timed where they run: this program puts its own argon2_ctx in front of
+// the library's, so every derivation of the operation is timed as it happens, under the same
+// load as the rest. "ratio" is the operation's time over the time of its derivations,
+// "beyond_us_per_record" what it adds per record, "derivations" how many it ran.
+#include "bench_store_setup.h"
+#include "store/stopwatch.h"
+#include "transfer/export_document.h"
+#include "transfer/import_document.h"
+#include "transfer/import_merge.h"
+
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+
+#include <argon2.h>
+#include <benchmark/benchmark.h>
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <memory>
+
+using namespace ostrelle;
+
+namespace {
+
+qint64 derivationNanoseconds = 0;
+qint64 derivationCount = 0;
+
+} // namespace
+
+// Every Argon2 derivation of the store goes through here.
+extern "C" int argon2_ctx(argon2_context *context, argon2_type type)
+{
+    using Derivation = int (*)(argon2_context *, argon2_type);
+    static const auto library = reinterpret_cast<Derivation>(dlsym(RTLD_NEXT, "argon2_ctx"));
+    if (!library)
+        std::abort();
+    QElapsedTimer timer;
+    timer.start();
+    const int result = library(context, type);
+    derivationNanoseconds += timer.nsecsElapsed();
+    ++derivationCount;
+    return result;
+}
+
+namespace {
+
+const QString exportKey = QStringLiteral("Kp7mn-QRstu-9wxyz-ABCDE-Fgh2");
+
+class TransferBench {
+    test::BuiltStore m_built;
+
+public:
+    TransferBench()
+    {
+        if (!m_built.isBuilt())
+            std::abort();
+        // The import's closing line on every run is of no interest here.
+        QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+        store = m_built.unlock();
+        if (!store->authenticated)
+            std::abort();
+        bench::fillStore(*store);
+        document = QString::fromUtf8(transfer::buildExportDocument(*store));
+    }
+
+    std::unique_ptr<Credential> store;
+    QString document; // the export of the full store, as the import window holds it
+    QTemporaryDir files;
+};
+
+TransferBench &transferBench()
+{
+    static TransferBench instance;
+    return instance;
+}
+
+// Times `operation` and the derivations it runs, summed over the iterations.
+class Figures {
+public:
+    template<typename Operation>
+    void time(benchmark::State &state, Operation operation)
+    {
+        derivationNanoseconds = 0;
+        derivationCount = 0;
+        QElapsedTimer timer;
+        timer.start();
+        operation();
+        const qint64 total = timer.nsecsElapsed();
+        state.SetIterationTime(static_cast<double>(total) / 1e9);
+        m_total += total;
+        m_derivations += derivationNanoseconds;
+        m_count += derivationCount;
+        ++m_iterations;
+    }
+
+    void report(benchmark::State &state) const
+    {
+        state.counters["ratio"] = static_cast<double>(m_total) / static_cast<double>(m_derivations);
+        state.counters["derivations"] = static_cast<double>(m_count) / m_iterations;
+        state.counters["derivations_ms"] = static_cast<double>(m_derivations) / 1e6 / m_iterations;
+        state.counters["beyond_us_per_record"] =
+            static_cast<double>(m_total - m_derivations) / 1e3 / m_iterations / bench::recordCount;
+    }
+
+private:
+    qint64 m_total = 0;
+    qint64 m_derivations = 0;
+    qint64 m_count = 0;
+    int m_iterations = 0;
+};
+
+void BM_Export(benchmark::State &state)
+{
+    TransferBench &bench = transferBench();
+    const QString path = bench.files.filePath(QStringLiteral("passwords.ostx"));
+    Figures figures;
+    for (auto _ : state)
+        figures.time(state, [&] { transfer::writeExportFile(path, transfer::sealedExport(*bench.store, exportKey)); });
+    figures.report(state);
+}
+BENCHMARK(BM_Export)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void importDocument(TransferBench &bench, benchmark::State &state)
+{
+    const transfer::ImportEntries entries = transfer::readImportEntries(transfer::parsedJson(bench.document));
+    const transfer::ImportResult result = transfer::importEntries(*bench.store, entries);
+    if (result.counts.recordsCreated + result.counts.recordsUpdated != bench::recordCount)
+        state.SkipWithError("not every record was imported");
+}
+
+void BM_ImportUpdate(benchmark::State &state)
+{
+    TransferBench &bench = transferBench();
+    Figures figures;
+    for (auto _ : state)
+        figures.time(state, [&] { importDocument(bench, state); });
+    figures.report(state);
+}
+BENCHMARK(BM_ImportUpdate)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ImportCreate(benchmark::State &state)
+{
+    TransferBench &bench = transferBench();
+    Figures figures;
+    for (auto _ : state) {
+        bench.store->database_connection->exec("DELETE FROM Passwords;");
+        bench.store->database_connection->exec("DELETE FROM Folders;");
+        figures.time(state, [&] { importDocument(bench, state); });
+    }
+    figures.report(state);
+}
+BENCHMARK(BM_ImportCreate)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,151 @@
+#include "transfer/export_document.h"
+
+#include "store/credential.h"
+#include "store/json.h"
+#include "store/password.h"
+#include "store/row_support.h"
+#include "store/text_codec.h"
+#include "transfer/export_import.h"
+
+#include <QSaveFile>
+
+namespace ostrelle::transfer {
+
+namespace {
+
+std::string stdString(const QByteArray &bytes)
+{
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+// `reason` is one sentence.
+ExportError undecryptable(qint64 id, const QString &reason)
+{
+    return ExportError(
+        QStringLiteral("The record %1 could not be decrypted. %2 Nothing was exported.").arg(id).arg(reason));
+}
+
+// One record object from a row of the query in records(), members in the order written.
+Json recordObject(const Credential &store, const sql::Statement &row)
+{
+    const qint64 id = row.int64(0);
+    RecordPlainTexts plain;
+    try {
+        plain = store.argon_decrypt_record(row.bytes(8), QByteArray(), row.bytes(9), -1, -1, row.bytes(7));
+    } catch (const CryptoError &error) {
+        throw undecryptable(id, QString::fromUtf8(error.what()));
+    }
+    // A record saved without properties has none, as when the record form opens it.
+    Json properties = Json::array();
+    if (!plain.data.trimmed().isEmpty())
+        properties = parseJson(plain.data);
+    if (!properties.is_array())
+        throw undecryptable(id, QStringLiteral("Its properties are not a JSON list."));
+    const std::optional<QByteArray> description = fromHexText(plain.data2);
+    if (!description)
+        throw undecryptable(id, QStringLiteral("Its description is not in hex form."));
+
+    Json record = Json::object();
+    record["id"] = id;
+    record["title"] = stdString(row.bytes(1));
+    record["folder_id"] = row.int64(2);
+    record["remote_id"] = row.int64(3);
+    record["position"] = row.int64(4);
+    record["synced_at"] = stdString(row.bytes(5));
+    record["updated_at"] = stdString(row.bytes(6));
+    record["description"] = stdString(*description);
+    record["properties"] = std::move(properties);
+    return record;
+}
+
+Json records(Credential &store, sql::Connection &db)
+{
+    Json list = Json::array();
+    sql::Statement query = db.prepare(
+        "SELECT ID, title, folder_id, remote_id, position, synced_at, updated_at, description, properties, salt "
+        "FROM Passwords WHERE title IS NOT NULL ORDER BY ID;");
+    while (query.step())
+        list.push_back(recordObject(store, query));
+    return list;
+}
+
+Json folders(sql::Connection &db)
+{
+    Json list = Json::array();
+    sql::Statement query = db.prepare(
+        "SELECT ID, title, description, parent_id, remote_id, position, synced_at, updated_at "
+        "FROM Folders WHERE title IS NOT NULL ORDER BY ID;");
+    while (query.step()) {
+        Json folder = Json::object();
+        folder["id"] = query.int64(0);
+        folder["title"] = stdString(query.bytes(1));
+        folder["description"] = stdString(query.bytes(2));
+        folder["parent_id"] = query.int64(3);
+        folder["remote_id"] = query.int64(4);
+        folder["position"] = query.int64(5);
+        folder["synced_at"] = stdString(query.bytes(6));
+        folder["updated_at"] = stdString(query.bytes(7));
+        list.push_back(std::move(folder));
+    }
+    return list;
+}
+
+} // namespace
+
+QString generateExportKey()
+{
+    return Password().generate_password(24, 6, false, true, true, true, true);
+}
+
+QByteArray buildExportDocument(Credential &store)
+{
+    Json document = Json::object();
+    try {
+        sql::Connection &db = openConnection(store.database_connection);
+        document["passwords"] = records(store, db);
+        document["folders"] = folders(db);
+    } catch (const sql::DatabaseError &error) {
+        throw ExportError(QStringLiteral("The records could not be read: %1. Nothing was exported.")
+                              .arg(error.message()));
+    }
+    return compactJson(document);
+}
+
+QByteArray sealedExport(Credential &store, const QString &key)
+{
+    const QByteArray document = buildExportDocument(store);
+    QByteArray sealed;
+    try {
+        sealed = ExportImport::encrypt(key, document);
+    } catch (const CryptoError &error) {
+        throw ExportError(QStringLiteral("The export file could not be sealed. %1 Nothing was exported.")
+                              .arg(QString::fromUtf8(error.what())));
+    }
+    if (sealed.isEmpty())
+        throw ExportError(QStringLiteral("The export key could not be used. Nothing was exported."));
+    sealed.append('\n');
+    return sealed;
+}
+
+QString exportFileName(const QDate &date)
+{
+    return QStringLiteral("passwords-") + date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".ostx");
+}
+
+void writeExportFile(const QString &path, const QByteArray &content)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+        throw ExportError(
+            QStringLiteral("The export file could not be written: %1 (%2)").arg(path, file.errorString()));
+}
+
+QString printPageText(const QString &savedFile, const QString &key)
+{
+    QString text;
+    if (!savedFile.isEmpty())
+        text = QStringLiteral("File: ") + savedFile + QLatin1Char('\n');
+    return text + QStringLiteral("encryption key: \"") + key + QLatin1Char('"');
+}
+
+} // namespace ostrelle::transfer

@@ -1,0 +1,95 @@
+#pragma once
+// Reading an opened export document on its way into the store: the form shown in the import
+// window, the check for the members every entry needs, and the strict reading of every entry
+// before anything is written. No widgets here.
+#include "store/json.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace ostrelle::transfer {
+
+// An import that cannot be done or was undone. The message names the entry (its place in the
+// document and its id) or the database's error, never a title or a value.
+class ImportError : public std::runtime_error {
+public:
+    explicit ImportError(const QString &message) : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+// The document in a text: the JSON object it holds, or an empty object when the text is blank,
+// does not parse or holds something other than an object.
+Json parsedJson(const QString &text);
+
+// An opened export file as the window shows it: the document written out again with one member
+// or element per line, when the opened text is a JSON object with "passwords"; std::nullopt for
+// any other text, which the window shows as it is.
+std::optional<QString> indentedDocument(const QByteArray &opened);
+
+// The outcome of the member check of the import window.
+struct DocumentCheck {
+    // The text to show from now on: the text given, or, when that did not parse as JSON, the
+    // same with typographic double quotes (U+201C, U+201D) turned into ASCII ones.
+    QString text;
+    bool valid = false;
+    // The members found missing, in the order found; empty when the document is valid, and also
+    // when a list or an entry is not of the JSON kind it must be (that failure has no message).
+    QStringList missing;
+    // "missing key: " and the names joined by ", "; empty when there is nothing to say.
+    QString message() const;
+};
+
+// Checks that every record has "title", "description", "properties", "folder_id",
+// "remote_id", "synced_at" and "position" (the walk over the records ends at the first member
+// missing), every property "label", "value" and "type" (the walk over one record's properties
+// ends at the first missing), and every folder "title", "id", "parent_id", "position",
+// "remote_id" and "synced_at" (the walk ends at the first missing); "passwords" and "folders"
+// must be there. Only presence is checked here; readImportEntries checks the values.
+DocumentCheck checkDocument(const QString &text);
+
+// One record of the document, read and checked.
+struct ImportRecord {
+    qint64 id = 0;          // an id below 1 is always added
+    QString title;
+    QString properties;     // the properties list as compact JSON text
+    QString description;
+    qint64 folder_id = 0;
+    qint64 remote_id = 0;
+    qint64 position = 0;
+    std::optional<QDateTime> synced_at;   // none when absent or ""
+    std::optional<QDateTime> updated_at;  // none when absent or ""
+};
+
+// One folder of the document, read and checked. Its "remote_id" is not imported.
+struct ImportFolder {
+    qint64 id = 0;          // an id below 1 is added under a new id
+    QString title;
+    QString description;    // "" when absent
+    qint64 parent_id = 0;
+    qint64 position = 0;
+    std::optional<QDateTime> synced_at;
+    std::optional<QDateTime> updated_at;
+};
+
+struct ImportEntries {
+    std::vector<ImportRecord> passwords;
+    std::vector<ImportFolder> folders;
+};
+
+// Reads every entry of a document that checkDocument passed, in order, and checks each member
+// it needs: ids and numbers are whole numbers, titles, descriptions and property members are
+// texts, "properties" is a list of objects, dates are "" or yyyy-MM-dd HH:mm:ss (UTC), and no
+// id of 1 or more appears twice in one list. Throws ImportError naming the first bad entry.
+ImportEntries readImportEntries(const Json &document);
+
+// A date-time as the store writes it: yyyy-MM-dd HH:mm:ss in UTC, exactly; std::nullopt for
+// any other text.
+std::optional<QDateTime> parseStoreDateTime(const QString &text);
+
+} // namespace ostrelle::transfer
