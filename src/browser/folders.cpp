@@ -103,17 +103,6 @@ const MoveStatements kFolderMove{
     "UPDATE Folders SET position = ? WHERE ID = ?;",
 };
 
-// TEMPORARY until sql::Transaction reaches main.
-class LocalTransaction {
-public:
-    explicit LocalTransaction(sql::Connection &c) : m_c(c) { m_c.exec("BEGIN IMMEDIATE;"); }
-    ~LocalTransaction() { if (!m_done) try { m_c.exec("ROLLBACK;"); } catch (...) {} }
-    void commit() { m_c.exec("COMMIT;"); m_done = true; }
-private:
-    sql::Connection &m_c;
-    bool m_done = false;
-};
-
 // A parent below 1 is the top level.
 qint64 parentOrTop(qint64 parent)
 {
@@ -130,7 +119,7 @@ void Folders::move_and_order(qint64 id, qint64 parent, qint64 position, RowKind 
     }
     const MoveStatements &statements = kind == RowKind::Folder ? kFolderMove : kRecordMove;
     try {
-        LocalTransaction transaction(db());
+        sql::Transaction transaction(db());
         sql::Statement readParent = db().prepare(statements.readParent);
         readParent.bind(1, id);
         if (!readParent.step())
