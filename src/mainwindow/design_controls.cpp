@@ -217,24 +217,6 @@ void DesignLine::paintEvent(QPaintEvent *)
     painter.drawLine(m_from - pos(), m_to - pos());
 }
 
-// --- RoundedRectangle --------------------------------------------------------------------------
-
-RoundedRectangle::RoundedRectangle(QWidget *parent)
-    : QWidget(parent)
-{
-}
-
-void RoundedRectangle::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(borderThickness > 0 ? QPen(borderColour, borderThickness) : QPen(Qt::NoPen));
-    painter.setBrush(fillColour);
-    const qreal inset = borderThickness / 2.0;
-    painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), cornerSize.width() / 2.0,
-                            cornerSize.height() / 2.0);
-}
-
 // --- WindowCanvas ------------------------------------------------------------------------------
 
 WindowCanvas::WindowCanvas(QWidget *parent, const QSize &designSize)

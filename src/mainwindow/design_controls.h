@@ -1,7 +1,7 @@
 #pragma once
 // The kinds of control that the main window's design places at absolute positions: picture
 // canvases, text fields and a text area whose key, focus and text events go to the window's
-// handlers, labels, lines, rounded rectangles, and the canvas that carries them all.
+// handlers, labels, lines, and the canvas that carries them all.
 //
 // Events are plain callbacks, set by the design. A key-down callback returns true when it
 // consumed the key; it runs before Qt's own handling, Tab included, so that a handler can take
@@ -131,22 +131,6 @@ protected:
 private:
     QPoint m_from;
     QPoint m_to;
-};
-
-// A filled rectangle with rounded corners and an optional border.
-class RoundedRectangle : public QWidget, public Indexed {
-    Q_OBJECT
-
-public:
-    explicit RoundedRectangle(QWidget *parent);
-
-    QSize cornerSize = QSize(16, 16);
-    int borderThickness = 0;
-    QColor borderColour;
-    QColor fillColour;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 };
 
 // The content area of a window whose controls have absolute places: it moves the controls with

@@ -321,6 +321,5 @@ bool PasswordsWindow::_PasswordsPasswordgenerator_Action()
 
 // The windows that these items open do not exist yet.
 bool PasswordsWindow::_PasswordsExport_Action() { return true; }
-bool PasswordsWindow::_WindowsAdjustWidth_Action() { return true; }
 
 } // namespace ostrelle

@@ -7,17 +7,20 @@
 // form, the geometry and the tool windows call, and each hands over to the part that does the
 // work (src/browser, src/editor, ...). The code is split by concern:
 //   passwords_window.cpp          construction, post-construction step, close, resize, keys, menus
-//   passwords_window_design.cpp   the window's properties and its 36 controls with their hook-ups
+//   passwords_window_design.cpp   the window's properties and its controls with their hook-ups
 //   passwords_window_state.cpp    the settings file "w" and the content area's geometry
 //   passwords_window_session.cpp  the session countdown, its renewal and the expiry
 //   passwords_window_colours.cpp  the colour state of dark and light mode
-//   passwords_window_hints.cpp    the hint bubbles' control arrays
+//   passwords_window_hints.cpp    the hint bubbles
 //   passwords_window_browser.cpp  the record list: folder view, expansion, search, painting
 //   passwords_window_browser_input.cpp  the record list's and the search field's keys and mouse,
 //                                 the list focus commands
 //   passwords_window_browser_drag.cpp  moving rows by drag and drop
 //   passwords_window_editor.cpp   the record form's entry points and handlers
-//   passwords_window_geometry.cpp the form geometry's and the separators' entry points
+//   passwords_window_geometry.cpp the form geometry's, the separators' and the fitting's entry points
+//   passwords_window_folder_info.cpp  the folder information panel
+// The width fitting and the drag state live in Positions (positions.h), the rules of both
+// layout passes in form_geometry.h and width_fitting.h.
 #include "browser/browser_host.h"
 #include "mainwindow/control_array.h"
 #include "mainwindow/design_controls.h"
@@ -35,6 +38,7 @@ class QPushButton;
 namespace ostrelle {
 
 class Credential;
+class HintBubbles;
 class Positions;
 class Preferences;
 class RecordForm;
@@ -51,6 +55,14 @@ class Find;
 class Folders;
 struct CellContext;
 struct CellPaintPlan;
+}
+
+namespace platform {
+class TextMeasurer;
+}
+
+namespace mainwindow {
+struct FormEdges;
 }
 
 // The window is the record browser's host (browser::BrowserHost): the record form's entry points
@@ -106,7 +118,6 @@ public:
     double FormLabelsPercent = 30;
     QString previous_description;
     qint64 method_integer_param = 0;        // the row whose password was last shown in the clear
-    QList<qint64> HintLabelIndexes;         // hints on screen
     std::unique_ptr<Preferences> PreferencesInstance;
     qint64 CurrentFolderID = 0;             // below 1 means none
     qint64 CurrentParentFolderID = 0;       // parent of the folder in the folder form
@@ -142,12 +153,8 @@ public:
     ControlArray<PictureCanvas> PropertyDropdownButton;
     ControlArray<DesignTextField> PropertyLabelInput;
     QPushButton *NewPasswordButton = nullptr;
-    ControlArray<RoundedRectangle> HintLabelBackground;
-    ControlArray<PictureCanvas> HintAlertIcon;
-    ControlArray<PictureCanvas> HintCheck;
     PictureCanvas *LayoutPartDragSearchBoxIcon = nullptr;
     PictureCanvas *LayoutPartDragFormLabelIcon = nullptr;
-    ControlArray<DesignLabel> HintLabel;
     ControlArray<PictureCanvas> PropertyRunButton;
     DesignLabel *TitleLabel = nullptr;
     ControlArray<DesignLine> PropertyLabelSeparatorLine;
@@ -308,11 +315,29 @@ public:
 
     // --- Form geometry, width fitting and separator drags -----------------------------------------
 
-    // The horizontal layout pass of list and form.
+    // The horizontal layout pass of list and form: the list's width, both separator handles,
+    // and the left edges and widths of the form's controls and property rows. It ends every
+    // change of the window's width, of the two percentages or of the form's contents.
     void set_form_widths();
-    // The vertical pass below the property rows.
+    // The vertical pass below the property rows: the description (fitted to its text first),
+    // the buttons, the label handle, the window's minimum height, and its height when the form
+    // no longer fits. While BlockTriggers is set and the description shows, it does nothing.
     void properties_window_size();
+    // Fits the area's height to its text (at least 50 px while the form is edited, at most 150
+    // px, beyond which it scrolls), then runs the vertical pass.
     void set_text_area_height(DesignTextArea *area);
+    // The computed edges of list and form, from the window's width and the two percentages,
+    // read anew at every use; form_top is the top of the first property row.
+    mainwindow::FormEdges formEdges() const;
+    int search_passwords_box_right() const;
+    int Form_left() const;
+    int form_right() const;
+    int form_labels_right() const;
+    int form_values_left() const;
+    int form_top() const;
+    // Every text the window measures for its layout and its hints goes through `measurer`
+    // (tests give one of fixed widths); it must outlive the window.
+    void setTextMeasurer(const platform::TextMeasurer *measurer);
     void Event_MouseDrag(int x, int y);
     void Event_MouseUp(int x, int y);
     bool LayoutPartDragSearchBoxIcon_MouseDown(PictureCanvas *control, int x, int y);
@@ -322,8 +347,12 @@ public:
 
     // --- Hints --------------------------------------------------------------------------------------
 
-    // A hint bubble centred over the window, hidden a second later. The number has no effect.
+    // A hint bubble centred over the window, hidden a second later together with every other
+    // hint still shown. The message is plain text; the number has no effect.
     void show_hint(const QString &message, bool alert, qint64 number);
+    // The hints on screen, in the order shown.
+    QList<qint64> HintLabelIndexes() const;
+    HintBubbles &hintBubbles() { return *m_hints; }
 
     // --- Menu handlers (true when handled), bound by AddMenuHandlers -----------------------------
 
@@ -354,7 +383,6 @@ private:
     void CreateControls();
     void _CreateControls0();
     void _CreateControls1();
-    void makeHintArrays();
     void applyTabOrder();
     void reorderTabs();
     QPushButton *designButton(const char *name, const QString &caption, const QRect &geometry, Locks locks);
@@ -368,6 +396,8 @@ private:
     void restoreSettings();
 
     // --- State ---
+    // The fitting reads and sets the content area's place on the screen.
+    friend class Positions;
     QRect contentGeometry() const;
     void setContentGeometry(const QRect &geometry);
     MainWindowSettings currentSettings() const;
@@ -387,6 +417,7 @@ private:
     void hide_hint();
 
     WindowCanvas *m_canvas = nullptr;
+    HintBubbles *m_hints = nullptr;
     QObject *m_activityWatch = nullptr;
     std::unique_ptr<RecordForm> m_recordForm;
     SessionDeadline m_sessionDeadline;

@@ -189,6 +189,4 @@ browser::CellPaintPlan PasswordsWindow::SearchPasswordsBox_CellTextPaint(ostrell
     return browser::planCellPaint(cell, *find, folders->tree());
 }
 
-void PasswordsWindow::show_folder_info(qint64) {}
-
 } // namespace ostrelle

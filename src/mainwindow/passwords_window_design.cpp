@@ -1,9 +1,10 @@
-// The main window's design: its properties and its 36 controls in creation order, each at its
+// The main window's design: its properties and its controls in creation order, each at its
 // design place with its caption, font, colours, locked edges, starting state and event
 // hook-ups. Only the starting state: the record form's states, the form geometry and the colour
 // state change it afterwards.
 #include "mainwindow/passwords_window.h"
 
+#include "app/hint_bubble.h"
 #include "app/main_menu_bar.h"
 #include "app/pictures.h"
 #include "browser/search_passwords_box.h"
@@ -48,6 +49,8 @@ void PasswordsWindow::Layout()
     m_canvas->setMaximumSize(kMaximumSize);
     m_canvas->setOwnBackground(false, QColor(0xFF, 0xFF, 0xFF));
     setCentralWidget(m_canvas);
+    // Hints are overlays of the content area, centred in it and above every control.
+    m_hints = new HintBubbles(m_canvas);
     // The application's menu bar serves the window; it brings none of its own.
     MainMenuBar::instance().install(this);
     // The content area has the design size; the menu bar comes on top of it.
@@ -66,7 +69,6 @@ void PasswordsWindow::Layout()
 void PasswordsWindow::CreateControls()
 {
     property_row_design::installMakers(*this);
-    makeHintArrays();
     _CreateControls0();
     _CreateControls1();
     applyTabOrder();
@@ -120,7 +122,7 @@ PictureCanvas *PasswordsWindow::designCanvas(const char *name, const QPixmap &pi
     return canvas;
 }
 
-// --- Controls 1 to 30 --------------------------------------------------------------------------
+// --- The first controls, up to the folder form's buttons -------------------------------------
 
 void PasswordsWindow::_CreateControls0()
 {
@@ -200,10 +202,6 @@ void PasswordsWindow::_CreateControls0()
     NewPasswordButton = designButton("NewPasswordButton", QStringLiteral("+"), {245, 23, 25, 20}, kLeftTop);
     onAction(NewPasswordButton, &PasswordsWindow::NewPasswordButton_Action);
 
-    HintLabelBackground.makeTemplate();
-    HintAlertIcon.makeTemplate();
-    HintCheck.makeTemplate();
-
     LayoutPartDragSearchBoxIcon = designCanvas("LayoutPartDragSearchBoxIcon", pictures::layout_drag_separator_icon(),
                                                {233, 191, 12, 72}, kLeftTop);
     LayoutPartDragSearchBoxIcon->MouseDown = [this](int x, int y) {
@@ -218,7 +216,6 @@ void PasswordsWindow::_CreateControls0()
         return LayoutPartDragFormLabelIcon_MouseDown(LayoutPartDragFormLabelIcon, x, y);
     };
 
-    HintLabel.makeTemplate();
     PropertyRunButton.makeTemplate();
 
     TitleLabel = designLabel("TitleLabel", QStringLiteral("Title"), {244, 59, 184, 34}, kLeftTop);
@@ -241,7 +238,7 @@ void PasswordsWindow::_CreateControls0()
     m_cancelButtons = {CancelButton, CancelFolderButton, NewPasswordButton, DeleteButton};
 }
 
-// --- Controls 31 to 36 -------------------------------------------------------------------------
+// --- The last controls ---------------------------------------------------------------------------
 
 void PasswordsWindow::_CreateControls1()
 {

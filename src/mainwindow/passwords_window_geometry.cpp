@@ -1,17 +1,236 @@
-// The entry points of the form geometry, the width fitting and the separator drags. Until they
-// are filled in, list and form keep their design places and move only with their locked edges.
+// The form geometry's entry points: the horizontal and the vertical layout pass, the fitted
+// height of the description, the six computed edges, the separator drags and the width-fitting
+// command. The rules are the plain functions of form_geometry.h and width_fitting.h; here the
+// window only gathers their input and applies their results to its controls.
 #include "mainwindow/passwords_window.h"
+
+#include "app/hint_bubble.h"
+#include "app/pictures.h"
+#include "browser/search_passwords_box.h"
+#include "mainwindow/control_metrics.h"
+#include "mainwindow/form_geometry.h"
+#include "mainwindow/positions.h"
+#include "platform/gui/screen.h"
+#include "store/credential.h"
+
+#include <QPushButton>
+#include <QScopeGuard>
 
 namespace ostrelle {
 
-void PasswordsWindow::set_form_widths() {}
-void PasswordsWindow::properties_window_size() {}
-void PasswordsWindow::set_text_area_height(DesignTextArea *) {}
-void PasswordsWindow::Event_MouseDrag(int, int) {}
-void PasswordsWindow::Event_MouseUp(int, int) {}
-bool PasswordsWindow::LayoutPartDragSearchBoxIcon_MouseDown(PictureCanvas *, int, int) { return false; }
+using namespace mainwindow;
+
+namespace {
+
+void moveLeft(QWidget *control, int left)
+{
+    if (control)
+        control->move(left, control->y());
+}
+
+void moveTop(QWidget *control, int top)
+{
+    if (control)
+        control->move(control->x(), top);
+}
+
+void placeHorizontally(QWidget *control, int left, int width)
+{
+    if (control)
+        control->setGeometry(left, control->y(), width, control->height());
+}
+
+void setLineEnds(DesignLine *line, int x1, int x2)
+{
+    if (line)
+        line->setEndPoints({x1, line->from().y()}, {x2, line->to().y()});
+}
+
+} // namespace
+
+// --- The computed edges ----------------------------------------------------------------------------
+
+FormEdges PasswordsWindow::formEdges() const
+{
+    return mainwindow::formEdges(m_canvas->width(), search_passwords_box_percent, FormLabelsPercent);
+}
+
+int PasswordsWindow::search_passwords_box_right() const { return formEdges().search_passwords_box_right; }
+int PasswordsWindow::Form_left() const { return formEdges().Form_left; }
+int PasswordsWindow::form_right() const { return formEdges().form_right; }
+int PasswordsWindow::form_labels_right() const { return formEdges().form_labels_right; }
+int PasswordsWindow::form_values_left() const { return formEdges().form_values_left; }
+int PasswordsWindow::form_top() const { return formTop(TitleInput->y(), TitleInput->height()); }
+
+// --- The horizontal pass ---------------------------------------------------------------------------
+
+void PasswordsWindow::set_form_widths()
+{
+    // A refused window has no form to lay out.
+    if (!pos)
+        return;
+    FormWidthsInput input;
+    input.windowWidth = m_canvas->width();
+    input.windowHeight = m_canvas->height();
+    input.searchBoxPercent = search_passwords_box_percent;
+    input.formLabelsPercent = FormLabelsPercent;
+    input.searchHandleSize = LayoutPartDragSearchBoxIcon->size();
+    input.editButtonWidth = EditButton->width();
+    input.saveButtonWidth = SaveButton->width();
+    input.syncedAtCanvaWidth = SyncedAtCanva->width();
+    input.descriptionWidth = DescriptionInput->width();
+    input.descriptionVisible = !DescriptionInput->isHidden();
+    input.descriptionLabelVisible = !DescriptionLabel->isHidden();
+    input.titleLabelTextWidth = pos->text_width(TitleLabel->text(), TitleLabel);
+    input.titleLabelTop = TitleLabel->y();
+    for (const qint64 index : std::as_const(PropertiesOrder))
+        input.rows.push_back({index, PropertyTypes.value(index)});
+
+    const FormWidths out = formWidths(input);
+    SearchPasswordsBox->resize(out.searchPasswordsBoxWidth, SearchPasswordsBox->height());
+    moveLeft(ResetFindButton, out.resetFindButtonLeft);
+    SearchInput->resize(out.searchInputWidth, SearchInput->height());
+    LayoutPartDragSearchBoxIcon->move(out.searchHandleLeft, out.searchHandleTop);
+    for (QWidget *control : {static_cast<QWidget *>(NewPasswordButton), static_cast<QWidget *>(TitleLabel),
+                             static_cast<QWidget *>(TitleInput), static_cast<QWidget *>(FolderParentTitleLabel)})
+        moveLeft(control, out.formLeft);
+    moveLeft(LayoutPartDragFormLabelIcon, out.labelHandleLeft);
+    moveLeft(EditButton, out.editButtonLeft);
+    moveLeft(SaveButton, out.saveButtonLeft);
+    moveLeft(SyncedAtCanva, out.syncedAtCanvaLeft);
+    moveLeft(DeleteButton, out.deleteButtonLeft);
+    TitleLabel->resize(out.titleLabelWidth, TitleLabel->height());
+    TitleCopyButton->move(out.titleCopyButtonLeft, out.titleCopyButtonTop);
+    moveLeft(CancelButton, out.cancelButtonLeft);
+
+    // The rows' copy, run and menu buttons keep their places.
+    for (const RowWidths &row : out.rows) {
+        placeHorizontally(PropertyLabelInput[row.index], row.labelLeft, row.labelWidth);
+        placeHorizontally(PropertyLabel[row.index], row.labelLeft, row.labelWidth);
+        placeHorizontally(PropertyValueInput[row.index], row.valueLeft, row.valueWidth);
+        setLineEnds(PropertyLabelSeparatorLine[row.index], row.labelLineX1, row.labelLineX2);
+        setLineEnds(PropertyValueSeparatorLine[row.index], row.valueLineX1, row.valueLineX2);
+    }
+
+    placeHorizontally(DescriptionLabel, out.descriptionLabelLeft, out.descriptionLabelWidth);
+    placeHorizontally(DescriptionInput, out.descriptionLeft, out.descriptionWidth.value_or(DescriptionInput->width()));
+    placeHorizontally(FolderTitleLabel, out.folderTitleLabelLeft, out.folderTitleLabelWidth);
+    KeyGreyBig->move(out.keyGreyBigLeft, out.keyGreyBigTop);
+    moveLeft(FolderTitleInput2, out.folderTitleInput2Left);
+    moveLeft(CancelFolderButton, out.cancelFolderButtonLeft);
+    moveLeft(SaveFolderButton, out.saveFolderButtonLeft);
+}
+
+// --- The vertical pass -----------------------------------------------------------------------------
+
+void PasswordsWindow::properties_window_size()
+{
+    const int t = DescriptionInput->y();
+    const bool descriptionShown = !DescriptionInput->isHidden();
+    if (descriptionShown) {
+        // Another part of the window holds the guard: nothing at all happens.
+        if (BlockTriggers)
+            return;
+        BlockTriggers = true;
+        // Cleared also when the fit fails, or the list's expansions would stay blocked.
+        const auto release = qScopeGuard([this] { BlockTriggers = false; });
+        set_text_area_height(DescriptionInput);
+    }
+
+    FormHeightInput input;
+    input.descriptionTop = t;
+    input.descriptionVisible = descriptionShown;
+    input.descriptionHeight = DescriptionInput->height();
+    input.buttonsVisible = !SaveButton->isHidden() || !CancelButton->isHidden() || !SaveFolderButton->isHidden();
+    input.saveButtonHeight = SaveButton->height();
+    input.form_top = form_top();
+    input.separatorIconHeight = int(pictures::layout_drag_separator_icon().deviceIndependentSize().height());
+    input.apiEnabled = CredentialInstance && CredentialInstance->api_enabled;
+    input.windowHeight = m_canvas->height();
+
+    const FormHeight out = formHeight(input);
+    if (out.descriptionTop) {
+        moveTop(DescriptionLabel, *out.descriptionTop);
+        moveTop(DescriptionInput, *out.descriptionTop);
+    }
+    if (out.buttonsTop) {
+        for (QWidget *button : {CancelButton, SaveButton, CancelFolderButton, SaveFolderButton})
+            moveTop(button, *out.buttonsTop);
+    }
+    moveTop(LayoutPartDragFormLabelIcon, out.labelHandleTop);
+    m_canvas->setMinimumHeight(out.minimumHeight);
+    if (out.windowHeight) {
+        QRect content = contentGeometry();
+        content.setHeight(*out.windowHeight);
+        setContentGeometry(content);
+    }
+    platform::constrainWindowToScreen(this);
+}
+
+// The text's height is measured at the width the area wraps at; the area's frame and document
+// margins come on top, so that the text shows whole before the rule's 4 px are added.
+void PasswordsWindow::set_text_area_height(DesignTextArea *area)
+{
+    if (!pos)
+        return;
+    const platform::FontSpec font = fontSpecOf(area->font());
+    const qint64 textHeight =
+        pos->text_height(area->toPlainText(), qint64(font.size), font.family, false, textAreaWrapWidth(*area));
+    const TextAreaFit fit = textAreaFit(double(textHeight + textAreaChromeHeight(*area)), CancelButton->isEnabled());
+    area->resize(area->width(), fit.height);
+    if (fit.verticalScrollBar)
+        area->setVerticalScrollBarPolicy(*fit.verticalScrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    properties_window_size();
+}
+
+// --- Separator drags ---------------------------------------------------------------------------------
+
+// The handles take no press of their own: it goes on to the window, which renews the session and
+// receives the drag and the release that follow.
+bool PasswordsWindow::LayoutPartDragSearchBoxIcon_MouseDown(PictureCanvas *, int, int)
+{
+    pos->dragSeparators = DragSeparator::Box;
+    return false;
+}
+
+bool PasswordsWindow::LayoutPartDragFormLabelIcon_MouseDown(PictureCanvas *, int, int)
+{
+    pos->dragSeparators = DragSeparator::Form;
+    return false;
+}
+
 void PasswordsWindow::LayoutPartDragFormLabelIcon_MouseEnter(PictureCanvas *) {}
 void PasswordsWindow::LayoutPartDragFormLabelIcon_MouseExit(PictureCanvas *) {}
-bool PasswordsWindow::LayoutPartDragFormLabelIcon_MouseDown(PictureCanvas *, int, int) { return false; }
+
+// A drag that took no separator changes no percentage, but still lays the form out.
+void PasswordsWindow::Event_MouseDrag(int x, int)
+{
+    const Percentages next = dragPercentages(pos->dragSeparators, x, m_canvas->width(),
+                                             {search_passwords_box_percent, FormLabelsPercent});
+    search_passwords_box_percent = next.searchBox;
+    FormLabelsPercent = next.formLabels;
+    set_form_widths();
+}
+
+void PasswordsWindow::Event_MouseUp(int, int)
+{
+    pos->dragSeparators = DragSeparator::None;
+}
+
+// --- Width fitting -----------------------------------------------------------------------------------
+
+bool PasswordsWindow::_WindowsAdjustWidth_Action()
+{
+    pos->set_window_widths();
+    return true;
+}
+
+// --- Measuring ---------------------------------------------------------------------------------------
+
+void PasswordsWindow::setTextMeasurer(const platform::TextMeasurer *measurer)
+{
+    pos->setMeasurer(measurer);
+    m_hints->setMeasurer(measurer);
+}
 
 } // namespace ostrelle

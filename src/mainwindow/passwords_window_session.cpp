@@ -143,7 +143,7 @@ void PasswordsWindow::Event_MouseExit()
 {
     // Leaving the window ends any separator drag.
     if (pos)
-        pos->dragSeparators.clear();
+        pos->dragSeparators = mainwindow::DragSeparator::None;
     ActionPerformed();
 }
 

@@ -1,4 +1,5 @@
 #include "app/hint_bubble.h"
+#include "appearance.h"
 #include "fixed_width_measurer.h"
 #include "manual_timers.h"
 #include "test_registry.h"
@@ -29,21 +30,6 @@ struct HostWindow {
     }
 };
 
-// The application's palette turned dark or light for the life of the object.
-class Appearance {
-public:
-    explicit Appearance(bool dark)
-        : m_saved(QApplication::palette())
-    {
-        QPalette palette = m_saved;
-        palette.setColor(QPalette::Window, dark ? QColor(40, 40, 40) : QColor(236, 236, 236));
-        QApplication::setPalette(palette);
-    }
-    ~Appearance() { QApplication::setPalette(m_saved); }
-
-private:
-    QPalette m_saved;
-};
 
 } // namespace
 
@@ -139,7 +125,7 @@ private slots:
     {
         QFETCH(bool, dark);
         QFETCH(bool, alert);
-        const Appearance appearance(dark);
+        const test::Appearance appearance(dark);
         HostWindow host;
         host.hints->show_hint(QStringLiteral("password copied"), alert, 400);
 

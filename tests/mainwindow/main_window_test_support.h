@@ -10,6 +10,7 @@
 #include "mainwindow/main_window_settings.h"
 #include "mainwindow/passwords_window.h"
 #include "platform/gui/application_quit.h"
+#include "platform/gui/text_measurer.h"
 #include "store/credential.h"
 #include "store/settings_envelope.h"
 
@@ -59,6 +60,27 @@ public:
     {
         window->show();
         QTest::qWait(50);
+    }
+
+    // A shown, settled window on store-basic whose content area is `size`, measuring every text
+    // with `measurer`; nullptr when the fixture or the size could not be had.
+    PasswordsWindow *openSettled(const platform::TextMeasurer &measurer, const QSize &size = QSize(800, 500))
+    {
+        if (!copyStoreBasic())
+            return nullptr;
+        PasswordsWindow *window = openWindow();
+        window->setTextMeasurer(&measurer);
+        showSettled(window);
+        window->resize(size + (window->size() - window->canvas()->size()));
+        if (!QTest::qWaitFor([&] { return window->canvas()->size() == size; }))
+            return nullptr;
+        return window;
+    }
+
+    // The content area's place on the screen and its size.
+    static QRect contentOf(const PasswordsWindow &window)
+    {
+        return QRect(window.geometry().topLeft() + window.canvas()->pos(), window.canvas()->size());
     }
 
     // Moves both clocks on.

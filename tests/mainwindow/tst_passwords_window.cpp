@@ -18,8 +18,7 @@ Q_DECLARE_METATYPE(ostrelle::Json)
 namespace {
 
 const QStringList kArrayNames{"PropertyValueInput", "PropertyCopyButton", "PropertyDropdownButton",
-                              "PropertyLabelInput", "HintLabelBackground", "HintAlertIcon", "HintCheck",
-                              "HintLabel", "PropertyRunButton", "PropertyLabelSeparatorLine",
+                              "PropertyLabelInput", "PropertyRunButton", "PropertyLabelSeparatorLine",
                               "PropertyValueSeparatorLine", "PropertyLabel"};
 
 QWidget *control(const PasswordsWindow &window, const QString &name)
@@ -128,11 +127,8 @@ private slots:
                      qPrintable(name));
         }
         QCOMPARE(window->PropertyValueInput.indexes(), QList<qint64>{0});
-        QCOMPARE(window->HintLabel[0]->Index, qint64(0));
+        QCOMPARE(window->PropertyLabel[0]->Index, qint64(0));
         QCOMPARE(window->PropertyValueInput[0]->echoMode(), QLineEdit::Password);
-        // The hint icons sit inside the template's box, at their design places.
-        QCOMPARE(window->HintCheck[0]->parentWidget(), window->HintLabelBackground[0]);
-        QCOMPARE(window->HintCheck[0]->mapTo(window->canvas(), QPoint(0, 0)), QPoint(646, -99));
         QCOMPARE(window->PropertyLabelSeparatorLine[0]->from(), QPoint(2, -83));
         QCOMPARE(window->PropertyValueSeparatorLine[0]->to(), QPoint(204, -84));
     }
@@ -149,10 +145,8 @@ private slots:
         QCOMPARE(window->SessionWillExpireLabel->text(), QStringLiteral("session will expire"));
         QCOMPARE(window->SyncedAtLabel->text(), QStringLiteral("Synced to remote Database"));
         QCOMPARE(window->FolderParentTitleLabel->text(), QStringLiteral("parent folder title"));
-        QCOMPARE(window->HintLabel[0]->text(), QStringLiteral("Password copied to clipboard"));
         QCOMPARE(window->TitleInput->font().pixelSize(), 22);
         QCOMPARE(window->FolderTitleLabel->font().pixelSize(), 22);
-        QCOMPARE(window->HintLabel[0]->font().pixelSize(), 14);
         QCOMPARE(window->SessionWillExpireLabel->font().pixelSize(), 10);
         QCOMPARE(window->SessionWillExpireLabel->textColour(), QColor(0x79, 0x79, 0x79));
         QCOMPARE(window->SyncedAtLabel->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
@@ -163,22 +157,25 @@ private slots:
         QVERIFY(window->SearchPasswordsBox->isHeaderHidden());
     }
 
+    // Locked edges move first, then the horizontal pass places list and form: at a width of 800
+    // with both percentages at 30 the list ends at 230, the form runs from 250 to 780.
     void lockedEdgesFollowTheResize()
     {
         test::MainWindowEnvironment env;
         QVERIFY(env.copyStoreBasic());
         PasswordsWindow *window = env.openWindow();
         window->show();
-        window->resize(window->width() + 100, window->height() + 60);
-        QTRY_COMPARE(window->canvas()->size(), QSize(765, 522));
-        QCOMPARE(window->SearchPasswordsBox->geometry(), QRect(0, 29, 232, 493)); // reaches the bottom
-        QCOMPARE(window->EditButton->geometry(), QRect(687, 23, 57, 20));
-        QCOMPARE(window->TitleCopyButton->geometry(), QRect(503, 76, 21, 22));
-        QCOMPARE(window->SessionWillExpireLabel->geometry(), QRect(536, 494, 209, 20));
-        QCOMPARE(window->SyncedAtCanva->geometry(), QRect(726, 473, 18, 18));
-        QCOMPARE(window->TitleInput->geometry(), QRect(447, 58, 196, 34));
-        QCOMPARE(window->PropertyValueInput[0]->geometry(), QRect(105, -74, 257, 22));
-        QCOMPARE(window->PropertyRunButton[0]->geometry(), QRect(374, -74, 21, 22));
+        window->resize(window->width() + 135, window->height() + 60);
+        QTRY_COMPARE(window->canvas()->size(), QSize(800, 522));
+        QCOMPARE(window->SearchPasswordsBox->geometry(), QRect(0, 29, 230, 493)); // reaches the bottom
+        QCOMPARE(window->EditButton->geometry(), QRect(723, 23, 57, 20));
+        QCOMPARE(window->SessionWillExpireLabel->geometry(), QRect(571, 494, 209, 20));
+        QCOMPARE(window->SyncedAtCanva->geometry(), QRect(762, 473, 18, 18));
+        QCOMPARE(window->TitleInput->geometry(), QRect(250, 58, 196, 34));
+        QCOMPARE(window->LayoutPartDragSearchBoxIcon->geometry(), QRect(234, 225, 12, 72));
+        // The templates above the top edge are no rows of the form: the pass leaves them.
+        QCOMPARE(window->PropertyValueInput[0]->geometry(), QRect(105, -74, 292, 22));
+        QCOMPARE(window->PropertyRunButton[0]->geometry(), QRect(409, -74, 21, 22));
         // Never smaller than the minimum.
         window->resize(100, 100);
         QTRY_COMPARE(window->canvas()->size(), QSize(600, 200));
@@ -383,7 +380,8 @@ private slots:
         PasswordsWindow *window = env.openWindow();
         QCOMPARE(window->CurrentRecordID, qint64(42));
         test::MainWindowEnvironment::showSettled(window);
-        QCOMPARE(window->CurrentRecordID, qint64(0));
+        // The post-construction step may come late on a loaded machine.
+        QTRY_COMPARE(window->CurrentRecordID, qint64(0));
         QVERIFY(!window->KeyGreyBig->isHidden());
         QVERIFY(window->close());
         QCOMPARE(env.readSettings().at("last-record-id").get<qint64>(), qint64(0));

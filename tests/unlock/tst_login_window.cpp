@@ -43,6 +43,21 @@ bool comesToRest(const QWidget *field, int left)
     return still >= 10;
 }
 
+// Records the left edge of a widget each time it moves.
+class MoveRecorder : public QObject {
+public:
+    explicit MoveRecorder(QWidget *widget) { widget->installEventFilter(this); }
+    QList<int> lefts;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Move)
+            lefts.append(static_cast<QWidget *>(watched)->x());
+        return false;
+    }
+};
+
 } // namespace
 
 class LoginWindowTest : public QObject {
@@ -129,23 +144,16 @@ private slots:
     {
         UnlockEnvironment env;
         LoginWindow *login = LoginWindow::instance();
+        // Every place the field takes is recorded as it moves: sampling by time misses the
+        // short swing on a busy machine.
+        MoveRecorder moves(login->MasterPasswordInput);
         login->LoginButton->click();
         QVERIFY(login->ProgressWheel1->isVisible());
-        QTRY_VERIFY(login->MasterPasswordInput->x() < 20);
+        QTRY_VERIFY(!moves.lefts.isEmpty());
         QVERIFY(!login->ProgressWheel1->isVisible());
         // With nothing typed it swings out to the left once and rests the first time it is back.
-        int lowest = 20;
-        int highest = 20;
-        QElapsedTimer waited;
-        waited.start();
-        do {
-            QTest::qWait(1);
-            lowest = std::min(lowest, login->MasterPasswordInput->x());
-            highest = std::max(highest, login->MasterPasswordInput->x());
-        } while (waited.elapsed() < 2000 && login->MasterPasswordInput->x() != 20);
-        QCOMPARE(lowest, 12);
-        QCOMPARE(highest, 20);
         QVERIFY(comesToRest(login->MasterPasswordInput, 20));
+        QCOMPARE(moves.lefts, (QList<int>{18, 16, 14, 12, 14, 16, 18, 20}));
         QVERIFY(env.messages.isEmpty());
         QCOMPARE(QDir(env.path()).entryList(QDir::Files), QStringList());
         QCOMPARE(LoginWindow::current(), login);

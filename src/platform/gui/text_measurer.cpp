@@ -32,7 +32,10 @@ double QtTextMeasurer::wrappedHeight(const QString &text, const FontSpec &font, 
     const QFont qfont = qtFont(font);
     if (text.isEmpty())
         return QFontMetricsF(qfont).height();
-    QTextLayout layout(text, qfont);
+    // A text layout breaks lines only at line separators: each line end of the text becomes one.
+    QString laidOut = text;
+    laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(laidOut, qfont);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);

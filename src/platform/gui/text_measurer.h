@@ -21,7 +21,7 @@ public:
     // The width of `text` set on one line, in pixels; 0 for the empty text.
     virtual double lineWidth(const QString &text, const FontSpec &font) const = 0;
     // The height of `text` wrapped at `width` pixels (words first, then anywhere), in pixels;
-    // the empty text is one line high.
+    // each line end starts a new line, and the empty text is one line high.
     virtual double wrappedHeight(const QString &text, const FontSpec &font, double width) const = 0;
 };
 

@@ -1,0 +1,115 @@
+#include "mainwindow/positions.h"
+
+#include "browser/search_passwords_box.h"
+#include "mainwindow/control_metrics.h"
+#include "mainwindow/passwords_window.h"
+#include "platform/gui/screen.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+
+namespace ostrelle {
+
+using namespace mainwindow;
+
+namespace {
+
+// The list's rows as it shows them: a folder's rows follow it only while it is expanded.
+void appendShownRows(const QTreeWidgetItem *row, int depth, std::vector<ListRowText> &rows)
+{
+    if (row->isHidden())
+        return;
+    rows.push_back({row->text(0), depth, row->font(0).bold()});
+    if (!row->isExpanded())
+        return;
+    for (int i = 0; i < row->childCount(); ++i)
+        appendShownRows(row->child(i), depth + 1, rows);
+}
+
+template <typename Control>
+QString textOf(const Control *control)
+{
+    return control ? control->text() : QString();
+}
+
+} // namespace
+
+FittingInput Positions::fittingInput() const
+{
+    FittingInput input;
+    input.window = win->contentGeometry();
+    input.minimumWidth = win->canvas()->minimumWidth();
+    QList<QRect> screens;
+    for (const QScreen *screen : QGuiApplication::screens())
+        screens << screen->geometry();
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    input.screen = fittingScreen(input.window, screens, primary ? primary->geometry() : QRect());
+    input.searchBoxPercent = win->search_passwords_box_percent;
+    input.formLabelsPercent = win->FormLabelsPercent;
+
+    const ostrelle::SearchPasswordsBox *list = win->SearchPasswordsBox;
+    input.listFont = fontSpecOf(list->font());
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        appendShownRows(list->topLevelItem(i), 0, input.listRows);
+
+    // A password row's value input holds the real characters behind its mask: they are
+    // measured here and go nowhere else.
+    for (const qint64 index : win->PropertiesOrder)
+        input.rows.push_back({win->PropertyTypes.value(index), textOf(win->PropertyLabel[index]),
+                              textOf(win->PropertyValueInput[index])});
+    input.labelFont = fontSpecOf(win->PropertyLabel[0]->font());
+    input.valueFont = fontSpecOf(win->PropertyValueInput[0]->font());
+    input.titleText = win->TitleLabel->text();
+    input.titleFont = fontSpecOf(win->TitleLabel->font());
+    input.descriptionLabelText = win->DescriptionLabel->text();
+    input.descriptionLabelFont = fontSpecOf(win->DescriptionLabel->font());
+    input.descriptionHasText = !win->DescriptionInput->toPlainText().isEmpty();
+    return input;
+}
+
+void Positions::set_window_widths()
+{
+    const Fitting fitting = fitWidths(fittingInput(), *m_measurer);
+    win->FormLabelsPercent = fitting.formLabelsPercent;
+    win->search_passwords_box_percent = fitting.searchBoxPercent;
+    QRect content = win->contentGeometry();
+    content.setWidth(fitting.windowWidth);
+    win->setContentGeometry(content);
+    if (fitting.rightEdge) {
+        // The width as the window took it, which its minimum or the screen may have changed.
+        content = win->contentGeometry();
+        content.moveLeft(*fitting.rightEdge - content.width());
+        win->setContentGeometry(content);
+    }
+    win->set_form_widths();
+    platform::constrainWindowToScreen(win);
+}
+
+void Positions::adjust_withs_to_required_min(qint64, qint64 labelsMin, qint64 valuesMin)
+{
+    const Percentages next =
+        requiredMinPercentages(win->canvas()->width(), {win->search_passwords_box_percent, win->FormLabelsPercent},
+                               int(labelsMin), int(valuesMin));
+    win->search_passwords_box_percent = next.searchBox;
+    win->FormLabelsPercent = next.formLabels;
+    win->set_form_widths();
+}
+
+double Positions::text_width(const QString &text, const QObject *control) const
+{
+    const auto *label = qobject_cast<const QLabel *>(control);
+    if (!label)
+        return 0;
+    return measuredTextWidth(*m_measurer, text, fontSpecOf(label->font()));
+}
+
+qint64 Positions::text_height(const QString &text, qint64 size, const QString &fontName, bool bold,
+                              qint64 width) const
+{
+    // An empty family and a size of 0 stand for the default font's.
+    const platform::FontSpec font{fontName, size == -1 ? 0.0 : double(size), bold};
+    return measuredTextHeight(*m_measurer, text, font, int(width));
+}
+
+} // namespace ostrelle
