@@ -108,10 +108,11 @@ BENCHMARK(BM_FolderViewRebuild)->Unit(benchmark::kMillisecond);
 
 // Search terms by the number of hits: 111 ("Record 12": 12, 120-129, 1200-1299), 1,111
 // ("Record 7") and all 10,000 ("Record").
+const QStringList kTerms{QStringLiteral("Record 12"), QStringLiteral("Record 7"), QStringLiteral("Record")};
+
 void BM_TitleSearch(benchmark::State &state)
 {
-    static const QStringList terms{QStringLiteral("Record 12"), QStringLiteral("Record 7"), QStringLiteral("Record")};
-    const QString term = terms.at(state.range(0));
+    const QString term = kTerms.at(state.range(0));
     BenchStore &bench = benchStore();
     const browser::FolderTree tree = browser::FolderTree::build(browser::FolderTree::readRows(bench.db()));
     qsizetype rows = 0;
@@ -125,8 +126,6 @@ void BM_TitleSearch(benchmark::State &state)
     state.SetLabel(term.toStdString());
 }
 BENCHMARK(BM_TitleSearch)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-
-const QStringList kTerms{QStringLiteral("Record 12"), QStringLiteral("Record 7"), QStringLiteral("Record")};
 
 void BM_TitleSearchQuery(benchmark::State &state)
 {
@@ -194,33 +193,6 @@ void BM_SearchKeyRelease(benchmark::State &state)
     state.SetLabel(term.toStdString());
 }
 BENCHMARK(BM_SearchKeyRelease)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-
-void BM_Variant(benchmark::State &state)
-{
-    static const char *statements[] = {
-        "SELECT ID, title, folder_id, position FROM Passwords WHERE title LIKE ? ORDER BY position ASC;",
-        "SELECT ID, title, folder_id, position FROM Passwords WHERE title LIKE ?;",
-        "SELECT ID FROM Passwords WHERE title LIKE ?;",
-        "SELECT COUNT(*) FROM Passwords WHERE title LIKE ?;",
-        "SELECT COUNT(*) FROM Passwords;",
-        "SELECT ID, title, folder_id FROM Passwords WHERE title LIKE ? ORDER BY position ASC;",
-    };
-    BenchStore &bench = benchStore();
-    const bool readText = state.range(1) != 0;
-    for (auto _ : state) {
-        sql::Statement q = bench.db().prepare(statements[state.range(0)]);
-        if (state.range(0) != 4)
-            q.bind(1, QStringLiteral("%Record%"));
-        qint64 n = 0;
-        while (q.step()) {
-            n += q.int64(0);
-            if (readText && state.range(0) <= 1)
-                benchmark::DoNotOptimize(q.text(1));
-        }
-        benchmark::DoNotOptimize(n);
-    }
-}
-BENCHMARK(BM_Variant)->Args({0, 1})->Args({0, 0})->Args({1, 1})->Args({1, 0})->Args({2, 0})->Args({3, 0})->Args({4, 0})->Args({5,1})->Unit(benchmark::kMillisecond);
 
 } // namespace
 
