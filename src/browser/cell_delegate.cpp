@@ -35,7 +35,11 @@ void CellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
     initStyleOption(&cellOption, index);
     const QWidget *widget = cellOption.widget;
     QStyle *style = widget ? widget->style() : QApplication::style();
-    const QRect textPlace = style->subElementRect(QStyle::SE_ItemViewItemText, &cellOption, widget);
+    // The list's own drawing keeps a margin inside the text area on either side; the planned
+    // pieces start where its text would.
+    const int textMargin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect textPlace = style->subElementRect(QStyle::SE_ItemViewItemText, &cellOption, widget)
+                                .adjusted(textMargin, 0, -textMargin, 0);
     const bool selected = cellOption.state & QStyle::State_Selected;
     const QPalette::ColorGroup group = !(cellOption.state & QStyle::State_Enabled) ? QPalette::Disabled
                                        : (cellOption.state & QStyle::State_Active) ? QPalette::Active

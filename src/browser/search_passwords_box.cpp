@@ -11,6 +11,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 namespace ostrelle {
 
 const QString SearchPasswordsBox::kDragMimeType = QStringLiteral("application/x-ostrelle-list-row");
@@ -405,6 +407,10 @@ void SearchPasswordsBox::dragMoveEvent(QDragMoveEvent *event)
         return;
     }
     QTreeWidget::dragMoveEvent(event);
+    // The tree view refuses a row dropped onto itself or into its own subtree. Such a drop still
+    // reaches the move, which keeps a row dropped in its own place there and refuses a folder
+    // dropped into itself with a message.
+    event->accept();
     if (DragOverRow)
         platform::guarded(DragOverRow);
 }
@@ -431,6 +437,23 @@ std::pair<int, int> SearchPasswordsBox::dropRows(int targetRow, DropPlace place)
     return {lastRowOfSubtree(targetRow), parentRow};
 }
 
+SearchPasswordsBox::DropPlace SearchPasswordsBox::dropPlaceAt(const QPoint &point) const
+{
+    const int target = rowAt(point.x(), point.y());
+    if (target < 0)
+        return DropPlace::EmptyArea;
+    // The edge band of the tree view's own drop indicator.
+    const QRect rect = visualItemRect(itemAtRow(target));
+    const int margin = std::clamp(static_cast<int>(rect.height() / 5.5), 2, 12);
+    if (point.y() - rect.top() < margin)
+        return DropPlace::Above;
+    if (rect.bottom() - point.y() < margin)
+        return DropPlace::Below;
+    if (isFolderRow(target))
+        return DropPlace::Onto;
+    return point.y() < rect.center().y() ? DropPlace::Above : DropPlace::Below;
+}
+
 void SearchPasswordsBox::dropEvent(QDropEvent *event)
 {
     if (!isOwnDrag(event)) {
@@ -439,17 +462,7 @@ void SearchPasswordsBox::dropEvent(QDropEvent *event)
     }
     const QString text = QString::fromUtf8(event->mimeData()->data(kDragMimeType));
     const QPoint at = event->position().toPoint();
-    const int target = rowAt(at.x(), at.y());
-    DropPlace place = DropPlace::EmptyArea;
-    if (target >= 0) {
-        switch (dropIndicatorPosition()) {
-        case AboveItem: place = DropPlace::Above; break;
-        case BelowItem: place = DropPlace::Below; break;
-        case OnItem: place = DropPlace::Onto; break;
-        case OnViewport: break;
-        }
-    }
-    const auto [dropRow, parentRow] = dropRows(target, place);
+    const auto [dropRow, parentRow] = dropRows(rowAt(at.x(), at.y()), dropPlaceAt(at));
     event->setDropAction(Qt::MoveAction);
     event->accept();
     stopAutoScroll();

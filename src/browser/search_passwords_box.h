@@ -80,6 +80,10 @@ public:
     // lands first inside that folder; a drop below an open folder lands after its last row.
     enum class DropPlace { Above, Below, Onto, EmptyArea };
     std::pair<int, int> dropRows(int targetRow, DropPlace place) const;
+    // Where a drop at a point of the viewport stands against the row under it: near its top
+    // or bottom edge above or below it, in between onto it (a folder row only; a record row
+    // counts as above or below by its halves), and below the last row the empty area.
+    DropPlace dropPlaceAt(const QPoint &point) const;
 
     // --- Events, hooked by the window's design ------------------------------------------------
 

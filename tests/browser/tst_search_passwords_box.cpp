@@ -127,6 +127,36 @@ private slots:
         QCOMPARE(parent, parentRow);
     }
 
+    // A point near a row's top or bottom edge drops above or below it, in between onto a
+    // folder row or by the halves of a record row; below the last row into the empty area.
+    void dropPlaceAt_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("dy"); // from the row's top; -1 below the last row
+        QTest::addColumn<SearchPasswordsBox::DropPlace>("place");
+        using Place = SearchPasswordsBox::DropPlace;
+        QTest::newRow("folder, top edge") << 5 << 2 << Place::Above;
+        QTest::newRow("folder, middle") << 5 << 11 << Place::Onto;
+        QTest::newRow("folder, bottom edge") << 5 << 20 << Place::Below;
+        QTest::newRow("record, upper half") << 6 << 7 << Place::Above;
+        QTest::newRow("record, lower half") << 6 << 14 << Place::Below;
+        QTest::newRow("below the last row") << 6 << -1 << Place::EmptyArea;
+    }
+
+    void dropPlaceAt()
+    {
+        QFETCH(int, row);
+        QFETCH(int, dy);
+        QFETCH(SearchPasswordsBox::DropPlace, place);
+        SearchPasswordsBox list(nullptr);
+        list.resize(300, 400);
+        list.appendRows(exampleRows());
+        const QRect rect = list.visualItemRect(list.itemAtRow(row));
+        QCOMPARE(rect.height(), SearchPasswordsBox::kRowHeight);
+        const QPoint point(rect.center().x(), dy < 0 ? rect.bottom() + 40 : rect.top() + dy);
+        QCOMPARE(list.dropPlaceAt(point), place);
+    }
+
     // The plan's pieces are drawn where it says, in its colours; a cell without a
     // plan is the list's own.
     void cellPaintedFromThePlan()
