@@ -187,7 +187,7 @@ private slots:
     void moveWithinAFolder()
     {
         store().folder(9, QStringLiteral("Bank"), -1, 0);
-        const qint64 a = store().record(QStringLiteral("A"), 9, 0);
+        store().record(QStringLiteral("A"), 9, 0);
         store().record(QStringLiteral("B"), 9, 1);
         const qint64 m = store().record(QStringLiteral("M"), 9, 2);
         store().record(QStringLiteral("D"), 9, 3);
@@ -199,7 +199,6 @@ private slots:
         QCOMPARE(m_host->hints, (QStringList{"password moved", "password moved"}));
         QCOMPARE(m_host->currentFolder, 9);
         QCOMPARE(m_host->refreshes, 2);
-        Q_UNUSED(a)
     }
 
     // To the top level: folder_id NULL; only the records whose folder_id is NULL or below 1 are
@@ -264,7 +263,7 @@ private slots:
         store().folder(9, QStringLiteral("Bank"), -1, 0);
         store().folder(3, QStringLiteral("Work"), -1, 1);
         store().record(QStringLiteral("A"), 9, 0);
-        const qint64 b = store().record(QStringLiteral("B"), 9, 1);
+        store().record(QStringLiteral("B"), 9, 1);
         const qint64 moved = store().record(QStringLiteral("Moved"), 3, 0);
         m_folders->load();
         store().db().exec("CREATE TEMP TRIGGER refuse BEFORE UPDATE OF position ON Passwords "
@@ -276,7 +275,6 @@ private slots:
         QCOMPARE(recordsIn(3), QStringList{"Moved 0"});
         QVERIFY(m_host->hints.isEmpty());
         QCOMPARE(m_host->refreshes, 0);
-        Q_UNUSED(b)
     }
 };
 
