@@ -31,6 +31,10 @@ sql::Connection &Folders::db()
 
 void Folders::load()
 {
+    // Every unlocked store has its database open; with a stand-in store that has none there is
+    // nothing to read, and the tree stays empty.
+    if (!m_db)
+        return;
     QStringList problems;
     FolderTree loaded = FolderTree::build(FolderTree::readRows(db()), &problems);
     for (const QString &problem : problems)

@@ -29,7 +29,7 @@ public:
 
     // Reads table Folders into a new tree, shows a message box for every folder whose walk up
     // met a cycle, then replaces the tree. On a database error the old tree stays; the error
-    // propagates.
+    // propagates. Without a connection nothing is read.
     void load();
 
     // The loaded tree (the folder cache and the child order); replaced whole by every load.

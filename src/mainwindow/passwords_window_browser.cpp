@@ -69,6 +69,9 @@ void PasswordsWindow::refresh_folder_view()
     SearchPasswordsBox->setRowDragging(true);
     SearchPasswordsBox->setRowsExpandable(true);
     SearchPasswordsBox->removeAllRows();
+    // Every unlocked store has its database open; a stand-in store without one lists nothing.
+    if (!LocalDBConnection)
+        return;
     const QList<browser::ListRow> rows = browser::folderViewRows(
         folders->tree(), browser::readRecordRows(*LocalDBConnection), CurrentFolderID, CurrentRecordID);
     RaisedFlag quiet(BlockTriggers);
