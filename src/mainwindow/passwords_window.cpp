@@ -21,6 +21,8 @@
 #include "platform/gui/error_boundary.h"
 #include "platform/gui/screen.h"
 #include "store/credential.h"
+#include "transfer/export_window.h"
+#include "transfer/import_window.h"
 #include "unlock/login_window.h"
 
 #include <QApplication>
@@ -300,18 +302,6 @@ bool PasswordsWindow::_WindowToFront_Action()
     return true;
 }
 
-// Refused while the form holds changes, which the import's merge could not keep.
-bool PasswordsWindow::_PasswordsImport_Action()
-{
-    if (form_status_changed()) {
-        platform::Dialogs::message(this, QStringLiteral("you have unsaved changes"));
-        return false;
-    }
-    clear_form();
-    // The import window opens here, modal over this window, once it exists.
-    return true;
-}
-
 // The generator in menu mode: it generates and copies, and fills no row.
 bool PasswordsWindow::_PasswordsPasswordgenerator_Action()
 {
@@ -319,7 +309,25 @@ bool PasswordsWindow::_PasswordsPasswordgenerator_Action()
     return true;
 }
 
-// The windows that these items open do not exist yet.
-bool PasswordsWindow::_PasswordsExport_Action() { return true; }
+// The open export sheet, or a new one with a new key.
+bool PasswordsWindow::_PasswordsExport_Action()
+{
+    ExportWindow::openSheet(this);
+    return true;
+}
+
+// A new import sheet each time, over a cleared form: unsaved changes are never dropped here.
+bool PasswordsWindow::_PasswordsImport_Action()
+{
+    if (form_status_changed()) {
+        platform::Dialogs::message(this, QStringLiteral("you have unsaved changes"));
+        return false;
+    }
+    clear_form();
+    auto *sheet = new ImportWindow(this);
+    sheet->PasswordsWindowInstance = this;
+    sheet->open();
+    return true;
+}
 
 } // namespace ostrelle
