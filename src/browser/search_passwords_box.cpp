@@ -106,6 +106,13 @@ SearchPasswordsBox::SearchPasswordsBox(QWidget *parent)
     connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *item) { expansionChanged(item, false); });
 }
 
+// The tree view's own destruction resets its model after this part of the object is gone: the
+// row bookkeeping must not hear of it then.
+SearchPasswordsBox::~SearchPasswordsBox()
+{
+    disconnect(model(), nullptr, this, nullptr);
+}
+
 // --- Rows ----------------------------------------------------------------------------------------
 
 const QList<QTreeWidgetItem *> &SearchPasswordsBox::rows() const

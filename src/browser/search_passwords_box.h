@@ -28,6 +28,7 @@ public:
     static const QString kDragMimeType;
 
     explicit SearchPasswordsBox(QWidget *parent);
+    ~SearchPasswordsBox() override;
 
     // --- Rows ------------------------------------------------------------------------------
 
