@@ -4,12 +4,18 @@
 //     with the current folder five levels deep                          goal < 50 ms
 //   title search: the query, the result tree and its rows (the folder tree as the last load
 //     left it)                                                           goal < 10 ms
+//   the same, split: the query alone, and the result tree with its rows alone
+//   the list: the rows of a rebuild or a search put into the record list widget (offscreen),
+//     and the whole search of a key release: query, rows and the list
 #include "../tests/store/store_builder.h"
 #include "browser/folder_tree.h"
 #include "browser/folder_view.h"
+#include "browser/search_passwords_box.h"
 #include "browser/title_search.h"
 #include "store/credential.h"
 #include "store/sqlite.h"
+
+#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -102,10 +108,11 @@ BENCHMARK(BM_FolderViewRebuild)->Unit(benchmark::kMillisecond);
 
 // Search terms by the number of hits: 111 ("Record 12": 12, 120-129, 1200-1299), 1,111
 // ("Record 7") and all 10,000 ("Record").
+const QStringList kTerms{QStringLiteral("Record 12"), QStringLiteral("Record 7"), QStringLiteral("Record")};
+
 void BM_TitleSearch(benchmark::State &state)
 {
-    static const QStringList terms{QStringLiteral("Record 12"), QStringLiteral("Record 7"), QStringLiteral("Record")};
-    const QString term = terms.at(state.range(0));
+    const QString term = kTerms.at(state.range(0));
     BenchStore &bench = benchStore();
     const browser::FolderTree tree = browser::FolderTree::build(browser::FolderTree::readRows(bench.db()));
     qsizetype rows = 0;
@@ -120,6 +127,85 @@ void BM_TitleSearch(benchmark::State &state)
 }
 BENCHMARK(BM_TitleSearch)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+void BM_TitleSearchQuery(benchmark::State &state)
+{
+    const QString term = kTerms.at(state.range(0));
+    BenchStore &bench = benchStore();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(browser::searchTitles(bench.db(), term));
+    state.SetLabel(term.toStdString());
+}
+BENCHMARK(BM_TitleSearchQuery)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_TitleSearchRows(benchmark::State &state)
+{
+    const QString term = kTerms.at(state.range(0));
+    BenchStore &bench = benchStore();
+    const browser::FolderTree tree = browser::FolderTree::build(browser::FolderTree::readRows(bench.db()));
+    const QList<browser::RecordRow> hits = browser::searchTitles(bench.db(), term);
+    for (auto _ : state) {
+        const browser::SearchResult result = browser::buildSearchResult(tree, hits);
+        benchmark::DoNotOptimize(browser::searchRows(tree, result, term));
+    }
+    state.SetLabel(term.toStdString());
+}
+BENCHMARK(BM_TitleSearchRows)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The rows of a search (or, for -1, of the rebuild) put into an empty list.
+void BM_ListInsert(benchmark::State &state)
+{
+    BenchStore &bench = benchStore();
+    const browser::FolderTree tree = browser::FolderTree::build(browser::FolderTree::readRows(bench.db()));
+    QList<browser::ListRow> rows;
+    if (state.range(0) < 0) {
+        rows = browser::folderViewRows(tree, browser::readRecordRows(bench.db()), bench.deepestFolder,
+                                       bench.currentRecord);
+        state.SetLabel("folder view");
+    } else {
+        const QString term = kTerms.at(state.range(0));
+        rows = browser::searchRows(tree, browser::buildSearchResult(tree, browser::searchTitles(bench.db(), term)), term)
+                   .rows;
+        state.SetLabel(term.toStdString());
+    }
+    SearchPasswordsBox list(nullptr);
+    list.resize(232, 433);
+    for (auto _ : state) {
+        list.removeAllRows();
+        list.appendRows(rows);
+    }
+    state.counters["rows"] = static_cast<double>(rows.size());
+}
+BENCHMARK(BM_ListInsert)->Arg(-1)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// A key release in the search field: the query, the result tree, and the list emptied and filled.
+void BM_SearchKeyRelease(benchmark::State &state)
+{
+    const QString term = kTerms.at(state.range(0));
+    BenchStore &bench = benchStore();
+    const browser::FolderTree tree = browser::FolderTree::build(browser::FolderTree::readRows(bench.db()));
+    SearchPasswordsBox list(nullptr);
+    list.resize(232, 433);
+    for (auto _ : state) {
+        list.removeAllRows();
+        const browser::SearchResult result = browser::buildSearchResult(tree, browser::searchTitles(bench.db(), term));
+        list.appendRows(browser::searchRows(tree, result, term).rows);
+    }
+    state.SetLabel(term.toStdString());
+}
+BENCHMARK(BM_SearchKeyRelease)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+// The list needs an application; it runs offscreen unless told otherwise.
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,5 +1,6 @@
 #include "browser/folders.h"
 
+#include "browser/drag_drop.h"
 #include "browser/find.h"
 #include "store/row_support.h"
 #include "store/sqlite.h"
@@ -30,21 +31,15 @@ sql::Connection &Folders::db()
 
 void Folders::load()
 {
+    // Every unlocked store has its database open; with a stand-in store that has none there is
+    // nothing to read, and the tree stays empty.
+    if (!m_db)
+        return;
     QStringList problems;
     FolderTree loaded = FolderTree::build(FolderTree::readRows(db()), &problems);
     for (const QString &problem : problems)
         m_host.showMessage(problem);
     m_tree = std::move(loaded);
-}
-
-void Folders::constrain_current_folder_to_current_item()
-{
-    const qint64 record = m_host.currentRecordId();
-    if (record < 1)
-        return;
-    sql::Statement query = db().prepare("SELECT folder_id FROM Passwords WHERE ID = ?;");
-    query.bind(1, record);
-    m_host.setCurrentFolderId(query.step() ? query.int64(0) : 0);
 }
 
 ChildrenCount Folders::children_count(qint64 id)
@@ -82,6 +77,79 @@ std::optional<FolderRow> Folders::find(qint64 id)
 SearchResult Folders::path_json(const QList<RecordRow> &hits) const
 {
     return buildSearchResult(m_tree, hits);
+}
+
+namespace {
+
+// The statements of a move, fixed text for each kind: the parent column, the moved row's parent
+// change, its siblings in position order (under a parent, or at the top level) and a position.
+struct MoveStatements {
+    const char *readParent;
+    const char *writeParent;
+    const char *siblingsUnder;
+    const char *siblingsAtTop;
+    const char *writePosition;
+};
+
+const MoveStatements kRecordMove{
+    "SELECT folder_id FROM Passwords WHERE ID = ?;",
+    "UPDATE Passwords SET folder_id = ? WHERE ID = ?;",
+    "SELECT ID FROM Passwords WHERE folder_id = ? ORDER BY position ASC;",
+    "SELECT ID FROM Passwords WHERE folder_id IS NULL OR folder_id < 1 ORDER BY position ASC;",
+    "UPDATE Passwords SET position = ? WHERE ID = ?;",
+};
+
+const MoveStatements kFolderMove{
+    "SELECT parent_id FROM Folders WHERE ID = ?;",
+    "UPDATE Folders SET parent_id = ? WHERE ID = ?;",
+    "SELECT ID FROM Folders WHERE parent_id = ? ORDER BY position ASC;",
+    "SELECT ID FROM Folders WHERE parent_id IS NULL OR parent_id < 1 ORDER BY position ASC;",
+    "UPDATE Folders SET position = ? WHERE ID = ?;",
+};
+
+// A parent below 1 is the top level.
+qint64 parentOrTop(qint64 parent)
+{
+    return parent < 1 ? 0 : parent;
+}
+
+} // namespace
+
+void Folders::move_and_order(qint64 id, qint64 parent, qint64 position, RowKind kind)
+{
+    if (kind == RowKind::Folder && (parent == id || m_tree.iam_in_path(parent, id))) {
+        m_host.showMessage(QStringLiteral("ERROR: parent-ID equals folder-ID"));
+        return;
+    }
+    const MoveStatements &statements = kind == RowKind::Folder ? kFolderMove : kRecordMove;
+    try {
+        sql::Transaction transaction(db());
+        sql::Statement readParent = db().prepare(statements.readParent);
+        readParent.bind(1, id);
+        if (!readParent.step())
+            return;
+        const bool fromAnotherParent = parentOrTop(readParent.int64(0)) != parentOrTop(parent);
+        db().prepare(statements.writeParent)
+            .bind(1, parent >= 1 ? std::optional<qint64>(parent) : std::nullopt)
+            .bind(2, id)
+            .run();
+
+        sql::Statement siblings = db().prepare(parent >= 1 ? statements.siblingsUnder : statements.siblingsAtTop);
+        if (parent >= 1)
+            siblings.bind(1, parent);
+        QList<qint64> order;
+        while (siblings.step())
+            order.append(siblings.int64(0));
+        for (const auto &[sibling, number] : renumberSiblings(order, id, position, fromAnotherParent))
+            db().prepare(statements.writePosition).bind(1, number).bind(2, sibling).run();
+        transaction.commit();
+    } catch (const sql::DatabaseError &error) {
+        m_host.showMessage(QStringLiteral("DB Error: ") + error.message());
+        return;
+    }
+    m_host.show_hint(kindText(kind) + QStringLiteral(" moved"), false, 30);
+    m_host.setCurrentFolderId(parent);
+    m_host.refresh_folder_view();
 }
 
 void Folders::clear_cache(bool all)

@@ -29,16 +29,11 @@ public:
 
     // Reads table Folders into a new tree, shows a message box for every folder whose walk up
     // met a cycle, then replaces the tree. On a database error the old tree stays; the error
-    // propagates.
+    // propagates. Without a connection nothing is read.
     void load();
 
     // The loaded tree (the folder cache and the child order); replaced whole by every load.
     const FolderTree &tree() const { return m_tree; }
-
-    // Sets the current folder to the folder of the record in the form, read from the record's
-    // row without decrypting it: 0 for a record at the top level or no longer stored. Nothing
-    // happens when no record is in the form.
-    void constrain_current_folder_to_current_item();
 
     // Counts the folder's child folders and records in the database.
     ChildrenCount children_count(qint64 id);
@@ -56,6 +51,14 @@ public:
 
     // True when folder b is folder a or one of a's ancestors (see FolderTree::iam_in_path).
     bool iam_in_path(qint64 a, qint64 b) const { return m_tree.iam_in_path(a, b); }
+
+    // Moves the record or folder `id` under `parent` (below 1: the top level, stored as NULL) and
+    // gives it `position` among its siblings of its kind, whose positions are written anew; all
+    // of it in one transaction. Then the hint "<kind> moved", the parent becomes the current
+    // folder and the folder view is rebuilt. A folder that would become its own parent or lie
+    // inside its own subtree is refused with a message, and a database error is rolled back and
+    // shown as a message: in both cases nothing is written and nothing else happens.
+    void move_and_order(qint64 id, qint64 parent, qint64 position, RowKind kind);
 
     // Empties the type-ahead highlights; the argument has no effect.
     void clear_cache(bool all);

@@ -18,8 +18,6 @@ namespace ostrelle::browser {
 
 // The colour of a match on a row that is not selected.
 inline const QColor kMatchColour{0x24, 0x65, 0xD9};
-// Text is drawn on one line with its baseline this far below the top of the 22-pixel row.
-inline constexpr double kTextBaseline = 16;
 
 // The cell as the list hands it to the painter.
 struct CellContext {

@@ -1,29 +1,73 @@
 #include "browser/search_passwords_box.h"
 
+#include "browser/cell_delegate.h"
 #include "mainwindow/key_text.h"
 #include "platform/gui/error_boundary.h"
 
+#include <QDrag>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
-#include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace ostrelle {
 
+const QString SearchPasswordsBox::kDragMimeType = QStringLiteral("application/x-ostrelle-list-row");
+
 namespace {
 
-// Every row has the list's default height.
-class RowHeightDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+constexpr int kTitle = 0;
+constexpr int kId = 1;
+constexpr int kKind = 2;
 
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.setHeight(SearchPasswordsBox::kRowHeight);
-        return size;
+QTreeWidgetItem *makeItem(const browser::ListRow &row)
+{
+    auto *item = new QTreeWidgetItem(
+        QStringList{row.title, QString::number(row.id), browser::kindText(row.kind)});
+    if (row.kind == browser::RowKind::Folder) {
+        // A collapsed folder has no rows beneath it yet shows that it can be opened.
+        item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+        item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled);
+    } else {
+        item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
+        item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled | Qt::ItemNeverHasChildren);
     }
-};
+    return item;
+}
+
+int depthOf(const QTreeWidgetItem *item)
+{
+    int depth = 0;
+    for (const QTreeWidgetItem *parent = item->parent(); parent; parent = parent->parent())
+        ++depth;
+    return depth;
+}
+
+// Items for rows in pre-order whose shallowest depth is `baseDepth`: rows at that depth are the
+// returned roots, each deeper row goes beneath the nearest row above it that is one level up.
+// `made` receives every item with its row.
+QList<QTreeWidgetItem *> buildItems(const QList<browser::ListRow> &rows, int baseDepth,
+                                    QList<std::pair<QTreeWidgetItem *, const browser::ListRow *>> &made)
+{
+    QList<QTreeWidgetItem *> roots;
+    QList<QTreeWidgetItem *> open; // open[d]: the last item at depth baseDepth + d
+    made.reserve(made.size() + rows.size());
+    for (const browser::ListRow &row : rows) {
+        QTreeWidgetItem *item = makeItem(row);
+        made.append({item, &row});
+        const qsizetype level = std::clamp<qsizetype>(row.depth - baseDepth, 0, open.size());
+        if (level == 0)
+            roots.append(item);
+        else
+            open[level - 1]->addChild(item);
+        open.resize(level);
+        open.append(item);
+    }
+    return roots;
+}
 
 } // namespace
 
@@ -36,9 +80,9 @@ SearchPasswordsBox::SearchPasswordsBox(QWidget *parent)
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(QHeaderView::Fixed);
     header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    setColumnHidden(1, true);
-    setColumnHidden(2, true);
-    setItemDelegate(new RowHeightDelegate(this));
+    setColumnHidden(kId, true);
+    setColumnHidden(kKind, true);
+    setItemDelegate(new browser::CellDelegate(this));
     setUniformRowHeights(true);
     setSortingEnabled(false);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -46,20 +90,263 @@ SearchPasswordsBox::SearchPasswordsBox(QWidget *parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setDropIndicatorShown(true);
+    setAutoExpandDelay(-1);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The folder view turns dragging, reordering and expandable rows on; a search turns the
     // first two off again.
-    setDragEnabled(false);
-    setDragDropMode(QAbstractItemView::NoDragDrop);
-    setItemsExpandable(false);
-    setRootIsDecorated(false);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setRowDragging(false);
+    setRowsExpandable(false);
+
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(model(), signal, this, [this] { rowsChanged(); });
+    connect(model(), &QAbstractItemModel::rowsMoved, this, [this] { rowsChanged(); });
+    connect(model(), &QAbstractItemModel::modelReset, this, [this] { rowsChanged(); });
+    connect(model(), &QAbstractItemModel::layoutChanged, this, [this] { rowsChanged(); });
+    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) { expansionChanged(item, true); });
+    connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *item) { expansionChanged(item, false); });
 }
+
+// The tree view's own destruction resets its model after this part of the object is gone: the
+// row bookkeeping must not hear of it then.
+SearchPasswordsBox::~SearchPasswordsBox()
+{
+    disconnect(model(), nullptr, this, nullptr);
+}
+
+// --- Rows ----------------------------------------------------------------------------------------
+
+const QList<QTreeWidgetItem *> &SearchPasswordsBox::rows() const
+{
+    if (m_rowsValid)
+        return m_rows;
+    m_rows.clear();
+    m_rowOfItem.clear();
+    QList<QTreeWidgetItem *> pending; // a stack: the next item last
+    for (int i = topLevelItemCount() - 1; i >= 0; --i)
+        pending.append(topLevelItem(i));
+    while (!pending.isEmpty()) {
+        QTreeWidgetItem *item = pending.takeLast();
+        m_rowOfItem.insert(item, static_cast<int>(m_rows.size()));
+        m_rows.append(item);
+        for (int i = item->childCount() - 1; i >= 0; --i)
+            pending.append(item->child(i));
+    }
+    m_rowsValid = true;
+    return m_rows;
+}
+
+int SearchPasswordsBox::rowCount() const
+{
+    return static_cast<int>(rows().size());
+}
+
+QTreeWidgetItem *SearchPasswordsBox::itemAtRow(int index) const
+{
+    const QList<QTreeWidgetItem *> &all = rows();
+    return index >= 0 && index < all.size() ? all.at(index) : nullptr;
+}
+
+int SearchPasswordsBox::rowOfItem(const QTreeWidgetItem *item) const
+{
+    if (!item)
+        return -1;
+    rows();
+    return m_rowOfItem.value(item, -1);
+}
+
+int SearchPasswordsBox::rowOfIndex(const QModelIndex &index) const
+{
+    return rowOfItem(itemFromIndex(index));
+}
+
+int SearchPasswordsBox::rowAt(int x, int y) const
+{
+    return rowOfItem(itemAt(x, y));
+}
+
+browser::ListRow SearchPasswordsBox::row(int index) const
+{
+    const QTreeWidgetItem *item = itemAtRow(index);
+    if (!item)
+        return {};
+    browser::ListRow row;
+    row.title = item->text(kTitle);
+    row.id = item->text(kId).toLongLong();
+    row.kind = browser::kindFromText(item->text(kKind)).value_or(browser::RowKind::Password);
+    row.depth = depthOf(item);
+    row.expanded = item->isExpanded();
+    row.bold = item->font(kTitle).bold();
+    row.selected = item->isSelected();
+    return row;
+}
+
+QString SearchPasswordsBox::cellText(int row, int column) const
+{
+    const QTreeWidgetItem *item = itemAtRow(row);
+    return item ? item->text(column) : QString();
+}
+
+void SearchPasswordsBox::setCellText(int row, int column, const QString &text)
+{
+    if (QTreeWidgetItem *item = itemAtRow(row))
+        item->setText(column, text);
+}
+
+int SearchPasswordsBox::rowDepth(int row) const
+{
+    const QTreeWidgetItem *item = itemAtRow(row);
+    return item ? depthOf(item) : 0;
+}
+
+bool SearchPasswordsBox::isFolderRow(int row) const
+{
+    return browser::kindFromText(cellText(row, kKind)) == browser::RowKind::Folder;
+}
+
+bool SearchPasswordsBox::isRowExpanded(int row) const
+{
+    const QTreeWidgetItem *item = itemAtRow(row);
+    return item && item->isExpanded();
+}
+
+void SearchPasswordsBox::setRowExpanded(int row, bool expanded)
+{
+    QTreeWidgetItem *item = itemAtRow(row);
+    if (!item || !isFolderRow(row) || item->isExpanded() == expanded)
+        return;
+    item->setExpanded(expanded);
+}
+
+void SearchPasswordsBox::setRowExpandable(int row, bool expandable)
+{
+    if (QTreeWidgetItem *item = itemAtRow(row))
+        item->setChildIndicatorPolicy(expandable ? QTreeWidgetItem::ShowIndicator
+                                                 : QTreeWidgetItem::DontShowIndicator);
+}
+
+bool SearchPasswordsBox::isRowBold(int row) const
+{
+    const QTreeWidgetItem *item = itemAtRow(row);
+    return item && item->font(kTitle).bold();
+}
+
+void SearchPasswordsBox::setRowBold(int row, bool bold)
+{
+    QTreeWidgetItem *item = itemAtRow(row);
+    if (!item || item->font(kTitle).bold() == bold)
+        return;
+    if (bold) {
+        QFont font = this->font();
+        font.setBold(true);
+        item->setFont(kTitle, font);
+    } else {
+        item->setData(kTitle, Qt::FontRole, QVariant());
+    }
+}
+
+int SearchPasswordsBox::selectedRow() const
+{
+    const QList<QTreeWidgetItem *> selected = selectedItems();
+    return selected.isEmpty() ? -1 : rowOfItem(selected.first());
+}
+
+void SearchPasswordsBox::selectRow(int index)
+{
+    if (QTreeWidgetItem *item = itemAtRow(index)) {
+        setCurrentItem(item);
+        item->setSelected(true);
+        return;
+    }
+    clearSelection();
+    // Without a current row the arrow keys start again from the top or the bottom.
+    selectionModel()->clearCurrentIndex();
+}
+
+void SearchPasswordsBox::setRowSelected(int row, bool selected)
+{
+    QTreeWidgetItem *item = itemAtRow(row);
+    if (!item || item->isSelected() == selected)
+        return;
+    if (selected)
+        selectRow(row);
+    else
+        item->setSelected(false);
+}
+
+void SearchPasswordsBox::removeAllRows()
+{
+    clear();
+    rowsChanged();
+}
+
+void SearchPasswordsBox::appendRows(const QList<browser::ListRow> &rows)
+{
+    QList<std::pair<QTreeWidgetItem *, const browser::ListRow *>> made;
+    addTopLevelItems(buildItems(rows, 0, made));
+    rowsChanged();
+    for (const auto &[item, row] : made) {
+        if (row->bold)
+            setRowBold(rowOfItem(item), true);
+    }
+    for (const auto &[item, row] : made) {
+        if (row->expanded && row->kind == browser::RowKind::Folder)
+            item->setExpanded(true);
+    }
+    for (const auto &[item, row] : made) {
+        if (row->selected)
+            selectRow(rowOfItem(item));
+    }
+}
+
+void SearchPasswordsBox::insertChildRows(int row, const QList<browser::ListRow> &rows)
+{
+    QTreeWidgetItem *parent = itemAtRow(row);
+    if (!parent)
+        return;
+    QList<std::pair<QTreeWidgetItem *, const browser::ListRow *>> made;
+    parent->addChildren(buildItems(rows, depthOf(parent) + 1, made));
+    rowsChanged();
+}
+
+void SearchPasswordsBox::setRowDragging(bool on)
+{
+    setDragEnabled(on);
+    setDragDropMode(on ? QAbstractItemView::InternalMove : QAbstractItemView::NoDragDrop);
+    setDefaultDropAction(Qt::MoveAction);
+}
+
+bool SearchPasswordsBox::isRowDragging() const
+{
+    return dragEnabled();
+}
+
+void SearchPasswordsBox::setRowsExpandable(bool on)
+{
+    setItemsExpandable(on);
+    setRootIsDecorated(on);
+}
+
+void SearchPasswordsBox::expansionChanged(QTreeWidgetItem *item, bool expanded)
+{
+    if (!expanded)
+        qDeleteAll(item->takeChildren());
+    const int row = rowOfItem(item);
+    const auto &handler = expanded ? ExpandRow : CollapseRow;
+    if (handler && row >= 0)
+        platform::guarded([&] { handler(row); });
+}
+
+// --- Keys and the mouse --------------------------------------------------------------------------
 
 bool SearchPasswordsBox::event(QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && KeyDown) {
-        const QString key = keyText(*static_cast<QKeyEvent *>(event));
-        if (platform::guarded([&] { return KeyDown(key); })) {
+        const auto *keyEvent = static_cast<QKeyEvent *>(event);
+        const QString key = keyText(*keyEvent);
+        m_shiftHeld = keyEvent->key() == Qt::Key_Backtab || (keyEvent->modifiers() & Qt::ShiftModifier);
+        const bool consumed = platform::guarded([&] { return KeyDown(key); });
+        m_shiftHeld = false;
+        if (consumed) {
             event->accept();
             return true;
         }
@@ -70,11 +357,129 @@ bool SearchPasswordsBox::event(QEvent *event)
 void SearchPasswordsBox::mousePressEvent(QMouseEvent *event)
 {
     const QPoint at = event->position().toPoint();
-    if (MouseDown && platform::guarded([&] { return MouseDown(at.x(), at.y()); })) {
+    m_contextualClick = event->button() == Qt::RightButton;
+    const bool consumed = MouseDown && platform::guarded([&] { return MouseDown(at.x(), at.y()); });
+    m_contextualClick = false;
+    if (consumed) {
         event->accept();
         return;
     }
     QTreeWidget::mousePressEvent(event);
+}
+
+// --- Drag and drop -------------------------------------------------------------------------------
+
+QStringList SearchPasswordsBox::mimeTypes() const
+{
+    return {kDragMimeType};
+}
+
+void SearchPasswordsBox::startDrag(Qt::DropActions)
+{
+    const int row = selectedRow();
+    if (row < 0 || !DragRow)
+        return;
+    const QString text = platform::guarded([&] { return DragRow(row); });
+    if (text.isEmpty())
+        return;
+    auto *carried = new QMimeData;
+    carried->setData(kDragMimeType, text.toUtf8());
+    auto *drag = new QDrag(this);
+    drag->setMimeData(carried);
+    const QRect place = visualItemRect(itemAtRow(row));
+    drag->setPixmap(viewport()->grab(place));
+    drag->setHotSpot(viewport()->mapFromGlobal(QCursor::pos()) - place.topLeft());
+    drag->exec(Qt::MoveAction, Qt::MoveAction);
+}
+
+bool SearchPasswordsBox::isOwnDrag(const QDropEvent *event) const
+{
+    return isRowDragging() && event->source() == this && event->mimeData()
+           && event->mimeData()->hasFormat(kDragMimeType);
+}
+
+void SearchPasswordsBox::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!isOwnDrag(event)) {
+        event->ignore();
+        return;
+    }
+    QTreeWidget::dragEnterEvent(event);
+}
+
+void SearchPasswordsBox::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!isOwnDrag(event)) {
+        event->ignore();
+        return;
+    }
+    QTreeWidget::dragMoveEvent(event);
+    // The tree view refuses a row dropped onto itself or into its own subtree. Such a drop still
+    // reaches the move, which keeps a row dropped in its own place there and refuses a folder
+    // dropped into itself with a message.
+    event->accept();
+    if (DragOverRow)
+        platform::guarded(DragOverRow);
+}
+
+int SearchPasswordsBox::lastRowOfSubtree(int row) const
+{
+    const int depth = rowDepth(row);
+    int last = row;
+    while (last + 1 < rowCount() && rowDepth(last + 1) > depth)
+        ++last;
+    return last;
+}
+
+std::pair<int, int> SearchPasswordsBox::dropRows(int targetRow, DropPlace place) const
+{
+    const QTreeWidgetItem *target = itemAtRow(targetRow);
+    if (!target || place == DropPlace::EmptyArea)
+        return {rowCount() - 1, -1};
+    const int parentRow = rowOfItem(target->parent());
+    if (place == DropPlace::Onto && isFolderRow(targetRow))
+        return {targetRow, targetRow};
+    if (place == DropPlace::Above)
+        return {targetRow - 1, parentRow};
+    return {lastRowOfSubtree(targetRow), parentRow};
+}
+
+SearchPasswordsBox::DropPlace SearchPasswordsBox::dropPlaceAt(const QPoint &point) const
+{
+    const int target = rowAt(point.x(), point.y());
+    if (target < 0)
+        return DropPlace::EmptyArea;
+    // The edge band of the tree view's own drop indicator.
+    const QRect rect = visualItemRect(itemAtRow(target));
+    const int margin = std::clamp(static_cast<int>(rect.height() / 5.5), 2, 12);
+    if (point.y() - rect.top() < margin)
+        return DropPlace::Above;
+    if (rect.bottom() - point.y() < margin)
+        return DropPlace::Below;
+    if (isFolderRow(target))
+        return DropPlace::Onto;
+    return point.y() < rect.center().y() ? DropPlace::Above : DropPlace::Below;
+}
+
+void SearchPasswordsBox::dropEvent(QDropEvent *event)
+{
+    if (!isOwnDrag(event)) {
+        event->ignore();
+        return;
+    }
+    const QString text = QString::fromUtf8(event->mimeData()->data(kDragMimeType));
+    const QPoint at = event->position().toPoint();
+    const auto [dropRow, parentRow] = dropRows(rowAt(at.x(), at.y()), dropPlaceAt(at));
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+    stopAutoScroll();
+    setState(NoState);
+    viewport()->update();
+    // The list is rebuilt by the move: not while the drop event is still being delivered.
+    platform::later(0, this, [this, text, dropRow, parentRow] {
+        if (DropObjectOnRow)
+            DropObjectOnRow(text, dropRow, parentRow);
+    });
 }
 
 } // namespace ostrelle

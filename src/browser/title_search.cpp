@@ -19,8 +19,8 @@ public:
 
     SearchListing rows()
     {
-        const qsizetype hitsInFolders = m_result.titles.size() - m_result.topLevelHits.size();
-        m_listing.rows.reserve(m_result.folderHits.size() + m_result.titles.size());
+        const qsizetype hitsInFolders = m_result.hitCount - m_result.topLevelHits.size();
+        m_listing.rows.reserve(m_result.folderHits.size() + m_result.hitCount);
         m_listing.highlights.reserve(hitsInFolders);
         addFolders(m_tree.topLevel(), 0);
         for (const RecordRow &hit : m_result.topLevelHits)
@@ -38,12 +38,11 @@ private:
             if (hits == m_result.folderHits.cend())
                 continue;
             m_listing.rows.append({m_tree.entry(folder)->title, folder, RowKind::Folder, depth, true, false, false});
-            for (qint64 id : *hits) {
-                const QString title = m_result.titles.value(id);
+            for (const RecordRow &hit : *hits) {
                 if (!m_term.isEmpty())
                     m_listing.highlights.insert(m_firstIndex + m_listing.rows.size(),
-                                                Find::highlight_middle(title, m_term, false));
-                m_listing.rows.append({title, id, RowKind::Password, depth + 1, false, false, false});
+                                                Find::highlight_middle(hit.title, m_term, false));
+                m_listing.rows.append({hit.title, hit.id, RowKind::Password, depth + 1, false, false, false});
             }
             addFolders(m_tree.children(folder), depth + 1);
         }
@@ -72,17 +71,22 @@ QList<RecordRow> searchTitles(sql::Connection &db, const QString &term)
 SearchResult buildSearchResult(const FolderTree &tree, const QList<RecordRow> &hits)
 {
     SearchResult result;
+    result.hitCount = hits.size();
     for (const RecordRow &hit : hits) {
-        if (tree.isKnownFolder(hit.folder_id)) {
+        if (!tree.isKnownFolder(hit.folder_id)) {
+            result.topLevelHits.append(hit);
+            continue;
+        }
+        auto own = result.folderHits.find(hit.folder_id);
+        if (own == result.folderHits.end()) {
+            // A folder's path goes in whole, so a folder already listed has its path listed too.
             for (qint64 folder : tree.entry(hit.folder_id)->path) {
                 if (!result.folderHits.contains(folder))
                     result.folderHits.insert(folder, {});
             }
-            result.folderHits[hit.folder_id].append(hit.id);
-        } else {
-            result.topLevelHits.append(hit);
+            own = result.folderHits.find(hit.folder_id);
         }
-        result.titles.insert(hit.id, hit.title);
+        own->append(hit);
     }
     return result;
 }

@@ -24,16 +24,15 @@ QList<RecordRow> searchTitles(sql::Connection &db, const QString &term);
 
 // The hits sorted by folder.
 struct SearchResult {
-    // Every folder on a hit's folder path, with the ids of the hits whose own folder it is, in
-    // query order (an empty list for a folder that only lies on the way to hits). Each folder has
-    // one path, so this holds the nested result tree flat: a folder's children in the tree are
-    // its child folders (in the folder tree's order) that have an entry here.
-    QHash<qint64, QList<qint64>> folderHits;
+    // Every folder on a hit's folder path, with the hits whose own folder it is, in query order
+    // (an empty list for a folder that only lies on the way to hits). Each folder has one path,
+    // so this holds the nested result tree flat: a folder's children in the tree are its child
+    // folders (in the folder tree's order) that have an entry here.
+    QHash<qint64, QList<RecordRow>> folderHits;
     // The hits in no known folder (folder_id below 1, or a folder that no longer exists), in
     // query order.
     QList<RecordRow> topLevelHits;
-    // Every hit's title by record id.
-    QHash<qint64, QString> titles;
+    qsizetype hitCount = 0;
 };
 
 SearchResult buildSearchResult(const FolderTree &tree, const QList<RecordRow> &hits);

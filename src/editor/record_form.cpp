@@ -1,6 +1,7 @@
 #include "editor/record_form.h"
 
 #include "app/pictures.h"
+#include "browser/folders.h"
 #include "editor/form_states.h"
 #include "editor/properties_json.h"
 #include "editor/row_layout.h"
@@ -82,9 +83,9 @@ platform::FontSpec fontOf(const QWidget *control)
 }
 
 // The folders from the top level down to the current folder, each followed by "/".
-QString folderPath(const PasswordsWindow &)
+QString folderPath(const PasswordsWindow &w)
 {
-    return QString(); // FIXME until the folder model is on the window
+    return w.folders ? w.folders->current_folder_path(w.CurrentFolderID) : QString();
 }
 
 } // namespace

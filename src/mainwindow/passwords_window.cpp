@@ -9,6 +9,8 @@
 #include "app/preferences.h"
 #include "app/preferences_window.h"
 #include "app/tipps_window.h"
+#include "browser/find.h"
+#include "browser/folders.h"
 #include "browser/search_passwords_box.h"
 #include "editor/record_form.h"
 #include "generator/password_generator_window.h"
@@ -23,7 +25,9 @@
 #include "transfer/import_window.h"
 #include "unlock/login_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -44,9 +48,10 @@ PasswordsWindow::PasswordsWindow(std::unique_ptr<Credential> credential)
     }
     LocalDBConnection = credential->database_connection;
     CredentialInstance = std::move(credential);
-    // The folder tree model is made and loaded here, with the record list.
+    folders = std::make_unique<browser::Folders>(CredentialInstance->database_connection, *this);
+    folders->load();
     PreferencesInstance = std::make_unique<Preferences>(this);
-    // The type-ahead object is made here, with the record list.
+    find = std::make_unique<browser::Find>(SearchPasswordsBox, [this] { return PreferencesInstance->now(); });
     img = std::make_unique<ostrelle::img>();
     pos = std::make_unique<Positions>();
     pos->win = this;
@@ -248,11 +253,45 @@ bool PasswordsWindow::_EditCopy_Action()
     return true;
 }
 
-// Without a record list there is nothing of the window's own to select: the focused text
-// field's own command applies.
+// With the list focused, Select All ends a search; in a text field it selects the field's text.
 bool PasswordsWindow::_EditSelectAll_Action()
 {
-    return false;
+    const QWidget *focused = QApplication::focusWidget();
+    if (!focused || focused->objectName() != QLatin1String("SearchPasswordsBox"))
+        return false;
+    SearchInput->setText(QString());
+    refresh_folder_view();
+    SearchInput->setFocus();
+    return true;
+}
+
+bool PasswordsWindow::_PasswordsFind_Action()
+{
+    SearchInput->setFocus();
+    return true;
+}
+
+bool PasswordsWindow::_PasswordsSelectListBox_Action()
+{
+    SearchPasswordsBox->setFocus();
+    return true;
+}
+
+// A new folder goes into the folder of the list's selection.
+bool PasswordsWindow::_PasswordsNewFolder_Action()
+{
+    folder_form_show(-1, folders->parent_folder_id());
+    return true;
+}
+
+// Back to a known place; the next close writes "w" again.
+bool PasswordsWindow::_WindowToFront_Action()
+{
+    QRect content = contentGeometry();
+    content.moveTopLeft(QPoint(100, 100));
+    setContentGeometry(content);
+    QFile::remove(settings_file());
+    return true;
 }
 
 // The generator in menu mode: it generates and copies, and fills no row.
@@ -282,11 +321,5 @@ bool PasswordsWindow::_PasswordsImport_Action()
     sheet->open();
     return true;
 }
-
-// The windows and forms that these items open do not exist yet.
-bool PasswordsWindow::_WindowToFront_Action() { return true; }
-bool PasswordsWindow::_PasswordsNewFolder_Action() { return true; }
-bool PasswordsWindow::_PasswordsSelectListBox_Action() { return true; }
-bool PasswordsWindow::_PasswordsFind_Action() { return true; }
 
 } // namespace ostrelle

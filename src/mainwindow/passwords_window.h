@@ -12,7 +12,10 @@
 //   passwords_window_session.cpp  the session countdown, its renewal and the expiry
 //   passwords_window_colours.cpp  the colour state of dark and light mode
 //   passwords_window_hints.cpp    the hint bubbles
-//   passwords_window_browser.cpp  the record list's entry points and handlers
+//   passwords_window_browser.cpp  the record list: folder view, expansion, search, painting
+//   passwords_window_browser_input.cpp  the record list's and the search field's keys and mouse,
+//                                 the list focus commands
+//   passwords_window_browser_drag.cpp  moving rows by drag and drop
 //   passwords_window_editor.cpp   the record form's entry points and handlers
 //   passwords_window_row_menu.cpp the property rows' menu, hover highlight, show and hide, and
 //                                 the generator's link to a row
@@ -20,6 +23,7 @@
 //   passwords_window_folder_info.cpp  the folder information panel
 // The width fitting and the drag state live in Positions (positions.h), the rules of both
 // layout passes in form_geometry.h and width_fitting.h.
+#include "browser/browser_host.h"
 #include "generator/generator_host.h"
 #include "mainwindow/control_array.h"
 #include "mainwindow/design_controls.h"
@@ -34,7 +38,6 @@
 #include <memory>
 
 class QPushButton;
-class QTreeWidgetItem;
 
 namespace ostrelle {
 
@@ -51,6 +54,13 @@ namespace sql {
 class Connection;
 }
 
+namespace browser {
+class Find;
+class Folders;
+struct CellContext;
+struct CellPaintPlan;
+}
+
 namespace platform {
 class TextMeasurer;
 }
@@ -59,7 +69,10 @@ namespace mainwindow {
 struct FormEdges;
 }
 
-class PasswordsWindow : public QMainWindow, public GeneratorHost {
+// The window is the record browser's host (browser::BrowserHost): the record form's entry points
+// below that the list calls (load_record, clear_form, new_login, ..., show_folder_info,
+// show_hint) implement it. The password generator reaches a row through GeneratorHost.
+class PasswordsWindow : public QMainWindow, public browser::BrowserHost, public GeneratorHost {
     Q_OBJECT
 
 public:
@@ -114,13 +127,13 @@ public:
     std::unique_ptr<Preferences> PreferencesInstance;
     qint64 CurrentFolderID = 0;             // below 1 means none
     qint64 CurrentParentFolderID = 0;       // parent of the folder in the folder form
-    // `folders` (the folder tree model) comes here with the record list.
+    std::unique_ptr<browser::Folders> folders; // the folder tree model
     bool BlockTriggers = false;             // the list's expansion handler does nothing
     bool BlockTriggerCurrentFolderID = false; // expansions leave CurrentFolderID alone
     qint64 CurrentPropertyIndex = 0;
     qint64 ClickedPropertyIndex = 0;
     Json LastUsedPropertyPosition = Json::object(); // record id as text -> display position
-    // `find` (type-ahead and match highlighting) comes here with the record list.
+    std::unique_ptr<browser::Find> find;       // type-ahead and match highlighting
     std::unique_ptr<ostrelle::img> img;
     std::unique_ptr<Positions> pos;
     bool highlight_property_lock = false;
@@ -287,11 +300,18 @@ public:
 
     // --- Record list (the record browser) ---------------------------------------------------------
 
-    // Rebuilds the list with the folder tree, the current folder's path opened.
-    void refresh_folder_view();
-    // Selects the current record's row; marks the current folder's path and the record's row.
+    // Rebuilds the list with the folder tree, the current folder's path opened and bold, the
+    // current record's row bold and selected. Both highlight tables are emptied.
+    void refresh_folder_view() override;
+    // Selects the current record's row and deselects the other record rows.
     void search_box_colors();
+    // Marks the folder rows on the current folder's path and the current record's row bold.
     void highlight_parent_folder_row();
+    // Closes every folder row off the current folder's path; with `all`, every folder row, and
+    // no row stays bold. The current folder stays as it is.
+    void folders_collapse(bool all);
+    // Reloads the folder tree model; the list stays as it is.
+    void load_folders();
     // CurrentFolderID becomes the folder of the record in the form (0 at the top level), read
     // from its row without decrypting the record; unchanged when no record is in the form.
     void constrain_current_folder_to_current_item();
@@ -307,10 +327,32 @@ public:
     bool SearchInput_KeyDown(DesignTextField *control, const QString &key);
     void SearchInput_GotFocus(DesignTextField *control);
     bool SearchPasswordsBox_MouseDown(ostrelle::SearchPasswordsBox *control, int x, int y);
-    void SearchPasswordsBox_ExpandRow(ostrelle::SearchPasswordsBox *control, QTreeWidgetItem *row);
-    void SearchPasswordsBox_CollapseRow(ostrelle::SearchPasswordsBox *control, QTreeWidgetItem *row);
+    // A folder row was expanded: it becomes the current folder (unless BlockTriggerCurrentFolderID)
+    // and its children are read beneath it; every other branch closes. Nothing while BlockTriggers.
+    void SearchPasswordsBox_ExpandRow(ostrelle::SearchPasswordsBox *control, int row);
+    // A folder row was collapsed: its parent becomes the current folder (0 at the top level)
+    // unless BlockTriggerCurrentFolderID.
+    void SearchPasswordsBox_CollapseRow(ostrelle::SearchPasswordsBox *control, int row);
     bool SearchPasswordsBox_KeyDown(ostrelle::SearchPasswordsBox *control, const QString &key);
+    // The drag text of a row: "pw-" or "fd-" and its id.
+    QString SearchPasswordsBox_DragRow(ostrelle::SearchPasswordsBox *control, int row);
+    void SearchPasswordsBox_DragOverRow(ostrelle::SearchPasswordsBox *control);
+    // Moves the dragged record or folder among the children of the parent row (-1: the top
+    // level), after the drop row, then rebuilds the folder view.
+    void SearchPasswordsBox_DropObjectOnRow(ostrelle::SearchPasswordsBox *control, const QString &dragText,
+                                            int dropRow, int parentRow);
+    // How a cell of the list is painted.
+    browser::CellPaintPlan SearchPasswordsBox_CellTextPaint(ostrelle::SearchPasswordsBox *control,
+                                                            const browser::CellContext &cell);
     bool ResetFindButton_MouseDown(PictureCanvas *control, int x, int y);
+
+    // --- The record browser's host ---
+    qint64 currentFolderId() const override { return CurrentFolderID; }
+    void setCurrentFolderId(qint64 id) override { CurrentFolderID = id; }
+    qint64 currentRecordId() const override { return CurrentRecordID; }
+    browser::RecordListRows &list() override;
+    browser::Find &finder() override { return *find; }
+    void showMessage(const QString &text) override;
 
     // --- Form geometry, width fitting and separator drags -----------------------------------------
 
@@ -409,6 +451,9 @@ private:
 
     // --- Keys ---
     bool pressFirst(const QList<QPushButton *> &buttons, bool defaultOnly);
+
+    // --- Record list ---
+    void typeAhead(ostrelle::SearchPasswordsBox *control, const QString &key);
 
     void hide_hint();
 

@@ -147,12 +147,17 @@ void PasswordsWindow::_CreateControls0()
     SearchPasswordsBox->setFocusPolicy(Qt::ClickFocus);
     m_canvas->locks().lock(SearchPasswordsBox, kLeftTopBottom);
     SearchPasswordsBox->MouseDown = [this](int x, int y) { return SearchPasswordsBox_MouseDown(SearchPasswordsBox, x, y); };
-    // Dropping and dragging rows and painting cells come with the folder view.
-    connect(SearchPasswordsBox, &QTreeWidget::itemExpanded, this,
-            [this](QTreeWidgetItem *row) { platform::guarded([&] { SearchPasswordsBox_ExpandRow(SearchPasswordsBox, row); }); });
-    connect(SearchPasswordsBox, &QTreeWidget::itemCollapsed, this,
-            [this](QTreeWidgetItem *row) { platform::guarded([&] { SearchPasswordsBox_CollapseRow(SearchPasswordsBox, row); }); });
+    SearchPasswordsBox->ExpandRow = [this](int row) { SearchPasswordsBox_ExpandRow(SearchPasswordsBox, row); };
+    SearchPasswordsBox->CollapseRow = [this](int row) { SearchPasswordsBox_CollapseRow(SearchPasswordsBox, row); };
     SearchPasswordsBox->KeyDown = [this](const QString &key) { return SearchPasswordsBox_KeyDown(SearchPasswordsBox, key); };
+    SearchPasswordsBox->DragRow = [this](int row) { return SearchPasswordsBox_DragRow(SearchPasswordsBox, row); };
+    SearchPasswordsBox->DragOverRow = [this] { SearchPasswordsBox_DragOverRow(SearchPasswordsBox); };
+    SearchPasswordsBox->DropObjectOnRow = [this](const QString &text, int dropRow, int parentRow) {
+        SearchPasswordsBox_DropObjectOnRow(SearchPasswordsBox, text, dropRow, parentRow);
+    };
+    SearchPasswordsBox->CellTextPaint = [this](const browser::CellContext &cell) {
+        return SearchPasswordsBox_CellTextPaint(SearchPasswordsBox, cell);
+    };
 
     TitleInput = designTextField("TitleInput", {447, 58, 196, 34}, kLeftTop);
     setFontPixelSize(TitleInput, kTitlePixels);

@@ -3,6 +3,7 @@
 #include "mainwindow/passwords_window.h"
 
 #include "app/pictures.h"
+#include "browser/folders.h"
 #include "browser/search_passwords_box.h"
 #include "editor/property_actions.h"
 #include "editor/record_form.h"
@@ -25,11 +26,11 @@ constexpr QLatin1String kTab("09");
 // label input takes it.
 constexpr int kTitleTabFocusMs = 30;
 
-// The folder that the record list's selection stands for (Folders::parent_folder_id): the top
-// level (-1) until the list's folder model is on the window.
-qint64 selectedParentFolder(const PasswordsWindow &)
+// The folder that the record list's selection stands for: the selected folder, the folder of the
+// selected record, or the top level (-1).
+qint64 selectedParentFolder(const PasswordsWindow &w)
 {
-    return -1;
+    return w.folders ? w.folders->parent_folder_id() : -1;
 }
 
 // A template starts in folder `folderId` (below 1: the top level) whatever the form held.

@@ -43,13 +43,32 @@ public:
     browser::RecordListRows &list() override { return rows; }
     browser::Find &finder() override { return typeAhead; }
     void showMessage(const QString &text) override { messages.append(text); }
+    void show_hint(const QString &message, bool alert, qint64) override
+    {
+        hints.append((alert ? QStringLiteral("alert: ") : QString()) + message);
+    }
     void refresh_folder_view() override { ++refreshes; }
+    // The record form is not this host's: the entry points only note that they were called.
+    void load_record(qint64 id) override { calls.append(QStringLiteral("load_record %1").arg(id)); }
+    void clear_form() override { calls.append(QStringLiteral("clear_form")); }
+    void new_login(qint64 folder) override { calls.append(QStringLiteral("new_login %1").arg(folder)); }
+    void new_password(qint64 folder) override { calls.append(QStringLiteral("new_password %1").arg(folder)); }
+    void new_credit_card(qint64 folder) override { calls.append(QStringLiteral("new_credit_card %1").arg(folder)); }
+    void new_emailaddress(qint64 folder) override { calls.append(QStringLiteral("new_emailaddress %1").arg(folder)); }
+    void folder_form_show(qint64 folder, qint64 parent) override
+    {
+        calls.append(QStringLiteral("folder_form_show %1 %2").arg(folder).arg(parent));
+    }
+    void key_naviagtion_last_property() override { calls.append(QStringLiteral("key_naviagtion_last_property")); }
+    void show_folder_info(qint64 folder) override { calls.append(QStringLiteral("show_folder_info %1").arg(folder)); }
 
     qint64 currentFolder = 0;
     qint64 currentRecord = 0;
     VectorList rows;
     browser::Find typeAhead{&rows, {}, fixedWidth()};
     QStringList messages;
+    QStringList hints;
+    QStringList calls;
     int refreshes = 0;
 };
 
@@ -81,6 +100,8 @@ public:
     }
 
     bool isOpen() const { return m_store && m_store->authenticated; }
+    // Another unlock of the same store, for a window of its own.
+    std::unique_ptr<Credential> unlockAgain() const { return m_built.unlock(); }
     sql::Connection &db() { return *m_store->database_connection; }
     std::shared_ptr<sql::Connection> connection() { return m_store->database_connection; }
 

@@ -363,26 +363,6 @@ private slots:
         m_folders->select_box_row(12, QStringLiteral("folder"));
         QCOMPARE(m_host->rows.selected, 0);
     }
-
-    void constrainCurrentFolder()
-    {
-        store().folder(3, QStringLiteral("Top"), -1, 0);
-        const qint64 inFolder = store().record(QStringLiteral("In Top"), 3, 0);
-        const qint64 loose = store().record(QStringLiteral("Loose"), -1, 1);
-
-        m_host->currentFolder = 3;
-        m_host->currentRecord = 0;
-        m_folders->constrain_current_folder_to_current_item();
-        QCOMPARE(m_host->currentFolder, 3);
-
-        m_host->currentRecord = loose;
-        m_folders->constrain_current_folder_to_current_item();
-        QCOMPARE(m_host->currentFolder, 0);
-
-        m_host->currentRecord = inFolder;
-        m_folders->constrain_current_folder_to_current_item();
-        QCOMPARE(m_host->currentFolder, 3);
-    }
 };
 
 OSTRELLE_REGISTER_TEST(FolderTreeTest)

@@ -71,11 +71,11 @@ private slots:
 
         const SearchResult result = buildSearchResult(folders, hits);
         QCOMPARE(result.folderHits.size(), 2);
-        QCOMPARE(result.folderHits.value(3), (Ids{r15}));
-        QCOMPARE(result.folderHits.value(7), (Ids{r12}));
+        QCOMPARE(ids(result.folderHits.value(3)), (Ids{r15}));
+        QCOMPARE(ids(result.folderHits.value(7)), (Ids{r12}));
         QCOMPARE(ids(result.topLevelHits), (Ids{r20}));
-        QCOMPARE(result.titles.size(), 3);
-        QCOMPARE(result.titles.value(r20), QStringLiteral("Loose ACCOUNT"));
+        QCOMPARE(result.hitCount, 3);
+        QCOMPARE(result.topLevelHits.first().title, QStringLiteral("Loose ACCOUNT"));
 
         const SearchListing listing = searchRows(folders, result, QStringLiteral("acc"));
         const QStringList expected{

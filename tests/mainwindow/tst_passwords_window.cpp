@@ -492,7 +492,8 @@ private slots:
         QStringList clicked;
         for (QPushButton *button : window->canvas()->findChildren<QPushButton *>())
             connect(button, &QPushButton::clicked, this, [&clicked, button] { clicked << button->objectName(); });
-        QTest::keyClick(window->SearchInput, Qt::Key(key));
+        // A key that no control takes: the search field takes Return and Enter for the list.
+        QTest::keyClick(window->canvas(), Qt::Key(key));
         QCOMPARE(clicked, pressed.isEmpty() ? QStringList() : QStringList{pressed});
     }
 };

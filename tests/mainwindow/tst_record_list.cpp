@@ -1,0 +1,247 @@
+// The record list in the main window: the folder view with the current folder's path open,
+// expansion and collapse with the current folder following them, the title search's result
+// tree, and the highlight tables emptied whenever the rows move.
+#include "record_list_test_support.h"
+#include "test_registry.h"
+
+using namespace ostrelle;
+using namespace ostrelle::test;
+
+namespace {
+
+const browser::Segments kSomeSegments{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+
+// Entries in both highlight tables, so that a test sees them emptied.
+void fillHighlights(PasswordsWindow &window)
+{
+    window.find->StringFormat.insert(0, kSomeSegments);
+    window.find->keyNavFormat.insert(1, kSomeSegments);
+}
+
+bool highlightsEmpty(const PasswordsWindow &window)
+{
+    return window.find->StringFormat.isEmpty() && window.find->keyNavFormat.isEmpty();
+}
+
+} // namespace
+
+class RecordListTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<BrowserStore> m_store;
+    ExampleTree m_tree;
+
+private slots:
+    void initTestCase()
+    {
+        m_store = std::make_unique<BrowserStore>();
+        QVERIFY(m_store->isOpen());
+    }
+
+    void init() { m_tree = writeExampleTree(*m_store); }
+
+    void folderViewOpensExactlyTheCurrentPath()
+    {
+        RecordListWindow w(*m_store);
+        QCOMPARE(w.rows(), (QStringList{"Bank|folder|0", "Work|folder|0", "Loose Note|password|0",
+                                        "Lost One|password|0"}));
+        QVERIFY(w.list().isRowDragging());
+        QVERIFY(w.list().itemsExpandable());
+
+        w.window->CurrentFolderID = 12;
+        w.window->CurrentRecordID = m_tree.deepSecret;
+        w.window->SearchInput->setText(QStringLiteral("left over"));
+        fillHighlights(*w.window);
+        w.window->refresh_folder_view();
+        QCOMPARE(w.rows(), (QStringList{"Bank|folder|0", "Work|folder|0|+|b", "Mail|folder|1|+|b",
+                                        "Deep|folder|2|+|b", "Deep Secret|password|3|b|s",
+                                        "Mail Account|password|2", "Empty|folder|1", "Work Login|password|1",
+                                        "Loose Note|password|0", "Lost One|password|0"}));
+        QVERIFY(highlightsEmpty(*w.window));
+        QVERIFY(w.window->SearchInput->text().isEmpty());
+        QCOMPARE(w.window->CurrentFolderID, 12);
+    }
+
+    void expandingAFolderMakesItCurrentAndClosesTheOthers()
+    {
+        RecordListWindow w(*m_store);
+        w.window->CurrentFolderID = 12;
+        w.window->refresh_folder_view();
+        fillHighlights(*w.window);
+
+        w.list().setRowExpanded(w.rowOf(QStringLiteral("Bank")), true);
+        QCOMPARE(w.window->CurrentFolderID, 9);
+        QVERIFY(highlightsEmpty(*w.window));
+        QTRY_COMPARE(w.rows(), (QStringList{"Bank|folder|0|+|b", "Bank Account|password|1", "Work|folder|0",
+                                            "Loose Note|password|0", "Lost One|password|0"}));
+
+        // An empty folder adds nothing, and the branch it leaves closes.
+        w.list().setRowExpanded(w.rowOf(QStringLiteral("Work")), true);
+        w.list().setRowExpanded(w.rowOf(QStringLiteral("Empty")), true);
+        QCOMPARE(w.window->CurrentFolderID, 5);
+        QTRY_COMPARE(w.rows(), (QStringList{"Bank|folder|0", "Work|folder|0|+|b", "Mail|folder|1",
+                                            "Empty|folder|1|+|b", "Work Login|password|1",
+                                            "Loose Note|password|0", "Lost One|password|0"}));
+    }
+
+    void collapsingMakesTheParentCurrent()
+    {
+        RecordListWindow w(*m_store);
+        w.window->CurrentFolderID = 12;
+        w.window->refresh_folder_view();
+        w.window->find->keyNavFormat.insert(0, kSomeSegments);
+
+        w.list().setRowExpanded(w.rowOf(QStringLiteral("Deep")), false);
+        QCOMPARE(w.window->CurrentFolderID, 7);
+        QVERIFY(w.window->find->keyNavFormat.isEmpty());
+        QCOMPARE(w.rows(), (QStringList{"Bank|folder|0", "Work|folder|0|+|b", "Mail|folder|1|+|b", "Deep|folder|2",
+                                        "Mail Account|password|2", "Empty|folder|1", "Work Login|password|1",
+                                        "Loose Note|password|0", "Lost One|password|0"}));
+
+        w.list().setRowExpanded(w.rowOf(QStringLiteral("Work")), false);
+        QCOMPARE(w.window->CurrentFolderID, 0);
+        QCOMPARE(w.rows(), (QStringList{"Bank|folder|0", "Work|folder|0", "Loose Note|password|0",
+                                        "Lost One|password|0"}));
+    }
+
+    void blockedExpansionAddsNothing()
+    {
+        RecordListWindow w(*m_store);
+        w.window->CurrentFolderID = 3;
+        w.window->BlockTriggers = true;
+        w.list().setRowExpanded(w.rowOf(QStringLiteral("Bank")), true);
+        w.window->BlockTriggers = false;
+        QCOMPARE(w.window->CurrentFolderID, 3);
+        QCOMPARE(w.list().rowCount(), 4);
+    }
+
+    // The folder rows of the current path are bold only until another folder becomes current;
+    // with `all`, every folder closes and nothing stays bold, the current folder kept.
+    void foldersCollapseAll()
+    {
+        RecordListWindow w(*m_store);
+        w.window->CurrentFolderID = 7;
+        w.window->CurrentRecordID = m_tree.looseNote;
+        w.window->refresh_folder_view();
+        w.window->folders_collapse(true);
+        QCOMPARE(w.rows(), (QStringList{"Bank|folder|0", "Work|folder|0", "Loose Note|password|0|s",
+                                        "Lost One|password|0"}));
+        QCOMPARE(w.window->CurrentFolderID, 7);
+    }
+
+    void searchShowsTheResultTree_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QList<qint64>>("highlighted");
+        QTest::newRow("hits in folders, their folders open")
+            << "account"
+            << QStringList{"Bank|folder|0|+", "Bank Account|password|1", "Work|folder|0|+", "Mail|folder|1|+",
+                           "Mail Account|password|2"}
+            << QList<qint64>{1, 4};
+        QTest::newRow("a hit three deep, its ancestors open")
+            << "secret"
+            << QStringList{"Work|folder|0|+", "Mail|folder|1|+", "Deep|folder|2|+", "Deep Secret|password|3"}
+            << QList<qint64>{3};
+        QTest::newRow("a hit in a folder that is gone, at the top level")
+            << "lost" << QStringList{"Lost One|password|0"} << QList<qint64>{};
+        QTest::newRow("a quote is an ordinary character") << "o'" << QStringList{} << QList<qint64>{};
+        QTest::newRow("_ stands for one character")
+            << "l_st" << QStringList{"Lost One|password|0"} << QList<qint64>{};
+    }
+
+    void searchShowsTheResultTree()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, rows);
+        QFETCH(QList<qint64>, highlighted);
+        RecordListWindow w(*m_store);
+        w.window->find->keyNavFormat.insert(0, kSomeSegments);
+        QTest::keyClicks(w.window->SearchInput, typed);
+        QCOMPARE(w.rows(), rows);
+        QList<qint64> keys = w.window->find->StringFormat.keys();
+        std::sort(keys.begin(), keys.end());
+        QCOMPARE(keys, highlighted);
+        QVERIFY(w.window->find->keyNavFormat.isEmpty());
+        QVERIFY(!w.list().isRowDragging());
+        QVERIFY(w.dialogs.messages.isEmpty());
+        for (qint64 row : highlighted)
+            QCOMPARE(w.window->find->StringFormat.value(row)[1].toLower(), typed);
+    }
+
+    // Deleting the last character brings the folder view back, with dragging on again.
+    void emptiedSearchShowsTheFolderView()
+    {
+        RecordListWindow w(*m_store);
+        QTest::keyClicks(w.window->SearchInput, QStringLiteral("ma"));
+        QCOMPARE(w.list().rowCount(), 3);
+        QTest::keyClick(w.window->SearchInput, Qt::Key_Backspace);
+        QTest::keyClick(w.window->SearchInput, Qt::Key_Backspace);
+        QCOMPARE(w.rows(), (QStringList{"Bank|folder|0", "Work|folder|0", "Loose Note|password|0",
+                                        "Lost One|password|0"}));
+        QVERIFY(w.list().isRowDragging());
+        QVERIFY(w.window->find->StringFormat.isEmpty());
+        QVERIFY(w.window->SearchInput->hasFocus());
+    }
+
+    // A folder of the result tree opened again lists all it holds, and it becomes current.
+    void resultFolderReopened()
+    {
+        RecordListWindow w(*m_store);
+        QTest::keyClicks(w.window->SearchInput, QStringLiteral("mail"));
+        QCOMPARE(w.rows(), (QStringList{"Work|folder|0|+", "Mail|folder|1|+", "Mail Account|password|2"}));
+        w.list().setRowExpanded(1, false);
+        w.list().setRowExpanded(1, true);
+        QCOMPARE(w.window->CurrentFolderID, 7);
+        QVERIFY(w.window->find->StringFormat.isEmpty());
+        QTRY_COMPARE(w.rows(), (QStringList{"Work|folder|0|+|b", "Mail|folder|1|+|b", "Deep|folder|2",
+                                            "Mail Account|password|2"}));
+    }
+
+    // The folder-title search of the folder form's save: plain folder rows.
+    void listFolders()
+    {
+        RecordListWindow w(*m_store);
+        w.window->SearchInput->setText(QStringLiteral("e"));
+        w.window->list_folders();
+        QStringList rows = w.rows();
+        rows.sort();
+        QCOMPARE(rows, (QStringList{"Deep|folder|0", "Empty|folder|0"}));
+        QCOMPARE(w.list().itemAtRow(0)->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicator);
+    }
+
+    // The search's hits are painted with the match in the match colour; the folder with a
+    // description gets the information icon; other rows are the list's own.
+    void cellsArePaintedFromThePlan()
+    {
+        RecordListWindow w(*m_store);
+        QTest::keyClicks(w.window->SearchInput, QStringLiteral("account"));
+        w.list().selectRow(-1);
+        const QImage shot = w.list().viewport()->grab().toImage();
+        const auto hasMatchColour = [&](int row) {
+            const QRect place = w.list().visualItemRect(w.list().itemAtRow(row));
+            for (int y = place.top(); y <= place.bottom(); ++y) {
+                for (int x = place.left(); x <= place.right(); ++x) {
+                    if (QColor(shot.pixel(x, y)) == browser::kMatchColour)
+                        return true;
+                }
+            }
+            return false;
+        };
+        QVERIFY(!hasMatchColour(0));
+        QVERIFY(hasMatchColour(1));
+        QVERIFY(!hasMatchColour(2));
+        QVERIFY(hasMatchColour(4));
+
+        browser::CellContext bank;
+        bank.title = QStringLiteral("Bank");
+        bank.id = 9;
+        bank.kind = browser::RowKind::Folder;
+        bank.width = 200;
+        const browser::CellPaintPlan plan = w.window->SearchPasswordsBox_CellTextPaint(&w.list(), bank);
+        QVERIFY(plan.painted && plan.icon);
+    }
+};
+
+OSTRELLE_REGISTER_TEST(RecordListTest)
+#include "tst_record_list.moc"
