@@ -2,7 +2,8 @@
 // for a minute (ArgonLimits). Every derivation of the program goes through here and is held to
 // the costs of the fixture store, so that an input can take the program's whole path without
 // the fuzzer's time going into Argon2. Costs at or below the bound are left as they are: the
-// fixture's own settings still derive the right key.
+// fixture's own settings still derive the right key. One thread computes the same hash as four
+// (the lanes make the result), without the fuzzer starting threads for every pass.
 #include <argon2.h>
 #include <dlfcn.h>
 
@@ -22,5 +23,6 @@ extern "C" int argon2_ctx(argon2_context *context, argon2_type type)
         std::abort();
     context->t_cost = std::min(context->t_cost, kMostPasses);
     context->m_cost = std::min(context->m_cost, kMostKiB);
+    context->threads = 1;
     return library(context, type);
 }
