@@ -22,10 +22,26 @@ inline QString compactJsonText(const Json &value)
     return QString::fromUtf8(compactJson(value));
 }
 
-// Parses a JSON text; returns a discarded value (is_discarded()) when the text is not JSON.
+// Far deeper than any JSON the program writes. The JSON library writes, copies and compares
+// values recursively, and an indented form grows with the square of the depth: a text of a few
+// hundred KB nested a hundred thousand levels deep would overflow the stack or ask for
+// gigabytes.
+inline constexpr int kMaxJsonDepth = 64;
+
+// Parses a JSON text; returns a discarded value (is_discarded()) when the text is not JSON or
+// holds a value inside more than kMaxJsonDepth arrays and objects.
 inline Json parseJson(const QByteArray &text)
 {
-    return Json::parse(text.constBegin(), text.constEnd(), nullptr, false);
+    bool tooDeep = false;
+    // Values beyond the bound are not kept, so a deep text is never built up in memory either.
+    const auto withinDepth = [&tooDeep](int depth, Json::parse_event_t, Json &) {
+        if (depth <= kMaxJsonDepth)
+            return true;
+        tooDeep = true;
+        return false;
+    };
+    Json value = Json::parse(text.constBegin(), text.constEnd(), withinDepth, false);
+    return tooDeep ? Json(Json::value_t::discarded) : value;
 }
 
 inline std::string toStd(const QString &text)
