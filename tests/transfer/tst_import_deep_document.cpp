@@ -21,7 +21,7 @@ private slots:
         const DocumentCheck check = checkDocument(QString::fromUtf8(opened));
         QVERIFY(!check.valid);
         QCOMPARE(check.text, QString::fromUtf8(opened));
-        QCOMPARE(parsedJson(check.text), Json::object());
+        QVERIFY(parsedJson(check.text) == Json::object());
     }
 };
 
