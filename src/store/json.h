@@ -28,20 +28,39 @@ inline QString compactJsonText(const Json &value)
 // gigabytes.
 inline constexpr int kMaxJsonDepth = 64;
 
+// Whether a text opens more than `limit` arrays and objects inside each other, counted outside
+// strings. Exact for a text that is JSON; for any other the parse fails anyway. (The library's
+// parse callback could count too, but it makes reading a long list of objects quadratic.)
+inline bool nestsDeeperThan(const QByteArray &text, int limit)
+{
+    int depth = 0;
+    bool inString = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text.at(i);
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit)
+                return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
 // Parses a JSON text; returns a discarded value (is_discarded()) when the text is not JSON or
-// holds a value inside more than kMaxJsonDepth arrays and objects.
+// nests more than kMaxJsonDepth arrays and objects inside each other.
 inline Json parseJson(const QByteArray &text)
 {
-    bool tooDeep = false;
-    // Values beyond the bound are not kept, so a deep text is never built up in memory either.
-    const auto withinDepth = [&tooDeep](int depth, Json::parse_event_t, Json &) {
-        if (depth <= kMaxJsonDepth)
-            return true;
-        tooDeep = true;
-        return false;
-    };
-    Json value = Json::parse(text.constBegin(), text.constEnd(), withinDepth, false);
-    return tooDeep ? Json(Json::value_t::discarded) : value;
+    if (nestsDeeperThan(text, kMaxJsonDepth))
+        return Json(Json::value_t::discarded);
+    return Json::parse(text.constBegin(), text.constEnd(), nullptr, false);
 }
 
 inline std::string toStd(const QString &text)
