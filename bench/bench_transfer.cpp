@@ -5,11 +5,11 @@
 //   import, update    read from the document text and merged into the same store; two per record
 //                     (the store's save reads a record before it rewrites it)
 //   import, create    the same into the emptied store; one per record
-// The derivations are timed where they run: this program puts its own argon2_ctx in front of
-// the library's, so every derivation of the operation is timed as it happens, under the same
-// load as the rest. "ratio" is the operation's time over the time of its derivations,
-// "beyond_us_per_record" what it adds per record, "derivations" how many it ran.
+// The derivations are timed where they run (derivation_clock.h). "ratio" is the operation's time
+// over the time of its derivations, "beyond_us_per_record" what it adds per record,
+// "derivations" how many it ran.
 #include "bench_store_setup.h"
+#include "derivation_clock.h"
 #include "store/stopwatch.h"
 #include "transfer/export_document.h"
 #include "transfer/import_document.h"
@@ -18,36 +18,12 @@
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 
-#include <argon2.h>
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 
 #include <cstdlib>
 #include <memory>
 
 using namespace ostrelle;
-
-namespace {
-
-qint64 derivationNanoseconds = 0;
-qint64 derivationCount = 0;
-
-} // namespace
-
-// Every Argon2 derivation of the store goes through here.
-extern "C" int argon2_ctx(argon2_context *context, argon2_type type)
-{
-    using Derivation = int (*)(argon2_context *, argon2_type);
-    static const auto library = reinterpret_cast<Derivation>(dlsym(RTLD_NEXT, "argon2_ctx"));
-    if (!library)
-        std::abort();
-    QElapsedTimer timer;
-    timer.start();
-    const int result = library(context, type);
-    derivationNanoseconds += timer.nsecsElapsed();
-    ++derivationCount;
-    return result;
-}
 
 namespace {
 
@@ -87,16 +63,15 @@ public:
     template<typename Operation>
     void time(benchmark::State &state, Operation operation)
     {
-        derivationNanoseconds = 0;
-        derivationCount = 0;
+        bench::resetDerivationClock();
         QElapsedTimer timer;
         timer.start();
         operation();
         const qint64 total = timer.nsecsElapsed();
         state.SetIterationTime(static_cast<double>(total) / 1e9);
         m_total += total;
-        m_derivations += derivationNanoseconds;
-        m_count += derivationCount;
+        m_derivations += bench::derivationNanoseconds;
+        m_count += bench::derivationCount;
         ++m_iterations;
     }
 

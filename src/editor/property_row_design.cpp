@@ -24,8 +24,9 @@ Control *placed(PasswordsWindow &w, Control *control, const char *name, const QR
 
 DesignTextField *textField(PasswordsWindow &w, const char *name, const QRect &geometry, Locks locks)
 {
+    // A row's label and value inputs are reached by Tab, the label input first.
     auto *field = placed(w, new DesignTextField(w.canvas()), name, geometry, locks);
-    field->setFocusPolicy(Qt::ClickFocus);
+    field->setFocusPolicy(Qt::StrongFocus);
     return field;
 }
 

@@ -3,10 +3,13 @@
 #include "app/pictures.h"
 #include "editor/form_states.h"
 #include "editor/properties_json.h"
+#include "editor/row_layout.h"
+#include "mainwindow/form_geometry.h"
 #include "mainwindow/passwords_window.h"
 #include "platform/gui/error_boundary.h"
-#include "platform/gui/screen.h"
+#include "platform/gui/text_measurer.h"
 #include "store/credential.h"
+#include "store/sqlite.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -71,17 +74,24 @@ void applyControlLook(QWidget *control, const editor::ControlLook &look)
         area->clear();
 }
 
-template <typename Control>
-void hideAll(const ControlArray<Control> &array)
+// A control's font as the text measurement takes it.
+platform::FontSpec fontOf(const QWidget *control)
 {
-    for (Control *control : array.clones())
-        control->hide();
+    const QFont font = control->font();
+    return {font.family(), font.pixelSize() > 0 ? double(font.pixelSize()) : 0.0, font.bold()};
+}
+
+// The folders from the top level down to the current folder, each followed by "/".
+QString folderPath(const PasswordsWindow &)
+{
+    return QString(); // FIXME until the folder model is on the window
 }
 
 } // namespace
 
 RecordForm::RecordForm(PasswordsWindow &window)
     : w(window)
+    , m_rows(window)
 {
 }
 
@@ -91,9 +101,7 @@ editor::FormContext RecordForm::context() const
     context.recordSaved = w.CurrentRecordID > 0;
     context.descriptionPresent = description_present();
     context.remoteEnabled = w.CredentialInstance && w.CredentialInstance->api_enabled;
-    context.appearance.dark = platform::isDarkMode();
-    context.appearance.enabledInput = PasswordsWindow::enabled_input_background_color();
-    context.appearance.disabledInput = PasswordsWindow::disabled_input_background_color();
+    context.appearance = windowAppearance();
     return context;
 }
 
@@ -112,7 +120,7 @@ void RecordForm::applyLook(const editor::FormLook &look)
         w.set_text_area_height(w.DescriptionInput);
     if (look.focusTitle) {
         PasswordsWindow *window = &w;
-        platform::later(10, &w, [window] { window->TitleInput->setFocus(); });
+        platform::later(10, &w, [window] { window->set_focus_titleinput(); });
     }
 }
 
@@ -136,21 +144,7 @@ void RecordForm::clear_form()
     w.PreviousAttributes.clear();
     w.CurrentRecordID = 0;
     w.previous_description.clear();
-    clear_properties();
-}
-
-void RecordForm::clear_properties()
-{
-    hideAll(w.PropertyLabelInput);
-    hideAll(w.PropertyValueInput);
-    hideAll(w.PropertyLabel);
-    hideAll(w.PropertyCopyButton);
-    hideAll(w.PropertyRunButton);
-    hideAll(w.PropertyDropdownButton);
-    hideAll(w.PropertyLabelSeparatorLine);
-    hideAll(w.PropertyValueSeparatorLine);
-    w.PropertiesOrder.clear();
-    m_properties = Json::array();
+    m_rows.clear_properties();
 }
 
 QString RecordForm::attributes_string(const QString &title, const QString &properties, const QString &description)
@@ -174,7 +168,10 @@ void RecordForm::load_record(qint64 id)
     w.TitleInput->setText(record.title);
     w.TitleLabel->setText(record.title);
     w.DescriptionInput->setPlainText(record.description);
-    w.create_properties_set(record.properties);
+    // A damaged properties text stops the load with the rows read so far: the form then offers
+    // no Edit, so a save cannot drop the rest of the stored properties.
+    if (!create_properties_set(record.properties))
+        return;
     w.set_form_status(QStringLiteral("view-only"));
     w.set_form_widths();
     w.SetSyncedAt();
@@ -204,17 +201,58 @@ bool RecordForm::description_present() const
     return editor::description_present(w.DescriptionInput->toPlainText());
 }
 
-void RecordForm::create_properties_set(const Json &properties)
+bool RecordForm::create_properties_set(const Json &properties)
 {
-    clear_properties();
+    m_rows.clear_properties();
     w.KeyGreyBig->hide();
     w.LayoutPartDragFormLabelIcon->show();
-    m_properties = properties.is_array() ? properties : Json::array();
+
+    const editor::TitlePlacement placement = editor::titlePlacement(w.CurrentFolderID >= 1 && w.CurrentRecordID < 1);
+    if (placement.folderPathShown) {
+        w.FolderParentTitleLabel->setText(folderPath(w));
+        const double textWidth = platform::textMeasurer().lineWidth(w.FolderParentTitleLabel->text(), fontOf(w.FolderParentTitleLabel));
+        w.FolderParentTitleLabel->setGeometry(w.FolderParentTitleLabel->x(), placement.folderPathTop,
+                                              editor::folderPathWidth(textWidth), w.FolderParentTitleLabel->height());
+        w.FolderParentTitleLabel->show();
+    } else {
+        w.FolderParentTitleLabel->hide();
+    }
+    w.TitleLabel->move(w.TitleLabel->x(), placement.titleTop);
+    w.TitleInput->move(w.TitleInput->x(), placement.titleTop);
+
+    const editor::PropertiesReading reading = editor::readProperties(properties);
+    for (const editor::PropertyEntry &entry : reading.entries)
+        m_rows.create_property(entry.type, -1, entry.label, entry.value);
+    if (!reading.complete)
+        return false;
+    w.DescriptionInput->move(w.DescriptionInput->x(),
+                             editor::descriptionTopAfterLoading(placement.titleTop, reading.entries.size()));
+    w.properties_window_size();
+    return true;
 }
 
-QString RecordForm::properties_json() const
+void RecordForm::set_inputs_width(DesignTextField *field)
 {
-    return compactJsonText(m_properties);
+    const mainwindow::FormEdges edges =
+        mainwindow::formEdges(w.canvas()->width(), w.search_passwords_box_percent, w.FormLabelsPercent);
+    const double textWidth = platform::textMeasurer().lineWidth(field->text(), fontOf(field));
+    field->resize(editor::titleInputWidth(textWidth, edges.form_right - edges.Form_left), field->height());
+}
+
+// The sync-time line is a courtesy: a row that cannot be read leaves it as it was.
+void RecordForm::SetSyncedAt()
+{
+    if (w.CurrentRecordID < 1 || !w.LocalDBConnection)
+        return;
+    try {
+        sql::Statement query = w.LocalDBConnection->prepare("SELECT synced_at FROM Passwords WHERE ID = ?;");
+        query.bind(1, w.CurrentRecordID);
+        if (!query.step())
+            return;
+        w.SyncedAtLabel->setText(QStringLiteral("Synced to remote Database: ") + query.text(0));
+        w.SyncedAtCanva->setBackdrop(pictures::minus_circle_disabled());
+    } catch (const std::exception &) {
+    }
 }
 
 } // namespace ostrelle

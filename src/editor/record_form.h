@@ -1,14 +1,19 @@
 #pragma once
 // The record form, the right half of the main window: its states ("empty", "view-only",
-// "edit"), the cleared form, the change fingerprint and the loading of a record. It applies the
-// looks and rules of form_states.h and properties_json.h to the window's controls and fields;
-// the window's methods of the same names hand over to it.
+// "edit"), the cleared form, the change fingerprint, the loading of a record into the title, the
+// description and the property rows, and the save, edit, cancel and delete actions. It applies
+// the looks and rules of form_states.h and properties_json.h to the window's controls and
+// fields; the window's methods of the same names hand over to it.
+//   record_form.cpp          states, loading, the change check, the title and description
+//   record_form_actions.cpp  save, edit, cancel, delete, the title's copy button
+#include "editor/property_row_controls.h"
 #include "store/json.h"
 
 #include <QString>
 
 namespace ostrelle {
 
+class DesignTextField;
 class PasswordsWindow;
 
 namespace editor {
@@ -25,17 +30,17 @@ public:
     void set_form_status(const QString &state);
 
     // The cleared form: no record, the key picture shown, the folder form and every property
-    // row hidden. Texts stay in the hidden inputs until the next load fills them.
+    // row hidden. Texts stay in the hidden title and description until the next load fills them.
     void clear_form();
-    // Hides every property row and empties PropertiesOrder.
-    void clear_properties();
 
     // The change fingerprint: the compact JSON object {"title", "properties", "description"}.
     static QString attributes_string(const QString &title, const QString &properties, const QString &description);
 
     // Loads a record into the form in "view-only"; an id below 1 reloads the current record. A
     // record that no row holds leaves the form cleared and CurrentRecordID 0. Reading the record
-    // derives its key; errors of the read pass to the caller with the form cleared.
+    // derives its key once; errors of the read pass to the caller with the form cleared. Stored
+    // properties that cannot all be read load the rows before the first unreadable element, and
+    // the load stops there: the form shows those rows and no title, and cannot be edited.
     void load_record(qint64 id);
 
     // Compares the form with PreviousAttributes; enables Save (as the default button) and
@@ -46,18 +51,42 @@ public:
     // True when the description holds more than spaces.
     bool description_present() const;
 
-    // The property rows of a loaded record (the key picture gives way to them), and the
-    // properties JSON of the rows in the form. Until the rows are built, the form keeps the
-    // loaded properties as they are, so that a loaded record compares as unchanged.
-    void create_properties_set(const Json &properties);
-    QString properties_json() const;
+    // Replaces the rows with those of a parsed properties array and places the title and the
+    // description. False, with the rows before it made, when an element cannot be read; the
+    // description is then not placed.
+    bool create_properties_set(const Json &properties);
+    QString properties_json() const { return m_rows.properties_json(); }
+
+    // The title input's width follows its text: 12 px wider, between 52 px and the form's width
+    // + 12 px.
+    void set_inputs_width(DesignTextField *field);
+    // The sync-time line of the current record; read errors leave it as it was.
+    void SetSyncedAt();
+
+    // --- Actions (record_form_actions.cpp) ---
+
+    // True when the form may be saved; with `show`, the problems as one alert hint.
+    bool validate_inputs(bool show);
+    // Stores the form. A refused save stays in "edit" with the input and shows the alert hint
+    // "could not create record".
+    void save();
+    void edit();
+    // Reloads a stored record, or drops a new one.
+    void cancel();
+    // Asks, notes the deletion in DeletedPasswords, deletes the record and clears the form.
+    void remove();
+    // The title as stored onto the clipboard, and the hint "title copied".
+    void copyTitle();
+
+    PropertyRowControls &rows() { return m_rows; }
+    const PropertyRowControls &rows() const { return m_rows; }
 
 private:
     editor::FormContext context() const;
     void applyLook(const editor::FormLook &look);
 
     PasswordsWindow &w;
-    Json m_properties = Json::array();
+    PropertyRowControls m_rows;
 };
 
 } // namespace ostrelle

@@ -19,6 +19,8 @@
 #include "platform/gui/error_boundary.h"
 #include "platform/gui/screen.h"
 #include "store/credential.h"
+#include "transfer/export_window.h"
+#include "transfer/import_window.h"
 #include "unlock/login_window.h"
 
 #include <QCloseEvent>
@@ -254,10 +256,29 @@ bool PasswordsWindow::_PasswordsPasswordgenerator_Action()
     return true;
 }
 
+// The open export sheet, or a new one with a new key.
+bool PasswordsWindow::_PasswordsExport_Action()
+{
+    ExportWindow::openSheet(this);
+    return true;
+}
+
+// A new import sheet each time, over a cleared form: unsaved changes are never dropped here.
+bool PasswordsWindow::_PasswordsImport_Action()
+{
+    if (form_status_changed()) {
+        platform::Dialogs::message(this, QStringLiteral("you have unsaved changes"));
+        return false;
+    }
+    clear_form();
+    auto *sheet = new ImportWindow(this);
+    sheet->PasswordsWindowInstance = this;
+    sheet->open();
+    return true;
+}
+
 // The windows and forms that these items open do not exist yet.
 bool PasswordsWindow::_WindowToFront_Action() { return true; }
-bool PasswordsWindow::_PasswordsExport_Action() { return true; }
-bool PasswordsWindow::_PasswordsImport_Action() { return true; }
 bool PasswordsWindow::_PasswordsNewPassword_Action() { return true; }
 bool PasswordsWindow::_PasswordsNewFolder_Action() { return true; }
 bool PasswordsWindow::_PasswordsNewEmailaddress_Action() { return true; }

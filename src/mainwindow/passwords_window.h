@@ -99,6 +99,8 @@ public:
     QString PreviousAttributes;      // the change fingerprint of the record in the form
     bool SessionIsClosing = false;
     std::unique_ptr<Credential> CredentialInstance;
+    // Written by the record form only, as its rows change; the rows themselves are
+    // recordForm().rows().rows().
     QMap<qint64, QString> PropertyTypes;    // property row (control index) -> property type
     QList<qint64> PropertiesOrder;          // property rows' control indexes in display order
     double search_passwords_box_percent = 30;
@@ -190,13 +192,27 @@ public:
 
     void set_form_status(const QString &state);
     void clear_form();
+    bool description_present() const;
+    void set_inputs_width(DesignTextField *field);
+    void set_focus_titleinput();
     static QString attributes_string(const QString &title, const QString &properties, const QString &description);
     void load_record(qint64 id);
     bool form_status_changed();
+    void SetSyncedAt();
+    bool validate_inputs(bool show);
+    // Property rows, by control index. PropertyTypes and PropertiesOrder above follow them.
+    void create_property(const QString &type, qint64 position, const QString &label, const QString &value);
     void order_properties();
+    // direction: "up" or "down".
+    void move_property(qint64 index, const QString &direction);
+    void delete_property(qint64 index);
+    void clear_properties();
+    qint64 properties_position(qint64 index) const;
+    qint64 property_order_position_from_index(qint64 index) const;
     void create_properties_set(const Json &properties);
     QString properties_json() const;
-    void SetSyncedAt();
+    // Focuses the label input of the row CurrentPropertyIndex.
+    void focus_on_property_label_input();
     RecordForm &recordForm() { return *m_recordForm; }
     // New records from a template, in the given folder (-1: the top level).
     void new_login(qint64 folderId);

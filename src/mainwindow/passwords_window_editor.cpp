@@ -1,16 +1,33 @@
-// The record form's entry points on the main window: each hands over to RecordForm. The
-// handlers of the form's controls change nothing until the record editor fills them in; the
-// change check already follows every key typed into the title and the description.
+// The record form's entry points and the handlers of its controls on the main window: each
+// hands over to RecordForm and its property rows.
 #include "mainwindow/passwords_window.h"
 
+#include "app/pictures.h"
 #include "editor/record_form.h"
+#include "mainwindow/key_text.h"
+#include "platform/gui/error_boundary.h"
 
 namespace ostrelle {
 
+namespace {
+
+constexpr QLatin1String kTab("09");
+
+// How long the platform has to move the focus after Tab in the title before the first row's
+// label input takes it.
+constexpr int kTitleTabFocusMs = 30;
+
+} // namespace
+
 void PasswordsWindow::set_form_status(const QString &state) { m_recordForm->set_form_status(state); }
 void PasswordsWindow::clear_form() { m_recordForm->clear_form(); }
+bool PasswordsWindow::description_present() const { return m_recordForm->description_present(); }
+void PasswordsWindow::set_inputs_width(DesignTextField *field) { m_recordForm->set_inputs_width(field); }
+void PasswordsWindow::set_focus_titleinput() { TitleInput->setFocus(); }
 void PasswordsWindow::load_record(qint64 id) { m_recordForm->load_record(id); }
 bool PasswordsWindow::form_status_changed() { return m_recordForm->form_status_changed(); }
+void PasswordsWindow::SetSyncedAt() { m_recordForm->SetSyncedAt(); }
+bool PasswordsWindow::validate_inputs(bool show) { return m_recordForm->validate_inputs(show); }
 void PasswordsWindow::create_properties_set(const Json &properties) { m_recordForm->create_properties_set(properties); }
 QString PasswordsWindow::properties_json() const { return m_recordForm->properties_json(); }
 
@@ -19,28 +36,84 @@ QString PasswordsWindow::attributes_string(const QString &title, const QString &
     return RecordForm::attributes_string(title, properties, description);
 }
 
-void PasswordsWindow::order_properties() {}
-void PasswordsWindow::SetSyncedAt() {}
+// --- Property rows ----------------------------------------------------------------------------
+
+void PasswordsWindow::create_property(const QString &type, qint64 position, const QString &label, const QString &value)
+{
+    m_recordForm->rows().create_property(type, position, label, value);
+}
+
+void PasswordsWindow::order_properties() { m_recordForm->rows().order_properties(); }
+void PasswordsWindow::delete_property(qint64 index) { m_recordForm->rows().delete_property(index); }
+void PasswordsWindow::clear_properties() { m_recordForm->rows().clear_properties(); }
+qint64 PasswordsWindow::properties_position(qint64 index) const { return m_recordForm->rows().properties_position(index); }
+
+qint64 PasswordsWindow::property_order_position_from_index(qint64 index) const
+{
+    return m_recordForm->rows().properties_position(index);
+}
+
+void PasswordsWindow::move_property(qint64 index, const QString &direction)
+{
+    const bool up = direction.compare(QLatin1String("up"), Qt::CaseInsensitive) == 0;
+    m_recordForm->rows().move_property(index, up ? editor::MoveDirection::Up : editor::MoveDirection::Down);
+}
+
+void PasswordsWindow::focus_on_property_label_input()
+{
+    if (DesignTextField *labelInput = PropertyLabelInput[CurrentPropertyIndex])
+        labelInput->setFocus();
+}
+
+// --- Title and description ----------------------------------------------------------------------
+
+void PasswordsWindow::TitleInput_KeyUp(DesignTextField *, const QString &) { form_status_changed(); }
+void PasswordsWindow::TitleInput_Open(DesignTextField *control) { set_inputs_width(control); }
+void PasswordsWindow::TitleInput_TextChange(DesignTextField *control) { set_inputs_width(control); }
+
+// Tab leads on to the top row's label input once the platform has moved the focus; the key is
+// never consumed.
+bool PasswordsWindow::TitleInput_KeyDown(DesignTextField *, const QString &key)
+{
+    if (keyCode(key) == kTab && !PropertiesOrder.isEmpty()) {
+        CurrentPropertyIndex = PropertiesOrder.first();
+        platform::later(kTitleTabFocusMs, this, [this] { focus_on_property_label_input(); });
+    }
+    return false;
+}
 
 void PasswordsWindow::DescriptionInput_KeyUp(DesignTextArea *, const QString &) { form_status_changed(); }
-void PasswordsWindow::DescriptionInput_TextChange(DesignTextArea *) {}
-void PasswordsWindow::DescriptionInput_GotFocus(DesignTextArea *) {}
-void PasswordsWindow::TitleInput_KeyUp(DesignTextField *, const QString &) { form_status_changed(); }
-void PasswordsWindow::TitleInput_Open(DesignTextField *) {}
-void PasswordsWindow::TitleInput_TextChange(DesignTextField *) {}
-bool PasswordsWindow::TitleInput_KeyDown(DesignTextField *, const QString &) { return false; }
-void PasswordsWindow::SaveButton_Action(QPushButton *) {}
-void PasswordsWindow::EditButton_Action(QPushButton *) {}
-void PasswordsWindow::CancelButton_Action(QPushButton *) {}
-void PasswordsWindow::DeleteButton_Action(QPushButton *) {}
+void PasswordsWindow::DescriptionInput_TextChange(DesignTextArea *control) { set_text_area_height(control); }
+void PasswordsWindow::DescriptionInput_GotFocus(DesignTextArea *control) { set_text_area_height(control); }
+
+bool PasswordsWindow::TitleCopyButton_MouseDown(PictureCanvas *, int, int)
+{
+    m_recordForm->copyTitle();
+    return false;
+}
+
+void PasswordsWindow::TitleCopyButton_MouseEnter(PictureCanvas *control) { control->setBackdrop(pictures::copy_highlighted()); }
+void PasswordsWindow::TitleCopyButton_MouseExit(PictureCanvas *control) { control->setBackdrop(pictures::copy()); }
+
+// --- Buttons ------------------------------------------------------------------------------------
+
+void PasswordsWindow::SaveButton_Action(QPushButton *) { m_recordForm->save(); }
+void PasswordsWindow::EditButton_Action(QPushButton *) { m_recordForm->edit(); }
+void PasswordsWindow::CancelButton_Action(QPushButton *) { m_recordForm->cancel(); }
+void PasswordsWindow::DeleteButton_Action(QPushButton *) { m_recordForm->remove(); }
+
+// --- Property rows' events: the change check follows every key typed into a row ------------------
+
+void PasswordsWindow::PropertyValueInput_KeyUp(DesignTextField *, const QString &) { form_status_changed(); }
+void PasswordsWindow::PropertyLabelInput_KeyUp(DesignTextField *, const QString &) { form_status_changed(); }
+
+// --- Filled by the issues of the new-record menu, the folder form and the row actions ------------
+
 void PasswordsWindow::NewPasswordButton_Action(QPushButton *) {}
 void PasswordsWindow::CancelFolderButton_Action(QPushButton *) {}
 void PasswordsWindow::SaveFolderButton_Action(QPushButton *) {}
 void PasswordsWindow::FolderTitleInput2_TextChange(DesignTextField *) {}
 void PasswordsWindow::FolderTitleInput2_Open(DesignTextField *) {}
-bool PasswordsWindow::TitleCopyButton_MouseDown(PictureCanvas *, int, int) { return false; }
-void PasswordsWindow::TitleCopyButton_MouseEnter(PictureCanvas *) {}
-void PasswordsWindow::TitleCopyButton_MouseExit(PictureCanvas *) {}
 
 void PasswordsWindow::new_login(qint64) {}
 void PasswordsWindow::new_password(qint64) {}
@@ -49,8 +122,6 @@ void PasswordsWindow::new_emailaddress(qint64) {}
 void PasswordsWindow::folder_form_show(qint64, qint64) {}
 void PasswordsWindow::key_naviagtion_last_property() {}
 
-void PasswordsWindow::PropertyValueInput_KeyUp(DesignTextField *, const QString &) {}
-void PasswordsWindow::PropertyLabelInput_KeyUp(DesignTextField *, const QString &) {}
 bool PasswordsWindow::PropertyLabelInput_KeyDown(DesignTextField *, const QString &) { return false; }
 bool PasswordsWindow::PropertyCopyButton_MouseDown(PictureCanvas *, int, int) { return false; }
 void PasswordsWindow::PropertyCopyButton_MouseEnter(PictureCanvas *) {}

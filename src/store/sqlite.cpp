@@ -1,5 +1,7 @@
 #include "store/sqlite.h"
 
+#include <QFileInfo>
+
 #include <utility>
 
 namespace ostrelle::sql {
@@ -27,6 +29,11 @@ bool DatabaseError::isFileError() const
 Connection::Connection(const QString &path, OpenMode mode, const QByteArray &key)
     : m_path(path)
 {
+    // Opening a FIFO would wait for a writer that never comes, and a device is no store: only a
+    // regular file (also behind a link) or, when creating, no file at all is opened.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        throw DatabaseError(SQLITE_CANTOPEN, QStringLiteral("not a regular file: ") + path);
     int flags = SQLITE_OPEN_READWRITE;
     if (mode == OpenMode::ReadWriteCreate)
         flags |= SQLITE_OPEN_CREATE;

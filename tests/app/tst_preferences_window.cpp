@@ -2,6 +2,7 @@
 #include "app/preferences.h"
 #include "app/preferences_window.h"
 #include "app_test_support.h"
+#include "find_control.h"
 #include "mainwindow/passwords_window.h"
 #include "store/credential.h"
 #include "store/settings_envelope.h"
@@ -19,19 +20,11 @@
 #include <cstdlib>
 
 using namespace ostrelle;
+using test::control;
 
 namespace {
 const QString boundsMessage = QStringLiteral("Session Duration has to be between 1 or 100 minutes");
 const QString savedMessage = QStringLiteral("Saved Successfully\nRestart the app for applying the changes.");
-
-template <typename Control>
-Control *control(QWidget *window, const char *name)
-{
-    auto *found = window->findChild<Control *>(QLatin1String(name));
-    if (!found)
-        qFatal("control %s missing", name);
-    return found;
-}
 
 QByteArray storedJson()
 {

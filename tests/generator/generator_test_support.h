@@ -1,6 +1,7 @@
 #pragma once
 // Shared by the generator's tests: a host that records what the sheet asks of it, and the
 // sheet's controls by name.
+#include "find_control.h"
 #include "generator/generator_host.h"
 #include "generator/password_generator_window.h"
 
@@ -44,14 +45,5 @@ public:
     bool lock = false;
     bool saveEnabled = false;
 };
-
-template <typename Control>
-Control *control(const QWidget *window, const char *name)
-{
-    auto *found = window->findChild<Control *>(QLatin1String(name));
-    if (!found)
-        qFatal("control %s missing", name);
-    return found;
-}
 
 } // namespace ostrelle::test

@@ -76,7 +76,8 @@ private slots:
         row("KeyGreyBig", {357, 113, 200, 200});
         row("DescriptionInput", {357, 213, 288, 120});
         row("SearchPasswordsBox", {0, 29, 232, 433});
-        row("TitleInput", {447, 58, 196, 34});
+        // Its Open event sizes it to its empty text: 40 px + 12.
+        row("TitleInput", {447, 58, 52, 34});
         row("SaveButton", {569, 380, 80, 20}, false, false);
         row("EditButton", {587, 23, 57, 20}, false, false);
         row("CancelButton", {356, 375, 80, 20}, false, false);
@@ -171,14 +172,15 @@ private slots:
         QCOMPARE(window->EditButton->geometry(), QRect(723, 23, 57, 20));
         QCOMPARE(window->SessionWillExpireLabel->geometry(), QRect(571, 494, 209, 20));
         QCOMPARE(window->SyncedAtCanva->geometry(), QRect(762, 473, 18, 18));
-        QCOMPARE(window->TitleInput->geometry(), QRect(250, 58, 196, 34));
+        QCOMPARE(window->TitleInput->geometry(), QRect(250, 58, 52, 34));
         QCOMPARE(window->LayoutPartDragSearchBoxIcon->geometry(), QRect(234, 225, 12, 72));
         // The templates above the top edge are no rows of the form: the pass leaves them.
         QCOMPARE(window->PropertyValueInput[0]->geometry(), QRect(105, -74, 292, 22));
         QCOMPARE(window->PropertyRunButton[0]->geometry(), QRect(409, -74, 21, 22));
-        // Never smaller than the minimum.
+        // Never smaller than the minimum: the vertical pass of the cleared form raises its
+        // height to 300.
         window->resize(100, 100);
-        QTRY_COMPARE(window->canvas()->size(), QSize(600, 200));
+        QTRY_COMPARE(window->canvas()->size(), QSize(600, 300));
     }
 
     void descriptionShowsItsSelectionOnlyWithTheFocus()

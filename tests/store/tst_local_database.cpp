@@ -1,3 +1,4 @@
+#include "hostile_files.h"
 #include "platform/data_folder.h"
 #include "store/local_database.h"
 #include "store_test_support.h"
@@ -264,6 +265,25 @@ private slots:
         QVERIFY(!database.DatabaseConnection);
         QVERIFY(result.milliseconds > 0);
         QVERIFY(!QFileInfo::exists(m_file));
+    }
+
+    void fileThatIsNoRegularFileIsAFileError_data()
+    {
+        QTest::addColumn<ostrelle::test::HostileFile>("hostile");
+        QTest::newRow("FIFO") << ostrelle::test::HostileFile::Fifo;
+        QTest::newRow("link to /dev/zero") << ostrelle::test::HostileFile::EndlessLink;
+    }
+
+    // Returns at once instead of waiting on a FIFO, and never reads an endless device.
+    void fileThatIsNoRegularFileIsAFileError()
+    {
+        QFETCH(ostrelle::test::HostileFile, hostile);
+        QVERIFY(ostrelle::test::makeHostileFile(hostile, m_file));
+        LocalDatabase database;
+        const auto result = database.connect(key, m_file);
+        QVERIFY(!result.success);
+        QVERIFY(result.message.contains(QStringLiteral("not a regular file")));
+        QVERIFY(!database.DatabaseConnection);
     }
 
     void keyThatDoesNotOpenTheFileThrows_data()

@@ -1,0 +1,268 @@
+#include "editor/property_row_controls.h"
+
+#include "app/pictures.h"
+#include "editor/row_layout.h"
+#include "mainwindow/form_geometry.h"
+#include "mainwindow/passwords_window.h"
+#include "platform/gui/screen.h"
+
+#include <QPushButton>
+
+#include <stdexcept>
+
+namespace ostrelle {
+
+namespace {
+
+using editor::ControlIndex;
+
+// The eight controls of one row.
+struct RowControls {
+    DesignTextField *labelInput = nullptr;
+    DesignLabel *label = nullptr;
+    PictureCanvas *menuButton = nullptr;
+    PictureCanvas *copyButton = nullptr;
+    PictureCanvas *runButton = nullptr;
+    DesignTextField *valueInput = nullptr;
+    DesignLine *labelLine = nullptr;
+    DesignLine *valueLine = nullptr;
+
+    QList<QWidget *> all() const
+    {
+        return {labelInput, label, menuButton, copyButton, runButton, valueInput, labelLine, valueLine};
+    }
+};
+
+RowControls rowControls(const PasswordsWindow &w, ControlIndex index)
+{
+    RowControls row{w.PropertyLabelInput[index], w.PropertyLabel[index], w.PropertyDropdownButton[index],
+                    w.PropertyCopyButton[index], w.PropertyRunButton[index], w.PropertyValueInput[index],
+                    w.PropertyLabelSeparatorLine[index], w.PropertyValueSeparatorLine[index]};
+    if (row.all().contains(nullptr))
+        throw std::logic_error("A property row lacks one of its controls.");
+    return row;
+}
+
+// Every array hands out `index` next, so the eight clones of the row share it with the rows.
+void requireNextIndex(const PasswordsWindow &w, ControlIndex index)
+{
+    const bool inStep = w.PropertyLabelInput.nextIndex() == index && w.PropertyLabel.nextIndex() == index
+        && w.PropertyDropdownButton.nextIndex() == index && w.PropertyCopyButton.nextIndex() == index
+        && w.PropertyRunButton.nextIndex() == index && w.PropertyValueInput.nextIndex() == index
+        && w.PropertyLabelSeparatorLine.nextIndex() == index && w.PropertyValueSeparatorLine.nextIndex() == index;
+    if (!inStep)
+        throw std::logic_error("The property row arrays are out of step with the rows.");
+}
+
+editor::FormLayoutValues layoutValues(const PasswordsWindow &w)
+{
+    return mainwindow::formEdges(w.canvas()->width(), w.search_passwords_box_percent, w.FormLabelsPercent)
+        .layoutValues(mainwindow::formTop(w.TitleInput->y(), w.TitleInput->height()));
+}
+
+void setTop(QWidget *control, int top)
+{
+    control->move(control->x(), top);
+}
+
+void setLineY(DesignLine *line, int y)
+{
+    line->setEndPoints({line->from().x(), y}, {line->to().x(), y});
+}
+
+void setBackground(QWidget *control, const QColor &colour)
+{
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Base, colour);
+    control->setPalette(palette);
+}
+
+QPixmap picture(const QString &name)
+{
+    return PictureStore::shared().picture(name);
+}
+
+} // namespace
+
+editor::Appearance windowAppearance()
+{
+    editor::Appearance appearance;
+    appearance.dark = platform::isDarkMode();
+    appearance.enabledInput = PasswordsWindow::enabled_input_background_color();
+    appearance.disabledInput = PasswordsWindow::disabled_input_background_color();
+    return appearance;
+}
+
+PropertyRowControls::PropertyRowControls(PasswordsWindow &window)
+    : w(window)
+{
+}
+
+ControlIndex PropertyRowControls::create_property(const QString &type, qint64 position, const QString &label,
+                                                  const QString &value)
+{
+    requireNextIndex(w, m_rows.lastIndex() + 1);
+    const ControlIndex index = m_rows.create_property(type, position);
+    w.PropertyTypes.insert(index, type);
+
+    // Made in this order, so that Tab goes from a row's label input to its value input.
+    RowControls row;
+    row.labelInput = w.PropertyLabelInput.clone();
+    row.labelInput->setText(label);
+    row.label = w.PropertyLabel.clone();
+    row.label->setText(label);
+    const editor::RowButtonLefts lefts = editor::rowButtonLefts(w.canvas()->width());
+    row.menuButton = w.PropertyDropdownButton.clone();
+    row.menuButton->move(lefts.menu, row.menuButton->y());
+    row.copyButton = w.PropertyCopyButton.clone();
+    row.copyButton->move(lefts.copy, row.copyButton->y());
+    row.runButton = w.PropertyRunButton.clone();
+    row.runButton->move(lefts.run, row.runButton->y());
+    const QString runPicture = editor::runPictureName(type);
+    if (!runPicture.isEmpty())
+        row.runButton->setBackdrop(picture(runPicture));
+    row.valueInput = w.PropertyValueInput.clone();
+    row.valueInput->setText(value);
+    row.valueInput->setEchoMode(editor::maskedWhenMade(type) ? QLineEdit::Password : QLineEdit::Normal);
+    row.labelLine = w.PropertyLabelSeparatorLine.clone();
+    row.valueLine = w.PropertyValueSeparatorLine.clone();
+
+    for (QWidget *control : {static_cast<QWidget *>(row.labelInput), static_cast<QWidget *>(row.label),
+                             static_cast<QWidget *>(row.menuButton), static_cast<QWidget *>(row.copyButton),
+                             static_cast<QWidget *>(row.valueInput)})
+        control->show();
+    row.runButton->setVisible(!runPicture.isEmpty());
+    row.labelLine->setVisible(editor::separatorLinesShown(type));
+    row.valueLine->setVisible(editor::separatorLinesShown(type));
+
+    publishOrder();
+    order_properties();
+    row.labelInput->setFocus();
+    return index;
+}
+
+void PropertyRowControls::order_properties()
+{
+    const bool editMode = w.CancelButton->isEnabled();
+    const editor::Appearance appearance = windowAppearance();
+    const editor::FormLayoutValues layout = layoutValues(w);
+    qint64 position = 0;
+    for (const ControlIndex index : m_rows.order()) {
+        const QString type = m_rows.types().value(index);
+        const RowControls row = rowControls(w, index);
+        const editor::RowGeometry geometry = editor::rowGeometry(layout, position, type, row.valueInput->height());
+        setTop(row.menuButton, geometry.menuButtonTop);
+        setTop(row.copyButton, geometry.copyButtonTop);
+        setTop(row.runButton, geometry.runButtonTop);
+        setTop(row.labelInput, geometry.top);
+        setTop(row.label, geometry.top);
+        setTop(row.valueInput, geometry.top);
+        row.copyButton->setEnabled(true);
+        row.copyButton->setCursor(Qt::PointingHandCursor);
+        row.runButton->setCursor(Qt::PointingHandCursor);
+        row.labelInput->setEnabled(true);
+        row.valueInput->setEnabled(true);
+
+        const editor::RowLook look = editor::rowLook(type, editMode, appearance);
+        row.menuButton->setEnabled(look.menuEnabled);
+        row.menuButton->setCursor(look.menuCursor);
+        row.menuButton->setBackdrop(picture(look.menuPicture));
+        if (look.labelInputVisible)
+            row.labelInput->setVisible(*look.labelInputVisible);
+        row.labelInput->setReadOnly(look.labelInputReadOnly);
+        row.label->setVisible(look.staticLabelVisible);
+        row.valueInput->setReadOnly(look.valueInputReadOnly);
+        if (look.valueMasked)
+            row.valueInput->setEchoMode(*look.valueMasked ? QLineEdit::Password : QLineEdit::Normal);
+        if (look.inputBackground) {
+            setBackground(row.labelInput, *look.inputBackground);
+            setBackground(row.valueInput, *look.inputBackground);
+        }
+        if (look.valueInputVisible)
+            row.valueInput->setVisible(*look.valueInputVisible);
+        if (look.copyButtonVisible)
+            row.copyButton->setVisible(*look.copyButtonVisible);
+        if (look.linesVisible) {
+            row.labelLine->setVisible(*look.linesVisible);
+            row.valueLine->setVisible(*look.linesVisible);
+            setLineY(row.labelLine, geometry.labelLine.y);
+            setLineY(row.valueLine, geometry.valueLine.y);
+        }
+        ++position;
+    }
+    setTop(w.DescriptionInput, editor::descriptionTop(layout, m_rows.order().size()));
+    w.properties_window_size();
+    w.set_form_widths();
+}
+
+void PropertyRowControls::move_property(ControlIndex index, editor::MoveDirection direction)
+{
+    m_rows.move_property(index, direction);
+    publishOrder();
+    order_properties();
+    w.form_status_changed();
+}
+
+void PropertyRowControls::delete_property(ControlIndex index)
+{
+    if (!m_rows.order().contains(index))
+        return;
+    hideRow(index);
+    m_rows.delete_property(index, *this);
+    publishOrder();
+}
+
+void PropertyRowControls::clear_properties()
+{
+    const QList<ControlIndex> shown = m_rows.order().indexes();
+    for (const ControlIndex index : shown)
+        hideRow(index);
+    m_rows.clear_properties(*this);
+    publishOrder();
+    w.properties_window_size();
+}
+
+QString PropertyRowControls::properties_json() const
+{
+    return editor::properties_json(m_rows.entries(*this));
+}
+
+void PropertyRowControls::showSavedLabels()
+{
+    for (const ControlIndex index : m_rows.order()) {
+        const RowControls row = rowControls(w, index);
+        row.label->setText(row.labelInput->text());
+    }
+}
+
+QString PropertyRowControls::labelText(ControlIndex index) const
+{
+    return rowControls(w, index).labelInput->text();
+}
+
+QString PropertyRowControls::valueText(ControlIndex index) const
+{
+    return rowControls(w, index).valueInput->text();
+}
+
+// setText also empties a text field's undo history, which would keep the old text otherwise.
+void PropertyRowControls::eraseTexts(ControlIndex index)
+{
+    const RowControls row = rowControls(w, index);
+    row.labelInput->setText(QString());
+    row.label->setText(QString());
+    row.valueInput->setText(QString());
+}
+
+void PropertyRowControls::hideRow(ControlIndex index)
+{
+    for (QWidget *control : rowControls(w, index).all())
+        control->hide();
+}
+
+void PropertyRowControls::publishOrder()
+{
+    w.PropertiesOrder = m_rows.order().indexes();
+}
+
+} // namespace ostrelle

@@ -1,0 +1,90 @@
+// The record form's buttons: save, edit, cancel and delete, and the title's copy button.
+#include "editor/record_form.h"
+
+#include "app/app.h"
+#include "editor/form_states.h"
+#include "mainwindow/passwords_window.h"
+#include "platform/gui/clipboard.h"
+#include "store/credential.h"
+
+#include <QPushButton>
+
+namespace ostrelle {
+
+namespace {
+
+// The hint bubble's third argument has no effect; every caller passes this.
+constexpr qint64 kHintNumber = 400;
+
+} // namespace
+
+bool RecordForm::validate_inputs(bool show)
+{
+    const QStringList problems = editor::recordInputProblems(w.TitleInput->text());
+    if (show && !problems.isEmpty())
+        w.show_hint(editor::recordProblemsMessage(problems), true, kHintNumber);
+    return problems.isEmpty();
+}
+
+void RecordForm::save()
+{
+    if (!validate_inputs(true))
+        return;
+    const QString title = w.TitleInput->text();
+    const QString properties = m_rows.properties_json();
+    const QString description = w.DescriptionInput->toPlainText();
+    const SavePasswordResult result = w.CredentialInstance->save_password(
+        w.CurrentRecordID, title, properties, description, w.CurrentFolderID, -1, std::nullopt, -1, std::nullopt);
+    if (!result.success) {
+        // The form stays in "edit" with the input, so that it can be saved again; the hint keeps
+        // the user from taking it for saved.
+        w.show_hint(QStringLiteral("could not create record"), true, kHintNumber);
+        return;
+    }
+
+    w.TitleLabel->setText(title);
+    m_rows.showSavedLabels();
+    w.CurrentRecordID = result.id;
+    w.show_hint(result.action + QStringLiteral(" successfully"), false, kHintNumber);
+    w.find_records(true);
+    // The change check of the new state still compares with the fingerprint from before the
+    // save; the saved content becomes the reference right after.
+    w.set_form_status(QStringLiteral("view-only"));
+    w.PreviousAttributes = attributes_string(title, properties, description);
+    w.NewPasswordButton->setEnabled(true);
+}
+
+void RecordForm::edit()
+{
+    w.set_form_status(QStringLiteral("edit"));
+}
+
+void RecordForm::cancel()
+{
+    if (w.CurrentRecordID >= 1)
+        w.load_record(0);
+    else
+        w.clear_form();
+}
+
+void RecordForm::remove()
+{
+    if (!App::AreYouSureDialog(QStringLiteral("Delete"), QStringLiteral("Delete Record"), QStringLiteral("Are you sure?")))
+        return;
+    // Both store calls show their own message when they fail.
+    if (!w.CredentialInstance->add_deleted_password_record(w.CurrentRecordID, w.TitleInput->text()))
+        return;
+    if (!w.CredentialInstance->delete_password(w.CurrentRecordID))
+        return;
+    w.clear_form();
+    w.show_hint(QStringLiteral("item deleted successfully"), false, kHintNumber);
+    w.find_records(true);
+}
+
+void RecordForm::copyTitle()
+{
+    platform::clipboard().copySecret(w.TitleLabel->text());
+    w.show_hint(QStringLiteral("title copied"), false, kHintNumber);
+}
+
+} // namespace ostrelle

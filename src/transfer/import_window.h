@@ -1,0 +1,99 @@
+#pragma once
+// The import sheet: it opens an export file with the key the user types, shows the document,
+// lets the user edit it until every entry has its members, then unlocks a store of its own with
+// the master password, compares the document with the database and merges it by id. Each step
+// enables the next; a check mark beside each tells that it has passed. Every import takes a new
+// sheet, and the sheet's store lives until the sheet is closed.
+//
+//   import_window.cpp          construction, the key, reading the file, editing and validation
+//   import_window_design.cpp   the controls at their design places and their hook-ups
+//   import_window_merge.cpp    the database check and the import
+#include "store/json.h"
+
+#include <QDialog>
+#include <QPointer>
+
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace ostrelle {
+
+class Credential;
+class PasswordsWindow;
+class PictureCanvas;
+
+class ImportWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    // A sheet over `window`, the key field focused; the opener sets PasswordsWindowInstance and
+    // shows it with open().
+    explicit ImportWindow(QWidget *window);
+    ~ImportWindow() override;
+
+    // --- Reading, editing and validation --------------------------------------------------------
+    void EncryptionKeyInput_TextChange();
+    // Asks for a file, opens it with the key and shows what it holds: the document indented,
+    // then validated, or any other text as it is (empty for a wrong key or another file).
+    void ReadFileButton_Action();
+    void MasterPasswordInput_TextChange();
+    void EditJsonButton_Action();
+    void CheckJsonInputButton_Action();
+    // Whether the document shown has every member an import needs. Repairs typographic quotes
+    // in a text that does not parse, names the missing members in a message, and on success
+    // closes the way back to reading a file and opens the master password field.
+    bool json_valid();
+    // The document shown, parsed; an empty object when the text is not a JSON object.
+    Json ParsedJson() const;
+    void PushButton1_Action();
+
+    // --- Database check and import --------------------------------------------------------------
+    // Reads every entry, unlocks a store with the master password and shows how many records
+    // the store holds and how many of the document's would be updated and created. A bad entry,
+    // a failed unlock or a database error shows a message and changes nothing.
+    void CheckDatabaseButton_Action();
+    // After a confirmation when the store holds records: merges the document in one
+    // transaction, shows the result lines and rebuilds the main window's folder view. A failure
+    // shows a message, writes nothing and leaves the button for another try.
+    void ImportButton_Action();
+
+    // The store that the database check unlocked; the import writes through it.
+    std::unique_ptr<Credential> CredentialsInstance;
+    // The main window whose folder view the import rebuilds.
+    QPointer<PasswordsWindow> PasswordsWindowInstance;
+
+private:
+    void buildDesign();
+    void connectHandlers();
+    void showStepPassed(PictureCanvas *mark, bool passed);
+
+    QLineEdit *EncryptionKeyInput = nullptr;
+    QLabel *Label1 = nullptr;
+    QPushButton *ReadFileButton = nullptr;
+    QPlainTextEdit *ResultTextArea = nullptr;
+    QLineEdit *MasterPasswordInput = nullptr;
+    QLabel *Label2 = nullptr;
+    QPushButton *CheckDatabaseButton = nullptr;
+    QPushButton *ImportButton = nullptr;
+    QLabel *PasswordsCoundLabel = nullptr;
+    QLabel *PasswordsCoundLabel1 = nullptr;
+    PictureCanvas *CheckCircleFileImportCanva = nullptr;
+    PictureCanvas *CheckCircleDatabaseCanva = nullptr;
+    QLabel *WillUpdateCoundLabel = nullptr;
+    QLabel *PasswordsCoundLabel3 = nullptr;
+    QLabel *WillCreateCoundLabel = nullptr;
+    QLabel *PasswordsCoundLabel5 = nullptr;
+    PictureCanvas *CheckCircleImportCanva = nullptr;
+    QPushButton *EditJsonButton = nullptr;
+    QPushButton *CheckJsonInputButton = nullptr;
+    QLabel *ImportMessageLabel = nullptr;
+    QLabel *FolderImportMessageLabel = nullptr;
+    QPushButton *PushButton1 = nullptr;
+    QLabel *Label3 = nullptr;
+};
+
+} // namespace ostrelle

@@ -1,0 +1,363 @@
+#include "app/pictures.h"
+#include "mainwindow/design_controls.h"
+#include "transfer/export_import.h"
+#include "transfer/import_document.h"
+#include "transfer/import_window.h"
+#include "transfer_window_support.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ostrelle;
+using test::control;
+
+namespace {
+
+bool shows(const ImportWindow *sheet, const char *mark, const QPixmap &picture)
+{
+    return control<PictureCanvas>(sheet, mark)->backdrop().cacheKey() == picture.cacheKey();
+}
+
+bool enabled(const ImportWindow *sheet, const char *name)
+{
+    return control<QWidget>(sheet, name)->isEnabled();
+}
+
+QString text(const ImportWindow *sheet, const char *name)
+{
+    if (auto *label = sheet->findChild<QLabel *>(QLatin1String(name)))
+        return label->text();
+    if (auto *area = sheet->findChild<QPlainTextEdit *>(QLatin1String(name)))
+        return area->toPlainText();
+    return control<QLineEdit>(sheet, name)->text();
+}
+
+void type(ImportWindow *sheet, const char *field, const QString &text)
+{
+    control<QLineEdit>(sheet, field)->setText(text);
+}
+
+void press(ImportWindow *sheet, const char *button)
+{
+    control<QPushButton>(sheet, button)->click();
+}
+
+// The three counts and the two result lines.
+QStringList countsAndResults(const ImportWindow *sheet)
+{
+    QStringList texts;
+    for (const char *name : {"PasswordsCoundLabel", "WillUpdateCoundLabel", "WillCreateCoundLabel",
+                             "ImportMessageLabel", "FolderImportMessageLabel"})
+        texts << text(sheet, name);
+    return texts;
+}
+
+} // namespace
+
+// The import sheet: the key, reading and opening the file, editing and checking the document,
+// the database check and the import.
+class ImportWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QWidget> m_window;
+    QTemporaryDir m_files;
+
+    QString exportFile() const { return m_files.filePath(QStringLiteral("passwords-2026-12-16.ostx")); }
+
+    // A file in the test's folder holding `content`.
+    QString fileWith(const QByteArray &content)
+    {
+        static int count = 0;
+        const QString path = m_files.filePath(QStringLiteral("file-%1.ostx").arg(++count));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+            return {};
+        return path;
+    }
+
+    ImportWindow *openSheet()
+    {
+        auto *sheet = new ImportWindow(m_window.get());
+        sheet->open();
+        return sheet;
+    }
+
+    // A sheet that has read `path` with `key`.
+    ImportWindow *sheetThatRead(test::AnsweredTransferDialogs &dialogs, const QString &path,
+                                const QString &key = test::exportFixtureKey)
+    {
+        ImportWindow *sheet = openSheet();
+        type(sheet, "EncryptionKeyInput", key);
+        dialogs.openAnswers = {path};
+        press(sheet, "ReadFileButton");
+        return sheet;
+    }
+
+    // A sheet whose database check of the export fixture passed with `masterPassword`.
+    ImportWindow *checkedSheet(test::AnsweredTransferDialogs &dialogs, const QString &masterPassword)
+    {
+        ImportWindow *sheet = sheetThatRead(dialogs, exportFile());
+        type(sheet, "MasterPasswordInput", masterPassword);
+        press(sheet, "CheckDatabaseButton");
+        return sheet;
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(test::copyFixture(QStringLiteral("export-basic"), m_files.path()));
+        m_window = std::make_unique<QWidget>();
+        m_window->show();
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void openedSheetWaitsForTheKey()
+    {
+        ImportWindow *sheet = openSheet();
+        QCOMPARE(sheet->windowTitle(), QStringLiteral("Import"));
+        QCOMPARE(sheet->size(), QSize(600, 552));
+        QCOMPARE(sheet->windowModality(), Qt::WindowModal);
+        QCOMPARE(sheet->focusWidget(), control<QWidget>(sheet, "EncryptionKeyInput"));
+        QVERIFY(control<QPlainTextEdit>(sheet, "ResultTextArea")->isReadOnly());
+        for (const char *name : {"ReadFileButton", "MasterPasswordInput", "CheckDatabaseButton", "ImportButton",
+                                 "EditJsonButton", "CheckJsonInputButton"})
+            QVERIFY2(!enabled(sheet, name), name);
+        for (const char *mark : {"CheckCircleFileImportCanva", "CheckCircleDatabaseCanva", "CheckCircleImportCanva"})
+            QVERIFY2(shows(sheet, mark, pictures::minus_circle_disabled_30x30()), mark);
+        QCOMPARE(countsAndResults(sheet), (QStringList{"?", "?", "?", "-", "-"}));
+
+        type(sheet, "EncryptionKeyInput", QStringLiteral("k"));
+        QVERIFY(enabled(sheet, "ReadFileButton"));
+        type(sheet, "EncryptionKeyInput", QString());
+        QVERIFY(!enabled(sheet, "ReadFileButton"));
+
+        // The text area keeps its distance to all four edges.
+        sheet->resize(700, 600);
+        QCOMPARE(control<QWidget>(sheet, "ResultTextArea")->geometry(), QRect(0, 132, 700, 243));
+        sheet->close();
+    }
+
+    // What a file opens to decides what the sheet offers next; a wrong key or another file
+    // shows an empty text and says nothing.
+    void readingAFile_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("editable");
+        QTest::addColumn<bool>("passed");
+        QTest::addColumn<QStringList>("messages");
+
+        const QString key = test::exportFixtureKey;
+        const QByteArray exportFile = test::exportFixtureFile();
+        const QString document = *transfer::indentedDocument(test::exportFixtureDocument());
+        QTest::newRow("the export") << exportFile << key << document << true << true << QStringList();
+        QTest::newRow("a wrong key") << exportFile << key.toLower() << QString() << false << false << QStringList();
+        QTest::newRow("no envelope") << test::exportFixtureDocument() << key << QString() << false << false
+                                     << QStringList();
+        QTest::newRow("another text sealed") << transfer::ExportImport::encrypt(key, "a note") << key
+                                             << QStringLiteral("a note") << false << false << QStringList();
+        const QByteArray noFolders = R"({"passwords":[]})";
+        QTest::newRow("a document without folders")
+            << transfer::ExportImport::encrypt(key, noFolders) << key << *transfer::indentedDocument(noFolders)
+            << true << false << QStringList{QStringLiteral("missing key: folders")};
+    }
+
+    void readingAFile()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, key);
+        QFETCH(QString, shown);
+        QFETCH(bool, editable);
+        QFETCH(bool, passed);
+        QFETCH(QStringList, messages);
+        test::AnsweredTransferDialogs dialogs;
+        ImportWindow *sheet = sheetThatRead(dialogs, fileWith(content), key);
+
+        QCOMPARE(text(sheet, "ResultTextArea"), shown);
+        QCOMPARE(enabled(sheet, "EditJsonButton"), editable);
+        QCOMPARE(dialogs.boxes.messages, messages);
+        QCOMPARE(enabled(sheet, "EncryptionKeyInput"), !passed);
+        QCOMPARE(enabled(sheet, "ReadFileButton"), !passed);
+        QCOMPARE(enabled(sheet, "MasterPasswordInput"), passed);
+        QCOMPARE(shows(sheet, "CheckCircleFileImportCanva", pictures::checkcircle()), passed);
+        sheet->close();
+    }
+
+    // A cancelled dialog changes nothing; a file that cannot be read says so and changes nothing.
+    void fileNotRead()
+    {
+        test::AnsweredTransferDialogs dialogs;
+        ImportWindow *sheet = sheetThatRead(dialogs, QString());
+        QCOMPARE(dialogs.opened, 1);
+        dialogs.openAnswers = {m_files.filePath(QStringLiteral("gone.ostx"))};
+        press(sheet, "ReadFileButton");
+        QCOMPARE(dialogs.boxes.messages.size(), 1);
+        QVERIFY(dialogs.boxes.messages.first().startsWith(QStringLiteral("The file could not be read: ")));
+        QVERIFY(text(sheet, "ResultTextArea").isEmpty());
+        QVERIFY(enabled(sheet, "ReadFileButton"));
+        sheet->close();
+    }
+
+    // The master password closes the way to editing; Edit reopens the check, which passes again
+    // once typed quotes are repaired.
+    void editingAndCheckingAgain()
+    {
+        test::AnsweredTransferDialogs dialogs;
+        ImportWindow *sheet = sheetThatRead(dialogs, exportFile());
+        type(sheet, "MasterPasswordInput", QStringLiteral("m"));
+        QVERIFY(enabled(sheet, "CheckDatabaseButton"));
+        QVERIFY(!enabled(sheet, "EditJsonButton"));
+        QVERIFY(!enabled(sheet, "CheckJsonInputButton"));
+        type(sheet, "MasterPasswordInput", QString());
+        QVERIFY(!enabled(sheet, "CheckDatabaseButton"));
+        QVERIFY(enabled(sheet, "EditJsonButton"));
+
+        press(sheet, "EditJsonButton");
+        auto *area = control<QPlainTextEdit>(sheet, "ResultTextArea");
+        QVERIFY(!area->isReadOnly());
+        QVERIFY(enabled(sheet, "CheckJsonInputButton"));
+        QVERIFY(!enabled(sheet, "MasterPasswordInput"));
+        QVERIFY(shows(sheet, "CheckCircleFileImportCanva", pictures::minus_circle_disabled_30x30()));
+
+        area->setPlainText(QStringLiteral("not a document"));
+        press(sheet, "CheckJsonInputButton");
+        QCOMPARE(dialogs.boxes.messages, QStringList{QStringLiteral("missing key: passwords, folders")});
+        QVERIFY(!area->isReadOnly());
+        QVERIFY(!enabled(sheet, "MasterPasswordInput"));
+
+        area->setPlainText(QStringLiteral("{\u201Cpasswords\u201D: [], \u201Cfolders\u201D: []}"));
+        press(sheet, "CheckJsonInputButton");
+        QCOMPARE(area->toPlainText(), QStringLiteral("{\"passwords\": [], \"folders\": []}"));
+        QCOMPARE(dialogs.boxes.messages.size(), 1);
+        QVERIFY(area->isReadOnly());
+        QVERIFY(!enabled(sheet, "CheckJsonInputButton"));
+        QVERIFY(enabled(sheet, "MasterPasswordInput"));
+        QCOMPARE(sheet->focusWidget(), control<QWidget>(sheet, "MasterPasswordInput"));
+        QVERIFY(shows(sheet, "CheckCircleFileImportCanva", pictures::checkcircle()));
+        sheet->close();
+    }
+
+    // A failed check leaves the sheet as it was: a wrong password, or an entry the import would
+    // refuse (found before any unlock).
+    void checkRefused_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("wrong password") << test::exportFixtureDocument() << QStringLiteral("wrong")
+                                        << QStringLiteral("Authentication failed");
+        QByteArray badDate = test::exportFixtureDocument();
+        badDate.replace(R"("synced_at":"")", R"("synced_at":"yesterday")");
+        QTest::newRow("a bad date") << badDate << test::storeBasicMasterPassword()
+                                    << QStringLiteral("The document cannot be imported: record 1 (id 1): ");
+    }
+
+    void checkRefused()
+    {
+        QFETCH(QByteArray, document);
+        QFETCH(QString, password);
+        QFETCH(QString, message);
+        test::StoreBasic basic;
+        QVERIFY(basic.isOpen());
+        test::AnsweredTransferDialogs dialogs;
+        ImportWindow *sheet =
+            sheetThatRead(dialogs, fileWith(transfer::ExportImport::encrypt(test::exportFixtureKey, document)));
+        type(sheet, "MasterPasswordInput", password);
+        press(sheet, "CheckDatabaseButton");
+        QCOMPARE(dialogs.boxes.messages.size(), 1);
+        QVERIFY2(dialogs.boxes.messages.first().startsWith(message), qPrintable(dialogs.boxes.messages.first()));
+        QVERIFY(!sheet->CredentialsInstance);
+        QVERIFY(enabled(sheet, "MasterPasswordInput"));
+        QVERIFY(enabled(sheet, "CheckDatabaseButton"));
+        QVERIFY(!enabled(sheet, "ImportButton"));
+        QCOMPARE(countsAndResults(sheet), (QStringList{"?", "?", "?", "-", "-"}));
+        QVERIFY(shows(sheet, "CheckCircleDatabaseCanva", pictures::minus_circle_disabled_30x30()));
+        sheet->close();
+    }
+
+    // Into the store the document came from: every record updated, after a confirmation that
+    // may be declined first.
+    void importIntoTheSameStore()
+    {
+        test::StoreBasic basic;
+        QVERIFY(basic.isOpen());
+        test::AnsweredTransferDialogs dialogs;
+        ImportWindow *sheet = checkedSheet(dialogs, test::storeBasicMasterPassword());
+        QVERIFY(sheet->CredentialsInstance);
+        QCOMPARE(countsAndResults(sheet), (QStringList{"3", "3", "0", "-", "-"}));
+        QVERIFY(shows(sheet, "CheckCircleDatabaseCanva", pictures::checkcircle()));
+        QVERIFY(!enabled(sheet, "MasterPasswordInput"));
+        QVERIFY(!enabled(sheet, "CheckDatabaseButton"));
+        QVERIFY(enabled(sheet, "ImportButton"));
+
+        const QStringList before = test::tableContents(basic.db());
+        press(sheet, "ImportButton");
+        QCOMPARE(dialogs.boxes.confirmations.size(), 1);
+        QCOMPARE(dialogs.boxes.confirmations.first().actionCaption, QStringLiteral("OK"));
+        QCOMPARE(dialogs.boxes.confirmations.first().text, QStringLiteral("Yes"));
+        QCOMPARE(dialogs.boxes.confirmations.first().explanation, QStringLiteral("Are You sure?"));
+        QCOMPARE(test::tableContents(basic.db()), before);
+        QVERIFY(enabled(sheet, "ImportButton"));
+
+        platform::Dialogs::setConfirmHook([](const QString &, const QString &, const QString &) { return true; });
+        press(sheet, "ImportButton");
+        QCOMPARE(countsAndResults(sheet),
+                 (QStringList{"3", "3", "0", "0 records created, 3 records updated, 0 records failed",
+                              "0 folders created, 3 folders updated, 0 folders failed"}));
+        QVERIFY(!enabled(sheet, "ImportButton"));
+        QVERIFY(shows(sheet, "CheckCircleImportCanva", pictures::checkcircle()));
+        QVERIFY(dialogs.boxes.messages.isEmpty());
+        sheet->close();
+    }
+
+    // Into an empty store: nothing to confirm, everything added.
+    void importIntoAnEmptyStore()
+    {
+        test::BuiltStore empty;
+        QVERIFY(empty.isBuilt());
+        test::AnsweredTransferDialogs dialogs;
+        ImportWindow *sheet = checkedSheet(dialogs, empty.spec().masterPassword);
+        QCOMPARE(countsAndResults(sheet), (QStringList{"0", "0", "3", "-", "-"}));
+        press(sheet, "ImportButton");
+        QVERIFY(dialogs.boxes.confirmations.isEmpty());
+        QCOMPARE(countsAndResults(sheet),
+                 (QStringList{"0", "0", "3", "3 records created, 0 records updated, 0 records failed",
+                              "3 folders created, 0 folders updated, 0 folders failed"}));
+        QCOMPARE(empty.unlock()->passwords_count(), 3);
+        sheet->close();
+    }
+
+    // A merge that fails writes nothing, says why and leaves the button for another try.
+    void failedImportChangesNothing()
+    {
+        test::StoreBasic basic;
+        QVERIFY(basic.isOpen());
+        basic.db().exec("CREATE TRIGGER refuse BEFORE UPDATE ON Folders BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+        test::AnsweredTransferDialogs dialogs(true);
+        ImportWindow *sheet = checkedSheet(dialogs, test::storeBasicMasterPassword());
+        const QStringList before = test::tableContents(basic.db());
+        press(sheet, "ImportButton");
+        QCOMPARE(dialogs.boxes.messages.size(), 1);
+        QVERIFY2(dialogs.boxes.messages.first().startsWith(
+                     QStringLiteral("The import could not be completed, so nothing was changed: ")),
+                 qPrintable(dialogs.boxes.messages.first()));
+        QCOMPARE(test::tableContents(basic.db()), before);
+        QCOMPARE(countsAndResults(sheet), (QStringList{"3", "3", "0", "-", "-"}));
+        QVERIFY(enabled(sheet, "ImportButton"));
+        QVERIFY(shows(sheet, "CheckCircleImportCanva", pictures::minus_circle_disabled_30x30()));
+        sheet->close();
+    }
+};
+
+OSTRELLE_REGISTER_TEST(ImportWindowTest)
+#include "tst_import_window.moc"
