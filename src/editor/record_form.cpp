@@ -92,6 +92,8 @@ QString folderPath(const PasswordsWindow &)
 RecordForm::RecordForm(PasswordsWindow &window)
     : w(window)
     , m_rows(window)
+    , m_actions(window)
+    , m_highlight(window)
 {
 }
 
@@ -183,6 +185,17 @@ void RecordForm::load_record(qint64 id)
     platform::later(10, &w, [window] { window->highlight_parent_folder_row(); });
 }
 
+void RecordForm::new_password_form(const QString &)
+{
+    w.clear_form();
+    w.CurrentRecordID = 0;
+    w.TitleInput->setText(QString());
+    w.DescriptionInput->setPlainText(QString());
+    w.PreviousAttributes = attributes_string(QString(), QStringLiteral("[]"), QString());
+    w.set_form_status(QStringLiteral("edit"));
+    w.TitleInput->setFocus();
+}
+
 bool RecordForm::form_status_changed()
 {
     const bool titleShown = !w.TitleInput->isHidden() || !w.TitleLabel->isHidden();
@@ -191,7 +204,8 @@ bool RecordForm::form_status_changed()
         w.PreviousAttributes);
     const editor::ChangeCheckLook look = editor::changeCheckLook(changed);
     w.SaveButton->setEnabled(look.saveEnabled);
-    w.SaveButton->setDefault(look.saveIsDefault);
+    // Return presses the default button: a hidden Save (view mode, the folder form) never is one.
+    w.SaveButton->setDefault(look.saveIsDefault && !w.SaveButton->isHidden());
     w.NewPasswordButton->setEnabled(look.newPasswordEnabled);
     return changed;
 }

@@ -6,7 +6,9 @@
 // fields; the window's methods of the same names hand over to it.
 //   record_form.cpp          states, loading, the change check, the title and description
 //   record_form_actions.cpp  save, edit, cancel, delete, the title's copy button
+#include "editor/property_row_actions.h"
 #include "editor/property_row_controls.h"
+#include "editor/property_row_highlight.h"
 #include "store/json.h"
 
 #include <QString>
@@ -63,6 +65,10 @@ public:
     // The sync-time line of the current record; read errors leave it as it was.
     void SetSyncedAt();
 
+    // The common start of every record template: an empty record in "edit", with the
+    // fingerprint of an empty record, the title focused. The kind is not read.
+    void new_password_form(const QString &kind);
+
     // --- Actions (record_form_actions.cpp) ---
 
     // True when the form may be saved; with `show`, the problems as one alert hint.
@@ -78,6 +84,8 @@ public:
     // The title as stored onto the clipboard, and the hint "title copied".
     void copyTitle();
 
+    PropertyRowActions &actions() { return m_actions; }
+    PropertyRowHighlight &highlight() { return m_highlight; }
     PropertyRowControls &rows() { return m_rows; }
     const PropertyRowControls &rows() const { return m_rows; }
 
@@ -87,6 +95,8 @@ private:
 
     PasswordsWindow &w;
     PropertyRowControls m_rows;
+    PropertyRowActions m_actions;
+    PropertyRowHighlight m_highlight;
 };
 
 } // namespace ostrelle

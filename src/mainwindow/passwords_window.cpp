@@ -237,13 +237,19 @@ bool PasswordsWindow::_MinimizeWindow_Action()
     return true;
 }
 
-// Without a property row or a record list there is nothing of the window's own to copy or
-// select: the focused text field's own command applies.
+// Copy takes the highlighted property row; without one the focused text field's own command
+// applies.
 bool PasswordsWindow::_EditCopy_Action()
 {
-    return false;
+    const qint64 index = m_recordForm->highlight().current_property_index();
+    if (index < 1)
+        return false;
+    m_recordForm->actions().copy_property(index, true);
+    return true;
 }
 
+// Without a record list there is nothing of the window's own to select: the focused text
+// field's own command applies.
 bool PasswordsWindow::_EditSelectAll_Action()
 {
     return false;
@@ -279,9 +285,7 @@ bool PasswordsWindow::_PasswordsImport_Action()
 
 // The windows and forms that these items open do not exist yet.
 bool PasswordsWindow::_WindowToFront_Action() { return true; }
-bool PasswordsWindow::_PasswordsNewPassword_Action() { return true; }
 bool PasswordsWindow::_PasswordsNewFolder_Action() { return true; }
-bool PasswordsWindow::_PasswordsNewEmailaddress_Action() { return true; }
 bool PasswordsWindow::_PasswordsSelectListBox_Action() { return true; }
 bool PasswordsWindow::_PasswordsFind_Action() { return true; }
 

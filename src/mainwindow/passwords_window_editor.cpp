@@ -3,9 +3,17 @@
 #include "mainwindow/passwords_window.h"
 
 #include "app/pictures.h"
+#include "browser/search_passwords_box.h"
+#include "editor/property_actions.h"
 #include "editor/record_form.h"
+#include "editor/record_templates.h"
 #include "mainwindow/key_text.h"
 #include "platform/gui/error_boundary.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QPushButton>
 
 namespace ostrelle {
 
@@ -16,6 +24,22 @@ constexpr QLatin1String kTab("09");
 // How long the platform has to move the focus after Tab in the title before the first row's
 // label input takes it.
 constexpr int kTitleTabFocusMs = 30;
+
+// The folder that the record list's selection stands for (Folders::parent_folder_id): the top
+// level (-1) until the list's folder model is on the window.
+qint64 selectedParentFolder(const PasswordsWindow &)
+{
+    return -1;
+}
+
+// A template starts in folder `folderId` (below 1: the top level) whatever the form held.
+void startTemplate(PasswordsWindow &w, editor::RecordTemplate recordTemplate, qint64 folderId)
+{
+    w.clear_form();
+    w.CurrentFolderID = folderId;
+    w.recordForm().new_password_form(QStringLiteral("login"));
+    w.create_properties_set(editor::templateProperties(recordTemplate));
+}
 
 } // namespace
 
@@ -107,32 +131,134 @@ void PasswordsWindow::DeleteButton_Action(QPushButton *) { m_recordForm->remove(
 void PasswordsWindow::PropertyValueInput_KeyUp(DesignTextField *, const QString &) { form_status_changed(); }
 void PasswordsWindow::PropertyLabelInput_KeyUp(DesignTextField *, const QString &) { form_status_changed(); }
 
-// --- Filled by the issues of the new-record menu, the folder form and the row actions ------------
+// --- Templates and the new-record menu ------------------------------------------------------------
 
-void PasswordsWindow::NewPasswordButton_Action(QPushButton *) {}
+void PasswordsWindow::new_login(qint64 folderId) { startTemplate(*this, editor::RecordTemplate::Login, folderId); }
+void PasswordsWindow::new_password(qint64 folderId) { startTemplate(*this, editor::RecordTemplate::Password, folderId); }
+void PasswordsWindow::new_emailaddress(qint64 folderId)
+{
+    startTemplate(*this, editor::RecordTemplate::Emailaddress, folderId);
+}
+void PasswordsWindow::new_credit_card(qint64 folderId)
+{
+    startTemplate(*this, editor::RecordTemplate::CreditCard, folderId);
+}
+
+// "+" is also the window's cancel button: Escape presses it, and then only a pointer over it
+// opens the menu.
+void PasswordsWindow::NewPasswordButton_Action(QPushButton *button)
+{
+    if (!editor::mouseIsOverButton(button->parentWidget()->mapFromGlobal(QCursor::pos()), button->geometry()))
+        return;
+    QMenu menu(this);
+    for (const editor::NewRecordMenuItem &item : editor::newRecordMenuItems()) {
+        if (item.action == editor::NewRecordMenuItem::Action::Separator)
+            menu.addSeparator();
+        else
+            menu.addAction(item.text);
+    }
+    const QAction *chosen = menu.exec(QCursor::pos());
+    // The list's selection as it is once the menu has closed.
+    const qint64 folderId = selectedParentFolder(*this);
+    CurrentFolderID = -1;
+    const std::optional<editor::NewRecordMenuItem> choice =
+        editor::newRecordMenuChoice(chosen ? chosen->text() : QString());
+    if (!choice)
+        return;
+    if (choice->action == editor::NewRecordMenuItem::Action::Folder)
+        folder_form_show(-1, folderId);
+    else
+        startTemplate(*this, choice->recordTemplate, folderId);
+}
+
+// The menu bar's items start their template whatever the form holds.
+bool PasswordsWindow::_PasswordsNewPassword_Action()
+{
+    new_login(selectedParentFolder(*this));
+    return true;
+}
+
+bool PasswordsWindow::_PasswordsNewEmailaddress_Action()
+{
+    new_emailaddress(selectedParentFolder(*this));
+    return true;
+}
+
+// --- Property actions ------------------------------------------------------------------------------
+
+// Copying a password or name row remembers it as the record's last used property; other rows are
+// only copied.
+bool PasswordsWindow::PropertyCopyButton_MouseDown(PictureCanvas *control, int, int)
+{
+    const qint64 index = control->Index;
+    m_recordForm->actions().copy_property(index, false);
+    if (editor::copyClickMarksRow(PropertyTypes.value(index))) {
+        const qint64 position = properties_position(index);
+        editor::rememberPropertyPosition(LastUsedPropertyPosition, CurrentRecordID, position);
+        m_recordForm->highlight().key_navigation_properties(position, editor::NavigationDirection::None);
+        ClickedPropertyIndex = index;
+    }
+    return false;
+}
+
+bool PasswordsWindow::PropertyRunButton_MouseDown(PictureCanvas *control, int, int)
+{
+    const qint64 index = control->Index;
+    m_recordForm->actions().run_property(index, false);
+    const qint64 position = properties_position(index);
+    m_recordForm->highlight().key_navigation_properties(position, editor::NavigationDirection::None);
+    editor::rememberPropertyPosition(LastUsedPropertyPosition, CurrentRecordID, position);
+    ClickedPropertyIndex = index;
+    return false;
+}
+
+// Hovering a copy button highlights its row; the row clicked last is released first when the
+// pointer reaches another row, and stays highlighted when the pointer leaves it.
+void PasswordsWindow::PropertyCopyButton_MouseEnter(PictureCanvas *control)
+{
+    PropertyRowHighlight &rows = m_recordForm->highlight();
+    if (editor::copyEnterReleasesClickedRow(ClickedPropertyIndex, control->Index)) {
+        ClickedPropertyIndex = -1;
+        if (QWidget *focused = QApplication::focusWidget())
+            focused->clearFocus();
+        rows.highlight_property_clear_all();
+        SearchPasswordsBox->setFocus();
+    }
+    rows.highlight_property(control->Index, true);
+}
+
+void PasswordsWindow::PropertyCopyButton_MouseExit(PictureCanvas *control)
+{
+    if (editor::copyExitMakesRowPlain(ClickedPropertyIndex, control->Index))
+        m_recordForm->highlight().highlight_property(control->Index, false);
+}
+
+void PasswordsWindow::PropertyRunButton_MouseEnter(PictureCanvas *control)
+{
+    m_recordForm->highlight().highlight_property(control->Index, true);
+    ClickedPropertyIndex = -1;
+}
+
+void PasswordsWindow::PropertyRunButton_MouseExit(PictureCanvas *control)
+{
+    m_recordForm->highlight().highlight_property(control->Index, false);
+}
+
+// --- Filled by the issues of the folder form, the row menu and the keyboard navigation ------------
+
 void PasswordsWindow::CancelFolderButton_Action(QPushButton *) {}
 void PasswordsWindow::SaveFolderButton_Action(QPushButton *) {}
 void PasswordsWindow::FolderTitleInput2_TextChange(DesignTextField *) {}
 void PasswordsWindow::FolderTitleInput2_Open(DesignTextField *) {}
 
-void PasswordsWindow::new_login(qint64) {}
-void PasswordsWindow::new_password(qint64) {}
-void PasswordsWindow::new_credit_card(qint64) {}
-void PasswordsWindow::new_emailaddress(qint64) {}
 void PasswordsWindow::folder_form_show(qint64, qint64) {}
-void PasswordsWindow::key_naviagtion_last_property() {}
+void PasswordsWindow::key_naviagtion_last_property() { m_recordForm->highlight().key_naviagtion_last_property(); }
 
 bool PasswordsWindow::PropertyLabelInput_KeyDown(DesignTextField *, const QString &) { return false; }
-bool PasswordsWindow::PropertyCopyButton_MouseDown(PictureCanvas *, int, int) { return false; }
-void PasswordsWindow::PropertyCopyButton_MouseEnter(PictureCanvas *) {}
-void PasswordsWindow::PropertyCopyButton_MouseExit(PictureCanvas *) {}
 bool PasswordsWindow::PropertyCopyButton_KeyDown(PictureCanvas *, const QString &) { return false; }
 bool PasswordsWindow::PropertyDropdownButton_MouseDown(PictureCanvas *, int, int) { return false; }
 void PasswordsWindow::PropertyDropdownButton_MouseEnter(PictureCanvas *) {}
 void PasswordsWindow::PropertyDropdownButton_MouseExit(PictureCanvas *) {}
-bool PasswordsWindow::PropertyRunButton_MouseDown(PictureCanvas *, int, int) { return false; }
-void PasswordsWindow::PropertyRunButton_MouseEnter(PictureCanvas *) {}
-void PasswordsWindow::PropertyRunButton_MouseExit(PictureCanvas *) {}
 bool PasswordsWindow::PropertyRunButton_KeyDown(PictureCanvas *, const QString &) { return false; }
 
 } // namespace ostrelle

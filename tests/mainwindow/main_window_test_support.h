@@ -62,6 +62,16 @@ public:
         QTest::qWait(50);
     }
 
+    // A shown, settled window on a copy of store-basic; nullptr when the fixture could not be had.
+    PasswordsWindow *openSettled()
+    {
+        if (!copyStoreBasic())
+            return nullptr;
+        PasswordsWindow *window = openWindow();
+        showSettled(window);
+        return window;
+    }
+
     // A shown, settled window on store-basic whose content area is `size`, measuring every text
     // with `measurer`; nullptr when the fixture or the size could not be had.
     PasswordsWindow *openSettled(const platform::TextMeasurer &measurer, const QSize &size = QSize(800, 500))

@@ -60,18 +60,9 @@ void startNewRecord(PasswordsWindow &window, const char *properties)
     window.create_properties_set(parseJson(properties));
 }
 
-class RecordFormWindow {
-public:
-    RecordFormWindow()
-    {
-        if (env.copyStoreBasic()) {
-            window = env.openWindow();
-            test::MainWindowEnvironment::showSettled(window);
-        }
-    }
-
+struct RecordFormWindow {
     test::MainWindowEnvironment env;
-    PasswordsWindow *window = nullptr;
+    PasswordsWindow *window = env.openSettled();
 };
 
 } // namespace

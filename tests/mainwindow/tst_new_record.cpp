@@ -1,0 +1,185 @@
+// New records in the real main window, on a copy of the store-basic fixture: the four templates,
+// the "+" button's menu and its pointer test, the menu bar's two items, and the Save button that
+// Return may press.
+#include "main_window_test_support.h"
+#include "test_registry.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+
+using namespace ostrelle;
+
+namespace {
+
+// The listed rows as "label|value|type", top first, with "*" after a masked value.
+QStringList rowTexts(const PasswordsWindow &window)
+{
+    QStringList rows;
+    for (const qint64 index : window.PropertiesOrder) {
+        const DesignTextField *value = window.PropertyValueInput[index];
+        rows << window.PropertyLabelInput[index]->text() + u'|' + value->text() + u'|'
+                + window.PropertyTypes.value(index) + (value->echoMode() == QLineEdit::Password ? "*" : "");
+    }
+    return rows;
+}
+
+const QStringList loginRows{"login name||name", "password||password*", "link||url"};
+const QStringList passwordRows{"password||password*"};
+const QStringList creditCardRows{"card number||name", "valid until||name", "security code||name"};
+
+// Picks the menu item with `text` (or closes the menu when it is empty) once the pop-up is open.
+void answerPopup(const QString &text, QStringList *shownItems)
+{
+    QTimer::singleShot(0, [=] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return answerPopup(text, shownItems);
+        for (QAction *action : menu->actions())
+            *shownItems << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        for (QAction *action : menu->actions()) {
+            if (!text.isEmpty() && action->text() == text) {
+                menu->setActiveAction(action);
+                QTest::keyClick(menu, Qt::Key_Return);
+                return;
+            }
+        }
+        menu->close();
+    });
+}
+
+struct NewRecordWindow {
+    test::MainWindowEnvironment env;
+    PasswordsWindow *window = env.openSettled();
+};
+
+using Start = std::function<void(PasswordsWindow &, qint64 folder)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Start)
+
+class NewRecordTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void templatesStartAnEmptyRecordInEdit_data()
+    {
+        QTest::addColumn<Start>("start");
+        QTest::addColumn<qint64>("folder");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("login, in folder 2")
+            << Start([](PasswordsWindow &w, qint64 f) { w.new_login(f); }) << qint64(2) << loginRows;
+        QTest::newRow("password, top level")
+            << Start([](PasswordsWindow &w, qint64 f) { w.new_password(f); }) << qint64(-1) << passwordRows;
+        QTest::newRow("e-mail address: the password template")
+            << Start([](PasswordsWindow &w, qint64 f) { w.new_emailaddress(f); }) << qint64(0) << passwordRows;
+        QTest::newRow("credit card: nothing masked")
+            << Start([](PasswordsWindow &w, qint64 f) { w.new_credit_card(f); }) << qint64(2) << creditCardRows;
+    }
+
+    void templatesStartAnEmptyRecordInEdit()
+    {
+        QFETCH(Start, start);
+        QFETCH(qint64, folder);
+        QFETCH(QStringList, rows);
+        NewRecordWindow form;
+        PasswordsWindow &w = *form.window;
+        // A record in the form with an unsaved edit is dropped without a question.
+        w.load_record(5);
+        w.EditButton->click();
+        w.DescriptionInput->setPlainText(QStringLiteral("unsaved"));
+        const qint64 before = w.CredentialInstance->passwords_count();
+
+        start(w, folder);
+        QCOMPARE(rowTexts(w), rows);
+        QCOMPARE(w.CurrentRecordID, qint64(0));
+        QCOMPARE(w.CurrentFolderID, folder);
+        QVERIFY(w.TitleInput->text().isEmpty() && w.DescriptionInput->toPlainText().isEmpty());
+        QCOMPARE(w.PreviousAttributes, PasswordsWindow::attributes_string(QString(), "[]", QString()));
+        QVERIFY(!w.TitleInput->isHidden() && w.CancelButton->isEnabled());
+        QVERIFY(!w.DeleteButton->isEnabled() && !w.EditButton->isEnabled() && w.KeyGreyBig->isHidden());
+        // Until the first key, Save waits; any key released then finds the rows a change.
+        QVERIFY(!w.SaveButton->isEnabled() && w.NewPasswordButton->isEnabled());
+        QTest::keyClick(w.TitleInput, Qt::Key_Shift);
+        QVERIFY(w.SaveButton->isEnabled() && w.SaveButton->isDefault());
+        QVERIFY(!w.NewPasswordButton->isEnabled());
+
+        // Saved with a title, the record goes into the folder the template started in.
+        QTest::keyClicks(w.TitleInput, QStringLiteral("New"));
+        QTest::keyClick(w.TitleInput, Qt::Key_Return);
+        QCOMPARE(w.CredentialInstance->passwords_count(), before + 1);
+        QVERIFY(w.CurrentRecordID > 5);
+        QCOMPARE(w.CredentialInstance->record_folder_id(w.CurrentRecordID), std::optional<qint64>(folder >= 1 ? folder : 0));
+        // In view mode Save is hidden, and a hidden Save is never the default button, even
+        // when the change check finds a difference: Return saves nothing.
+        w.PreviousAttributes = QStringLiteral("other");
+        QVERIFY(w.form_status_changed());
+        QVERIFY(w.SaveButton->isHidden() && !w.SaveButton->isDefault());
+        QTest::keyClick(&w, Qt::Key_Return);
+        QCOMPARE(w.CredentialInstance->passwords_count(), before + 1);
+    }
+
+    void menuBarItemsStartTheirTemplates()
+    {
+        NewRecordWindow form;
+        PasswordsWindow &w = *form.window;
+        w.load_record(1);
+        QVERIFY(w._PasswordsNewPassword_Action());
+        QCOMPARE(rowTexts(w), loginRows);
+        QCOMPARE(w.CurrentFolderID, qint64(-1));
+        QVERIFY(w._PasswordsNewEmailaddress_Action());
+        QCOMPARE(rowTexts(w), passwordRows);
+    }
+
+    void plusButtonMenu_data()
+    {
+        QTest::addColumn<QPoint>("pointer"); // relative to the button's top left corner
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<bool>("menuShown");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("Login") << QPoint(5, 5) << QStringLiteral("Login") << true << loginRows;
+        QTest::newRow("Password") << QPoint(5, 5) << QStringLiteral("Password") << true << passwordRows;
+        QTest::newRow("Emailaddress") << QPoint(5, 5) << QStringLiteral("Emailaddress") << true << passwordRows;
+        QTest::newRow("credit card, pointer on the far corner")
+            << QPoint(25, 20) << QStringLiteral("credit card") << true << creditCardRows;
+        QTest::newRow("closed without a choice") << QPoint(5, 5) << QString() << true << QStringList{};
+        QTest::newRow("pointer one pixel beyond") << QPoint(26, 5) << QStringLiteral("Login") << false << QStringList{};
+    }
+
+    void plusButtonMenu()
+    {
+        QFETCH(QPoint, pointer);
+        QFETCH(QString, choice);
+        QFETCH(bool, menuShown);
+        QFETCH(QStringList, rows);
+        NewRecordWindow form;
+        PasswordsWindow &w = *form.window;
+        w.CurrentFolderID = 7;
+        QCursor::setPos(w.NewPasswordButton->mapToGlobal(pointer));
+        QStringList shownItems;
+        if (menuShown)
+            answerPopup(choice, &shownItems);
+
+        w.NewPasswordButton_Action(w.NewPasswordButton);
+        if (!menuShown) {
+            QVERIFY(w.KeyGreyBig->isVisible());
+            QCOMPARE(w.CurrentFolderID, qint64(7));
+            return;
+        }
+        QCOMPARE(shownItems, (QStringList{"Login", "Password", "Emailaddress", "credit card", "-", "folder"}));
+        // With no selection in the list, the new record goes to the top level; also when the
+        // menu closes without a choice.
+        QCOMPARE(w.CurrentFolderID, qint64(-1));
+        QCOMPARE(rowTexts(w), rows);
+        QCOMPARE(w.TitleInput->isHidden(), rows.isEmpty());
+    }
+};
+
+OSTRELLE_REGISTER_TEST(NewRecordTest)
+
+#include "tst_new_record.moc"
