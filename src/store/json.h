@@ -22,9 +22,44 @@ inline QString compactJsonText(const Json &value)
     return QString::fromUtf8(compactJson(value));
 }
 
-// Parses a JSON text; returns a discarded value (is_discarded()) when the text is not JSON.
+// Far deeper than any JSON the program writes. The JSON library writes, copies and compares
+// values recursively, and an indented form grows with the square of the depth: a text of a few
+// hundred KB nested a hundred thousand levels deep would overflow the stack or ask for
+// gigabytes.
+inline constexpr int kMaxJsonDepth = 64;
+
+// Whether a text opens more than `limit` arrays and objects inside each other, counted outside
+// strings. Exact for a text that is JSON; for any other the parse fails anyway. (The library's
+// parse callback could count too, but it makes reading a long list of objects quadratic.)
+inline bool nestsDeeperThan(const QByteArray &text, int limit)
+{
+    int depth = 0;
+    bool inString = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text.at(i);
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit)
+                return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+// Parses a JSON text; returns a discarded value (is_discarded()) when the text is not JSON or
+// nests more than kMaxJsonDepth arrays and objects inside each other.
 inline Json parseJson(const QByteArray &text)
 {
+    if (nestsDeeperThan(text, kMaxJsonDepth))
+        return Json(Json::value_t::discarded);
     return Json::parse(text.constBegin(), text.constEnd(), nullptr, false);
 }
 

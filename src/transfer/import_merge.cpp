@@ -8,6 +8,7 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <optional>
 
 namespace ostrelle::transfer {
 
@@ -26,18 +27,43 @@ qint64 parentOrTop(qint64 parent)
     return parent >= 1 ? parent : 0;
 }
 
-// True when following the parents from `id`'s parent leads back to `id`. The walk ends at the
-// top level, at a folder not in `parents`, or after as many steps as there are folders (a cycle
-// that `id` is not part of).
-bool closesCycle(qint64 id, const QHash<qint64, qint64> &parents)
+// The index of the entry that leaves each cycle of `parents` which holds a folder entry: the
+// first such entry in the document's order. Each folder has one parent, so cycles never share
+// a folder, and moving one folder of a cycle to the top level changes no other cycle. Every
+// folder is walked over once: a walk ends at the top level, at a folder outside `parents`, or
+// at a folder an earlier walk has passed.
+std::vector<size_t> entriesLeavingCycles(const std::vector<FolderStep> &steps, const QHash<qint64, qint64> &parents)
 {
-    qint64 current = parents.value(id, 0);
-    for (qsizetype steps = 0; current >= 1 && steps <= parents.size(); ++steps) {
-        if (current == id)
-            return true;
-        current = parents.value(current, 0);
+    QHash<qint64, size_t> entryOf;
+    for (size_t index = 0; index < steps.size(); ++index)
+        entryOf.insert(steps[index].id, index);
+
+    std::vector<size_t> leaving;
+    QHash<qint64, qsizetype> walkOf; // the walk that first passed each folder
+    qsizetype walk = 0;
+    for (const FolderStep &start : steps) {
+        ++walk;
+        QList<qint64> path;
+        qint64 current = start.id;
+        while (current >= 1 && parents.contains(current) && !walkOf.contains(current)) {
+            walkOf.insert(current, walk);
+            path.append(current);
+            current = parents.value(current);
+        }
+        // Back at a folder of this very walk: the path from there on is a cycle.
+        if (current < 1 || walkOf.value(current, 0) != walk)
+            continue;
+        std::optional<size_t> first;
+        for (qsizetype at = path.indexOf(current); at < path.size(); ++at) {
+            const auto entry = entryOf.constFind(path.at(at));
+            if (entry != entryOf.cend() && (!first || *entry < *first))
+                first = *entry;
+        }
+        if (first)
+            leaving.push_back(*first);
     }
-    return false;
+    std::sort(leaving.begin(), leaving.end());
+    return leaving;
 }
 
 QString movedToTop(const ImportFolder &folder, bool ownParent)
@@ -142,13 +168,10 @@ MergePlan planMerge(const ImportEntries &entries, const StoreIds &before)
                                                                     : parentOrTop(folder.parent_id));
         plan.folders.push_back(step);
     }
-    for (size_t index = 0; index < plan.folders.size(); ++index) {
+    for (const size_t index : entriesLeavingCycles(plan.folders, parents)) {
         FolderStep &step = plan.folders[index];
-        if (!closesCycle(step.id, parents))
-            continue;
         plan.notes.append(movedToTop(entries.folders[index], parents.value(step.id) == step.id));
         step.parent_id = 0;
-        parents.insert(step.id, 0);
     }
     return plan;
 }

@@ -124,6 +124,11 @@ private slots:
                                                             << QStringList{cycleNote.arg(QStringLiteral("F1"))};
         QTest::newRow("a chain and a tree") << QList<qint64>{3, 4, 30} << QList<qint64>{0, 3, 4}
                                             << QList<qint64>{0, 3, 4} << QStringList();
+        // The walk from the first entry reaches the cycle of the second and third: the second
+        // leaves it, the first stays below it.
+        QTest::newRow("a tail into a cycle") << QList<qint64>{30, 12, 11} << QList<qint64>{12, 11, 12}
+                                             << QList<qint64>{12, 0, 12}
+                                             << QStringList{cycleNote.arg(QStringLiteral("F2"))};
         // Stored: 20 and 21 parents of each other; an entry below them is in no cycle itself.
         QTest::newRow("below a stored cycle") << QList<qint64>{30} << QList<qint64>{20} << QList<qint64>{20}
                                               << QStringList();
