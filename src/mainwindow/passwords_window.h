@@ -230,6 +230,8 @@ public:
     QString properties_json() const;
     // Focuses the label input of the row CurrentPropertyIndex.
     void focus_on_property_label_input();
+    // Focuses the value input of the row CurrentPropertyIndex.
+    void focus_on_property_value_input();
     RecordForm &recordForm() { return *m_recordForm; }
     // New records from a template, in the given folder (-1: the top level).
     void new_login(qint64 folderId);

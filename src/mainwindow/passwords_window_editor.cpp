@@ -6,6 +6,7 @@
 #include "browser/folders.h"
 #include "browser/search_passwords_box.h"
 #include "editor/property_actions.h"
+#include "editor/property_navigation.h"
 #include "editor/record_form.h"
 #include "editor/record_templates.h"
 #include "mainwindow/key_text.h"
@@ -13,6 +14,8 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QGuiApplication>
+#include <QHash>
 #include <QMenu>
 #include <QPushButton>
 
@@ -40,6 +43,57 @@ void startTemplate(PasswordsWindow &w, editor::RecordTemplate recordTemplate, qi
     w.CurrentFolderID = folderId;
     w.recordForm().new_password_form(QStringLiteral("login"));
     w.create_properties_set(editor::templateProperties(recordTemplate));
+}
+
+// A handler's key text as the key tables read it, with Shift as the key event recorded it (the
+// application's modifier state is the one of the event being delivered).
+editor::KeyPress keyPressOf(const QString &key)
+{
+    static const QHash<QString, int> qtKeys{
+        {QStringLiteral("1C"), Qt::Key_Left},   {QStringLiteral("1D"), Qt::Key_Right},
+        {QStringLiteral("1E"), Qt::Key_Up},     {QStringLiteral("1F"), Qt::Key_Down},
+        {QStringLiteral("09"), Qt::Key_Tab},    {QStringLiteral("0D"), Qt::Key_Return},
+        {QStringLiteral("03"), Qt::Key_Enter},  {QStringLiteral("20"), Qt::Key_Space},
+    };
+    return editor::keyPress(qtKeys.value(keyCode(key), Qt::Key_unknown), QGuiApplication::keyboardModifiers());
+}
+
+// The keys on a row's copy or run button: the key table's action on row `index`.
+bool propertyButtonKeyDown(PasswordsWindow &w, editor::PropertyButton button, qint64 index, const QString &key)
+{
+    using Action = editor::ButtonKeyAction;
+    const editor::ButtonKeyResult result = editor::buttonKeyResult(button, keyPressOf(key));
+    const qint64 position = w.properties_position(index);
+    PropertyRowActions &actions = w.recordForm().actions();
+    switch (result.action) {
+    case Action::None:
+        break;
+    case Action::NavigateDown:
+        w.recordForm().highlight().key_navigation_properties(position, editor::NavigationDirection::Down);
+        break;
+    case Action::NavigateUp:
+        w.recordForm().highlight().key_navigation_properties(position, editor::NavigationDirection::Up);
+        break;
+    case Action::FocusRecordList:
+        w.SearchPasswordsBox->setFocus();
+        break;
+    case Action::RememberThenCopy:
+        editor::rememberPropertyPosition(w.LastUsedPropertyPosition, w.CurrentRecordID, position);
+        actions.copy_property(index, true);
+        break;
+    case Action::RunThenRemember:
+        actions.run_property(index, true);
+        editor::rememberPropertyPosition(w.LastUsedPropertyPosition, w.CurrentRecordID, position);
+        break;
+    case Action::FocusSearchField:
+        w.SearchInput->setFocus();
+        break;
+    case Action::FocusFirstListRow:
+        w.SearchPasswordsBox->setFocus();
+        w.SearchPasswordsBox->selectRow(0);
+        break;
+    }
+    return result.consumed;
 }
 
 } // namespace
@@ -88,6 +142,12 @@ void PasswordsWindow::focus_on_property_label_input()
 {
     if (DesignTextField *labelInput = PropertyLabelInput[CurrentPropertyIndex])
         labelInput->setFocus();
+}
+
+void PasswordsWindow::focus_on_property_value_input()
+{
+    if (DesignTextField *valueInput = PropertyValueInput[CurrentPropertyIndex])
+        valueInput->setFocus();
 }
 
 // --- Title and description ----------------------------------------------------------------------
@@ -255,8 +315,27 @@ void PasswordsWindow::FolderTitleInput2_Open(DesignTextField *) {}
 void PasswordsWindow::folder_form_show(qint64, qint64) {}
 void PasswordsWindow::key_naviagtion_last_property() { m_recordForm->highlight().key_naviagtion_last_property(); }
 
-bool PasswordsWindow::PropertyLabelInput_KeyDown(DesignTextField *, const QString &) { return false; }
-bool PasswordsWindow::PropertyCopyButton_KeyDown(PictureCanvas *, const QString &) { return false; }
-bool PasswordsWindow::PropertyRunButton_KeyDown(PictureCanvas *, const QString &) { return false; }
+// --- Keyboard navigation ----------------------------------------------------------------------------
+
+// Tab, with or without Shift, ends in the same row's value input once the platform has moved the
+// focus; the key is never consumed.
+bool PasswordsWindow::PropertyLabelInput_KeyDown(DesignTextField *control, const QString &key)
+{
+    if (editor::labelInputKeyFocusesValue(keyPressOf(key))) {
+        CurrentPropertyIndex = control->Index;
+        platform::later(editor::kLabelTabFocusMilliseconds, this, [this] { focus_on_property_value_input(); });
+    }
+    return false;
+}
+
+bool PasswordsWindow::PropertyCopyButton_KeyDown(PictureCanvas *control, const QString &key)
+{
+    return propertyButtonKeyDown(*this, editor::PropertyButton::Copy, control->Index, key);
+}
+
+bool PasswordsWindow::PropertyRunButton_KeyDown(PictureCanvas *control, const QString &key)
+{
+    return propertyButtonKeyDown(*this, editor::PropertyButton::Run, control->Index, key);
+}
 
 } // namespace ostrelle
