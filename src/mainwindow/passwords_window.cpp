@@ -278,12 +278,6 @@ bool PasswordsWindow::_PasswordsSelectListBox_Action()
 }
 
 // A new folder goes into the folder of the list's selection.
-bool PasswordsWindow::_PasswordsNewFolder_Action()
-{
-    folder_form_show(-1, folders->parent_folder_id());
-    return true;
-}
-
 // Back to a known place; the next close writes "w" again.
 bool PasswordsWindow::_WindowToFront_Action()
 {

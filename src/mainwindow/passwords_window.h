@@ -25,6 +25,7 @@
 // layout passes in form_geometry.h and width_fitting.h.
 #include "browser/browser_host.h"
 #include "generator/generator_host.h"
+#include "editor/folder_form.h"
 #include "mainwindow/control_array.h"
 #include "mainwindow/design_controls.h"
 #include "mainwindow/session_countdown.h"
@@ -241,6 +242,8 @@ public:
     // The folder form: a folder id of 1 or more edits it, -1 starts a new one under parentId
     // (-1: the top level).
     void folder_form_show(qint64 folderId, qint64 parentId);
+    // Closes the folder form; the inputs keep their texts.
+    void folder_form_hide();
     // Highlights the record's last used property and focuses its button.
     void key_naviagtion_last_property();
 
@@ -463,6 +466,7 @@ private:
     HintBubbles *m_hints = nullptr;
     QObject *m_activityWatch = nullptr;
     std::unique_ptr<RecordForm> m_recordForm;
+    editor::FolderFormTarget m_folderForm;  // the folder and parent the folder form was opened with
     SessionDeadline m_sessionDeadline;
     QList<std::pair<QPointer<QWidget>, int>> m_tabIndexes;
     // Return presses the first of these that is the default button, shown and enabled; Escape

@@ -305,14 +305,6 @@ void PasswordsWindow::PropertyRunButton_MouseExit(PictureCanvas *control)
     m_recordForm->highlight().highlight_property(control->Index, false);
 }
 
-// --- Filled by the issues of the folder form, the row menu and the keyboard navigation ------------
-
-void PasswordsWindow::CancelFolderButton_Action(QPushButton *) {}
-void PasswordsWindow::SaveFolderButton_Action(QPushButton *) {}
-void PasswordsWindow::FolderTitleInput2_TextChange(DesignTextField *) {}
-void PasswordsWindow::FolderTitleInput2_Open(DesignTextField *) {}
-
-void PasswordsWindow::folder_form_show(qint64, qint64) {}
 void PasswordsWindow::key_naviagtion_last_property() { m_recordForm->highlight().key_naviagtion_last_property(); }
 
 // --- Keyboard navigation ----------------------------------------------------------------------------
