@@ -1,6 +1,7 @@
 // New records in the real main window, on a copy of the store-basic fixture: the four templates,
 // the "+" button's menu and its pointer test, the menu bar's two items, and the Save button that
 // Return may press.
+#include "browser/folders.h"
 #include "main_window_test_support.h"
 #include "test_registry.h"
 
@@ -134,6 +135,20 @@ private slots:
         QCOMPARE(w.CurrentFolderID, qint64(-1));
         QVERIFY(w._PasswordsNewEmailaddress_Action());
         QCOMPARE(rowTexts(w), passwordRows);
+    }
+
+    // With a folder selected in the list, the new record starts in that folder and shows the
+    // folder's path above its title.
+    void newRecordStartsInTheFolderOfTheSelection()
+    {
+        NewRecordWindow form;
+        PasswordsWindow &w = *form.window;
+        w.folders->select_box_row(3, QStringLiteral("folder"));
+        QCOMPARE(w.folders->parent_folder_id(), qint64(3));
+        QVERIFY(w._PasswordsNewPassword_Action());
+        QCOMPARE(w.CurrentFolderID, qint64(3));
+        QVERIFY(!w.FolderParentTitleLabel->isHidden());
+        QCOMPARE(w.FolderParentTitleLabel->text(), QStringLiteral("Work/"));
     }
 
     void plusButtonMenu_data()
