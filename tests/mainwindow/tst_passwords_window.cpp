@@ -95,7 +95,7 @@ private slots:
         row("FolderTitleLabel", {245, 76, 112, 34}, true);
         row("ResetFindButton", {186, 6, 18, 18});
         row("FolderParentTitleLabel", {282, 53, 153, 20}, true);
-        row("FolderTitleInput2", {425, 64, 80, 34}, true);
+        row("FolderTitleInput2", {425, 64, 52, 34}, true); // sized by its Open event, like TitleInput
         row("TitleCopyButton", {403, 76, 21, 22});
     }
 
