@@ -5,6 +5,7 @@
 #include "app/pictures.h"
 #include "mainwindow/design_controls.h"
 #include "platform/gui/dialogs.h"
+#include "platform/small_file.h"
 #include "store/credential.h"
 #include "transfer/export_import.h"
 #include "transfer/import_document.h"
@@ -16,6 +17,13 @@
 #include <QPushButton>
 
 namespace ostrelle {
+
+namespace {
+
+// An export of tens of thousands of records stays far below this.
+constexpr qint64 kImportFileLimit = qint64(256) << 20;
+
+} // namespace
 
 ImportWindow::ImportWindow(QWidget *window)
     : QDialog(window)
@@ -43,12 +51,13 @@ void ImportWindow::ReadFileButton_Action()
     const QString path = transfer::TransferDialogs::openFileName(this);
     if (path.isEmpty())
         return;
-    QFile file(path);
+    // Read like the data files, with a bound far above any export: a FIFO or a device picked in
+    // the dialog can neither hang the window nor fill the memory.
     QByteArray content;
-    if (file.open(QIODevice::ReadOnly))
-        content = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        platform::Dialogs::message(this, QStringLiteral("The file could not be read: %1 (%2)").arg(path, file.errorString()));
+    try {
+        content = platform::readSmallFile(path, kImportFileLimit);
+    } catch (const platform::SmallFileError &error) {
+        platform::Dialogs::message(this, QString::fromStdString(error.what()));
         return;
     }
 

@@ -1,4 +1,5 @@
 #include "app/pictures.h"
+#include "hostile_files.h"
 #include "mainwindow/design_controls.h"
 #include "transfer/export_import.h"
 #include "transfer/import_document.h"
@@ -193,19 +194,35 @@ private slots:
         sheet->close();
     }
 
+    void fileNotRead_data()
+    {
+        QTest::addColumn<bool>("fifo");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << false << QStringLiteral("could not be read");
+        // Picked in the dialog, a FIFO must not wait for a writer.
+        QTest::newRow("FIFO") << true << QStringLiteral("is not a regular file");
+    }
+
     // A cancelled dialog changes nothing; a file that cannot be read says so and changes nothing.
     void fileNotRead()
     {
+        QFETCH(bool, fifo);
+        QFETCH(QString, reason);
+        const QString path = m_files.filePath(QStringLiteral("gone.ostx"));
+        QFile::remove(path);
+        if (fifo)
+            QVERIFY(test::makeHostileFile(test::HostileFile::Fifo, path));
         test::AnsweredTransferDialogs dialogs;
         ImportWindow *sheet = sheetThatRead(dialogs, QString());
         QCOMPARE(dialogs.opened, 1);
-        dialogs.openAnswers = {m_files.filePath(QStringLiteral("gone.ostx"))};
+        dialogs.openAnswers = {path};
         press(sheet, "ReadFileButton");
         QCOMPARE(dialogs.boxes.messages.size(), 1);
-        QVERIFY(dialogs.boxes.messages.first().startsWith(QStringLiteral("The file could not be read: ")));
+        QVERIFY(dialogs.boxes.messages.first().contains(reason));
         QVERIFY(text(sheet, "ResultTextArea").isEmpty());
         QVERIFY(enabled(sheet, "ReadFileButton"));
         sheet->close();
+        QFile::remove(path);
     }
 
     // The master password closes the way to editing; Edit reopens the check, which passes again
