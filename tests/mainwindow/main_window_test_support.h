@@ -15,6 +15,7 @@
 #include "store/settings_envelope.h"
 
 #include <QDateTime>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimeZone>
 
@@ -119,13 +120,16 @@ private:
     TemporaryDataFolder m_folder;
 };
 
-// The listed property rows as "label|value|type", top first.
-inline QStringList rowTexts(const PasswordsWindow &window)
+// The listed property rows as "label|value|type", top first; with `markMasked`, "*" follows a
+// masked value.
+inline QStringList rowTexts(const PasswordsWindow &window, bool markMasked = false)
 {
     QStringList rows;
-    for (const qint64 index : window.PropertiesOrder)
-        rows << window.PropertyLabelInput[index]->text() + u'|' + window.PropertyValueInput[index]->text() + u'|'
-                + window.PropertyTypes.value(index);
+    for (const qint64 index : window.PropertiesOrder) {
+        const DesignTextField *value = window.PropertyValueInput[index];
+        rows << window.PropertyLabelInput[index]->text() + u'|' + value->text() + u'|' + window.PropertyTypes.value(index)
+                + (markMasked && value->echoMode() == QLineEdit::Password ? "*" : "");
+    }
     return rows;
 }
 

@@ -17,18 +17,6 @@ using namespace ostrelle;
 
 namespace {
 
-// The listed rows as "label|value|type", top first, with "*" after a masked value.
-QStringList rowTexts(const PasswordsWindow &window)
-{
-    QStringList rows;
-    for (const qint64 index : window.PropertiesOrder) {
-        const DesignTextField *value = window.PropertyValueInput[index];
-        rows << window.PropertyLabelInput[index]->text() + u'|' + value->text() + u'|'
-                + window.PropertyTypes.value(index) + (value->echoMode() == QLineEdit::Password ? "*" : "");
-    }
-    return rows;
-}
-
 const QStringList loginRows{"login name||name", "password||password*", "link||url"};
 const QStringList passwordRows{"password||password*"};
 const QStringList creditCardRows{"card number||name", "valid until||name", "security code||name"};
@@ -97,7 +85,7 @@ private slots:
         const qint64 before = w.CredentialInstance->passwords_count();
 
         start(w, folder);
-        QCOMPARE(rowTexts(w), rows);
+        QCOMPARE(test::rowTexts(w, true), rows);
         QCOMPARE(w.CurrentRecordID, qint64(0));
         QCOMPARE(w.CurrentFolderID, folder);
         QVERIFY(w.TitleInput->text().isEmpty() && w.DescriptionInput->toPlainText().isEmpty());
@@ -131,10 +119,10 @@ private slots:
         PasswordsWindow &w = *form.window;
         w.load_record(1);
         QVERIFY(w._PasswordsNewPassword_Action());
-        QCOMPARE(rowTexts(w), loginRows);
+        QCOMPARE(test::rowTexts(w, true), loginRows);
         QCOMPARE(w.CurrentFolderID, qint64(-1));
         QVERIFY(w._PasswordsNewEmailaddress_Action());
-        QCOMPARE(rowTexts(w), passwordRows);
+        QCOMPARE(test::rowTexts(w, true), passwordRows);
     }
 
     // With a folder selected in the list, the new record starts in that folder and shows the
@@ -190,7 +178,7 @@ private slots:
         // With no selection in the list, the new record goes to the top level; also when the
         // menu closes without a choice.
         QCOMPARE(w.CurrentFolderID, qint64(-1));
-        QCOMPARE(rowTexts(w), rows);
+        QCOMPARE(test::rowTexts(w, true), rows);
         QCOMPARE(w.TitleInput->isHidden(), rows.isEmpty());
     }
 };
