@@ -1,6 +1,6 @@
 #include "browser/key_navigation.h"
 
-#include "mainwindow/key_text.h"
+#include "widgets/key_text.h"
 
 namespace ostrelle::browser {
 

@@ -1,7 +1,7 @@
 #include "browser/search_passwords_box.h"
 
 #include "browser/cell_delegate.h"
-#include "mainwindow/key_text.h"
+#include "widgets/key_text.h"
 #include "platform/gui/error_boundary.h"
 
 #include <QDrag>

@@ -9,7 +9,7 @@
 // rows are exactly the rows on screen.
 #include "browser/list_rows.h"
 #include "browser/paint_plan.h"
-#include "mainwindow/design_controls.h"
+#include "widgets/design_controls.h"
 
 #include <QTreeWidget>
 

@@ -26,8 +26,8 @@
 #include "browser/browser_host.h"
 #include "generator/generator_host.h"
 #include "editor/folder_form.h"
-#include "mainwindow/control_array.h"
-#include "mainwindow/design_controls.h"
+#include "widgets/control_array.h"
+#include "widgets/design_controls.h"
 #include "mainwindow/session_countdown.h"
 #include "store/json.h"
 

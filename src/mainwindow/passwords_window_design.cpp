@@ -8,7 +8,7 @@
 #include "app/main_menu_bar.h"
 #include "app/pictures.h"
 #include "browser/search_passwords_box.h"
-#include "editor/property_row_design.h"
+#include "mainwindow/form/property_row_design.h"
 #include "mainwindow/colour_state.h"
 #include "platform/gui/error_boundary.h"
 

@@ -7,9 +7,9 @@
 #include "browser/search_passwords_box.h"
 #include "editor/property_actions.h"
 #include "editor/property_navigation.h"
-#include "editor/record_form.h"
+#include "mainwindow/form/record_form.h"
 #include "editor/record_templates.h"
-#include "mainwindow/key_text.h"
+#include "widgets/key_text.h"
 #include "platform/gui/error_boundary.h"
 
 #include <QApplication>

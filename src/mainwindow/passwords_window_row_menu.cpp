@@ -8,7 +8,7 @@
 #include "editor/property_actions.h"
 #include "editor/property_menu.h"
 #include "editor/property_navigation.h"
-#include "editor/record_form.h"
+#include "mainwindow/form/record_form.h"
 #include "generator/password_generator_window.h"
 #include "platform/gui/error_boundary.h"
 #include "platform/gui/screen.h"

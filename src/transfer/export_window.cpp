@@ -6,7 +6,7 @@
 #include "store/credential.h"
 #include "transfer/export_document.h"
 #include "transfer/transfer_sheets.h"
-#include "unlock/design_helpers.h"
+#include "widgets/design_helpers.h"
 
 #include <QLabel>
 #include <QLineEdit>

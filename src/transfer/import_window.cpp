@@ -3,7 +3,7 @@
 #include "transfer/import_window.h"
 
 #include "app/pictures.h"
-#include "mainwindow/design_controls.h"
+#include "widgets/design_controls.h"
 #include "platform/gui/dialogs.h"
 #include "platform/small_file.h"
 #include "store/credential.h"

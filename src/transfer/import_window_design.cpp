@@ -3,10 +3,10 @@
 #include "transfer/import_window.h"
 
 #include "app/pictures.h"
-#include "mainwindow/design_controls.h"
+#include "widgets/design_controls.h"
 #include "platform/gui/error_boundary.h"
 #include "transfer/transfer_sheets.h"
-#include "unlock/design_helpers.h"
+#include "widgets/design_helpers.h"
 
 #include <QLabel>
 #include <QLineEdit>

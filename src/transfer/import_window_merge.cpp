@@ -3,7 +3,7 @@
 #include "transfer/import_window.h"
 
 #include "app/app.h"
-#include "mainwindow/design_controls.h"
+#include "widgets/design_controls.h"
 #include "mainwindow/passwords_window.h"
 #include "platform/gui/dialogs.h"
 #include "store/credential.h"

@@ -9,7 +9,7 @@
 #include "store/local_database.h"
 #include "store/password.h"
 #include "unlock/credentials_window_design.h"
-#include "unlock/design_helpers.h"
+#include "widgets/design_helpers.h"
 #include "unlock/login_window.h"
 #include "unlock/machine_probe.h"
 

@@ -1,6 +1,6 @@
 #include "unlock/credentials_window_design.h"
 
-#include "unlock/design_helpers.h"
+#include "widgets/design_helpers.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -6,7 +6,7 @@
 #include "platform/gui/error_boundary.h"
 #include "platform/gui/screen.h"
 #include "store/credential.h"
-#include "unlock/design_helpers.h"
+#include "widgets/design_helpers.h"
 #include "unlock/machine_probe.h"
 #include "unlock/setup_checks.h"
 

@@ -7,7 +7,7 @@
 #include "app/window_frame.h"
 #include "platform/gui/error_boundary.h"
 #include "platform/gui/screen.h"
-#include "unlock/design_helpers.h"
+#include "widgets/design_helpers.h"
 #include "unlock/login_position.h"
 
 #include <QCloseEvent>

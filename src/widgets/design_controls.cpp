@@ -1,6 +1,6 @@
-#include "mainwindow/design_controls.h"
+#include "widgets/design_controls.h"
 
-#include "mainwindow/key_text.h"
+#include "widgets/key_text.h"
 #include "platform/gui/error_boundary.h"
 
 #include <QKeyEvent>

@@ -6,7 +6,7 @@
 // Events are plain callbacks, set by the design. A key-down callback returns true when it
 // consumed the key; it runs before Qt's own handling, Tab included, so that a handler can take
 // Tab away from the focus chain.
-#include "mainwindow/locked_edges.h"
+#include "widgets/locked_edges.h"
 
 #include <QColor>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "unlock/design_helpers.h"
+#include "widgets/design_helpers.h"
 
 #include "platform/gui/screen.h"
 

@@ -1,4 +1,4 @@
-#include "mainwindow/key_text.h"
+#include "widgets/key_text.h"
 
 #include <QKeyEvent>
 

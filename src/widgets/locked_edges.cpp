@@ -1,4 +1,4 @@
-#include "mainwindow/locked_edges.h"
+#include "widgets/locked_edges.h"
 
 #include <algorithm>
 

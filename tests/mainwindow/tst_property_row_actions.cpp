@@ -3,7 +3,7 @@
 // terminal, the hidden-shell runner and the keyboard's modifier keys.
 #include "app/pictures.h"
 #include "app/preferences.h"
-#include "editor/record_form.h"
+#include "mainwindow/form/record_form.h"
 #include "fake_clipboard.h"
 #include "fake_desktop_services.h"
 #include "fake_process_services.h"

@@ -2,7 +2,7 @@
 // as real key events so that Tab and Shift+Tab reach the buttons before the focus chain, and Tab
 // from a label input to its value input. Record 1 of store-basic: "login name", "password" and
 // "link" at display positions 0, 1 and 2.
-#include "editor/record_form.h"
+#include "mainwindow/form/record_form.h"
 #include "fake_clipboard.h"
 #include "fake_desktop_services.h"
 #include "fake_process_services.h"

@@ -2,7 +2,7 @@
 // record into rows, the rows' looks and places, and save, edit, cancel and delete against the
 // store, with the change fingerprint compared with the stored record after each step.
 #include "app/pictures.h"
-#include "editor/record_form.h"
+#include "mainwindow/form/record_form.h"
 #include "fake_clipboard.h"
 #include "main_window_test_support.h"
 #include "store/sqlite.h"

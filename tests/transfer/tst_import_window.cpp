@@ -1,6 +1,6 @@
 #include "app/pictures.h"
 #include "hostile_files.h"
-#include "mainwindow/design_controls.h"
+#include "widgets/design_controls.h"
 #include "transfer/export_import.h"
 #include "transfer/import_document.h"
 #include "transfer/import_window.h"

@@ -1,5 +1,5 @@
 #include "../mainwindow/main_window_test_support.h"
-#include "mainwindow/design_controls.h"
+#include "widgets/design_controls.h"
 #include "test_registry.h"
 #include "transfer/export_window.h"
 #include "transfer/import_window.h"

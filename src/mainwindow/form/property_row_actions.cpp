@@ -1,4 +1,4 @@
-#include "editor/property_row_actions.h"
+#include "mainwindow/form/property_row_actions.h"
 
 #include "app/preferences.h"
 #include "mainwindow/passwords_window.h"

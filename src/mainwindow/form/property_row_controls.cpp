@@ -1,4 +1,4 @@
-#include "editor/property_row_controls.h"
+#include "mainwindow/form/property_row_controls.h"
 
 #include "app/pictures.h"
 #include "editor/row_layout.h"

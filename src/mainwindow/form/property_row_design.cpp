@@ -1,4 +1,4 @@
-#include "editor/property_row_design.h"
+#include "mainwindow/form/property_row_design.h"
 
 #include "app/pictures.h"
 #include "mainwindow/passwords_window.h"

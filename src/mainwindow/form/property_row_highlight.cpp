@@ -1,8 +1,8 @@
-#include "editor/property_row_highlight.h"
+#include "mainwindow/form/property_row_highlight.h"
 
 #include "app/pictures.h"
 #include "editor/property_actions.h"
-#include "editor/record_form.h"
+#include "mainwindow/form/record_form.h"
 #include "mainwindow/passwords_window.h"
 #include "platform/gui/screen.h"
 

@@ -1,4 +1,4 @@
-#include "editor/record_form.h"
+#include "mainwindow/form/record_form.h"
 
 #include "app/pictures.h"
 #include "browser/folders.h"

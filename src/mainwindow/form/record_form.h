@@ -6,9 +6,9 @@
 // fields; the window's methods of the same names hand over to it.
 //   record_form.cpp          states, loading, the change check, the title and description
 //   record_form_actions.cpp  save, edit, cancel, delete, the title's copy button
-#include "editor/property_row_actions.h"
-#include "editor/property_row_controls.h"
-#include "editor/property_row_highlight.h"
+#include "mainwindow/form/property_row_actions.h"
+#include "mainwindow/form/property_row_controls.h"
+#include "mainwindow/form/property_row_highlight.h"
 #include "store/json.h"
 
 #include <QString>

@@ -1,5 +1,5 @@
 // The record form's buttons: save, edit, cancel and delete, and the title's copy button.
-#include "editor/record_form.h"
+#include "mainwindow/form/record_form.h"
 
 #include "app/app.h"
 #include "editor/form_states.h"
