@@ -30,6 +30,7 @@
 #include "widgets/design_controls.h"
 #include "mainwindow/session_countdown.h"
 #include "store/json.h"
+#include "transfer/import_host.h"
 
 #include <QMainWindow>
 #include <QMap>
@@ -72,8 +73,12 @@ struct FormEdges;
 
 // The window is the record browser's host (browser::BrowserHost): the record form's entry points
 // below that the list calls (load_record, clear_form, new_login, ..., show_folder_info,
-// show_hint) implement it. The password generator reaches a row through GeneratorHost.
-class PasswordsWindow : public QMainWindow, public browser::BrowserHost, public GeneratorHost {
+// show_hint) implement it. The password generator reaches a row through GeneratorHost, the
+// import sheet rebuilds the folder view through ImportHost.
+class PasswordsWindow : public QMainWindow,
+                        public browser::BrowserHost,
+                        public GeneratorHost,
+                        public ImportHost {
     Q_OBJECT
 
 public:

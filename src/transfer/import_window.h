@@ -9,6 +9,7 @@
 //   import_window_design.cpp   the controls at their design places and their hook-ups
 //   import_window_merge.cpp    the database check and the import
 #include "store/json.h"
+#include "transfer/import_host.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -23,7 +24,6 @@ class QPushButton;
 namespace ostrelle {
 
 class Credential;
-class PasswordsWindow;
 class PictureCanvas;
 
 class ImportWindow : public QDialog {
@@ -64,7 +64,7 @@ public:
     // The store that the database check unlocked; the import writes through it.
     std::unique_ptr<Credential> CredentialsInstance;
     // The main window whose folder view the import rebuilds.
-    QPointer<PasswordsWindow> PasswordsWindowInstance;
+    ImportHostPointer PasswordsWindowInstance;
 
 private:
     void buildDesign();

@@ -4,7 +4,6 @@
 
 #include "app/app.h"
 #include "widgets/design_controls.h"
-#include "mainwindow/passwords_window.h"
 #include "platform/gui/dialogs.h"
 #include "store/credential.h"
 #include "transfer/import_merge.h"
