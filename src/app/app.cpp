@@ -7,9 +7,6 @@
 #include "platform/gui/error_boundary.h"
 #include "platform/gui/screen.h"
 #include "store/store_messages.h"
-#include "unlock/credentials_window.h"
-#include "unlock/login_window.h"
-#include "unlock/setup_save.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -55,6 +52,11 @@ App *App::instance()
     return s_instance;
 }
 
+void App::setStartUp(StartUp startUp)
+{
+    s_startUp = std::move(startUp);
+}
+
 void App::installMenuBar()
 {
     QCoreApplication::setApplicationVersion(version());
@@ -71,13 +73,11 @@ bool App::checkDataFolder()
         reportDataFolderError(error);
         return false;
     }
-    try {
-        unlock::repairStoreFiles(unlock::StoreFiles::inDataFolder());
-    } catch (const unlock::ReplaceFilesError &error) {
+    Q_ASSERT(s_startUp.repairStoreFiles);
+    if (const std::optional<QString> failure = s_startUp.repairStoreFiles()) {
         // Nothing may read or write the store while its files do not belong together; the next
         // start tries again.
-        platform::Dialogs::message(nullptr, QStringLiteral("The data files could not be repaired."),
-                                   QString::fromUtf8(error.what()));
+        platform::Dialogs::message(nullptr, QStringLiteral("The data files could not be repaired."), *failure);
         return false;
     }
     return true;
@@ -94,18 +94,16 @@ void App::post_constructor()
         return;
     }
 
+    Q_ASSERT(s_startUp.showLogin && s_startUp.openSetup);
     if (state == QLatin1String("complete")) {
-        LoginWindow::instance()->show();
+        s_startUp.showLogin();
         return;
     }
 
-    auto *setup = new CredentialsWindow;
-    setup->show();
-    if (state == QLatin1String("none")) {
-        setup->initialize(QString());
+    const bool reset = state != QLatin1String("none");
+    QWidget *setup = s_startUp.openSetup(reset);
+    if (!reset)
         return;
-    }
-    setup->set_modus_reset_credentials();
     platform::Dialogs::message(setup, QStringLiteral("Data Files are incomplete!\n"
                                                      "Settings have to be restored.\n"
                                                      "All existing Data will be lost."));

@@ -9,6 +9,9 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 class QWidget;
 
 namespace ostrelle {
@@ -26,6 +29,21 @@ public:
 
     // The one application object, or nullptr before it exists and after it is gone.
     static App *instance();
+
+    // The steps of the start-up that belong to the folders above this one: the store's files
+    // and the login and setup windows. The program hands them over once, before any App exists
+    // (connectWindows()).
+    struct StartUp {
+        // Completes or undoes an interrupted replacement of the store's files; the failure's
+        // message, or nothing.
+        std::function<std::optional<QString>()> repairStoreFiles;
+        // Shows the login window.
+        std::function<void()> showLogin;
+        // Creates and shows the setup window for a first run, or with `reset` to restore the
+        // data files; returns it.
+        std::function<QWidget *(bool reset)> openSetup;
+    };
+    static void setStartUp(StartUp startUp);
 
     // Start-up steps 3 and 4: the version, the menu bar and the two application-wide items.
     void installMenuBar();
@@ -70,6 +88,7 @@ public:
 
 private:
     static inline App *s_instance = nullptr;
+    static inline StartUp s_startUp;
 };
 
 } // namespace ostrelle

@@ -3,12 +3,17 @@
 // open; everyone reaches it through instance().
 #include <QMainWindow>
 
+#include <functional>
+#include <memory>
+
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
 
 namespace ostrelle {
+
+class Credential;
 
 class LoginWindow : public QMainWindow {
     Q_OBJECT
@@ -18,6 +23,11 @@ public:
     static LoginWindow *instance();
     // The open login window, or nullptr.
     static LoginWindow *current();
+
+    // Opens the main window over the store that a login unlocked. The main window lies above
+    // this folder, so the program hands over the way to open it (connectWindows()).
+    using MainWindowFactory = std::function<void(std::unique_ptr<Credential> store)>;
+    static void setMainWindowFactory(MainWindowFactory factory);
 
     // Set by "Credentials": a successful unlock opens the setup window instead of the main window.
     bool LoginForCredentials = false;

@@ -4,7 +4,6 @@
 
 #include "app/app.h"
 #include "app/pictures.h"
-#include "mainwindow/passwords_window.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/error_boundary.h"
 #include "platform/gui/screen.h"
@@ -22,7 +21,18 @@ constexpr int kShakeStepMs = 4;
 constexpr int kShakeStepPx = 2;
 constexpr int kShakeReachPx = 8;
 constexpr int kClearAfterFailureMs = 500;
+
+LoginWindow::MainWindowFactory &mainWindowFactory()
+{
+    static LoginWindow::MainWindowFactory factory;
+    return factory;
+}
 } // namespace
+
+void LoginWindow::setMainWindowFactory(MainWindowFactory factory)
+{
+    mainWindowFactory() = std::move(factory);
+}
 
 void LoginWindow::LoginButton_Action()
 {
@@ -63,8 +73,8 @@ void LoginWindow::authenticate()
         setup->initialize(password);
         setup->show();
     } else {
-        auto *main = new PasswordsWindow(std::move(store));
-        main->show();
+        Q_ASSERT(mainWindowFactory());
+        mainWindowFactory()(std::move(store));
     }
     platform::later(10, this, [this] { close_me(); });
     ProgressWheel1->hide();

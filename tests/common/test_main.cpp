@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTest>
 #ifdef OSTRELLE_TEST_GUI
+#include "connect_windows.h"
+
 #include <QApplication>
 using TestApplication = QApplication;
 #else
@@ -46,6 +48,9 @@ bool copyFixture(const QString &name, const QString &target)
 int main(int argc, char **argv)
 {
     TestApplication app(argc, argv);
+#ifdef OSTRELLE_TEST_GUI
+    ostrelle::connectWindows();
+#endif
     int failures = 0;
     for (const auto &factory : ostrelle::test::registry()) {
         auto object = factory();
