@@ -5,7 +5,8 @@
 //
 // The window is the hub: its methods are the entry points that the record list, the record
 // form, the geometry and the tool windows call, and each hands over to the part that does the
-// work (src/browser, src/editor, ...). The code is split by concern:
+// work (src/browser, the rules in src/editor, the record form's widgets in form/, ...). The code
+// is split by concern:
 //   passwords_window.cpp          construction, post-construction step, close, resize, keys, menus
 //   passwords_window_design.cpp   the window's properties and its controls with their hook-ups
 //   passwords_window_state.cpp    the settings file "w" and the content area's geometry

@@ -2,14 +2,14 @@
 #include "app/main_menu_bar.h"
 #include "app/tipps_window.h"
 #include "app_test_support.h"
-#include "generator/password_generator_window.h"
-#include "mainwindow/passwords_window.h"
+#include "generator/password_generator_window.h" // check-layers: allowed, the menu bar as each window binds it
+#include "mainwindow/passwords_window.h" // check-layers: allowed, the menu bar as each window binds it
 #include "platform/data_folder.h"
 #include "platform/gui/dialogs.h"
 #include "store/credential.h"
 #include "test_registry.h"
-#include "unlock/credentials_window.h"
-#include "unlock/login_window.h"
+#include "unlock/credentials_window.h" // check-layers: allowed, the menu bar as each window binds it
+#include "unlock/login_window.h" // check-layers: allowed, the menu bar as each window binds it
 
 #include <QAction>
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "app/preferences_window.h"
 #include "app_test_support.h"
 #include "find_control.h"
-#include "mainwindow/passwords_window.h"
+#include "mainwindow/passwords_window.h" // check-layers: allowed, the main window opens the sheet
 #include "store/credential.h"
 #include "store/settings_envelope.h"
 #include "test_registry.h"

@@ -4,8 +4,8 @@
 #include "platform/gui/dialogs.h"
 #include "platform/gui/screen.h"
 #include "test_registry.h"
-#include "unlock/credentials_window.h"
-#include "unlock/login_window.h"
+#include "unlock/credentials_window.h" // check-layers: allowed, the windows the start-up opens
+#include "unlock/login_window.h" // check-layers: allowed, the windows the start-up opens
 
 #include <QApplication>
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "fake_clipboard.h"
 #include "generator/generator_controls.h"
 #include "generator_test_support.h"
-#include "mainwindow/passwords_window.h"
+#include "mainwindow/passwords_window.h" // check-layers: allowed, the row the generator fills
 #include "store/credential.h"
 #include "store/json.h"
 #include "store/password.h"

@@ -1,4 +1,4 @@
-#include "../mainwindow/main_window_test_support.h"
+#include "../mainwindow/main_window_test_support.h" // check-layers: allowed, the main window opens the sheets
 #include "widgets/design_controls.h"
 #include "test_registry.h"
 #include "transfer/export_window.h"

@@ -1,6 +1,6 @@
 #include "app/app.h"
 #include "app/main_menu_bar.h"
-#include "mainwindow/passwords_window.h"
+#include "mainwindow/passwords_window.h" // check-layers: allowed, the window the login opens
 #include "platform/gui/screen.h"
 #include "unlock/credentials_window.h"
 #include "unlock/credentials_window_design.h"

@@ -1,7 +1,7 @@
 // The setup and the login together, through the windows' controls, in a temporary data folder.
 #include "app/app.h"
 #include "app/main_menu_bar.h"
-#include "mainwindow/passwords_window.h"
+#include "mainwindow/passwords_window.h" // check-layers: allowed, the window the login opens
 #include "store/credential.h"
 #include "store/credential_rows.h"
 #include "unlock/credentials_window.h"
