@@ -57,6 +57,13 @@ QStringList countsAndResults(const ImportWindow *sheet)
     return texts;
 }
 
+// A window that counts the folder view rebuilds that the import asks of it.
+class CountingHost : public QObject, public ImportHost {
+public:
+    void refresh_folder_view() override { ++refreshes; }
+    int refreshes = 0;
+};
+
 } // namespace
 
 // The import sheet: the key, reading and opening the file, editing and checking the document,
@@ -351,6 +358,47 @@ private slots:
                  (QStringList{"0", "0", "3", "3 records created, 0 records updated, 0 records failed",
                               "3 folders created, 0 folders updated, 0 folders failed"}));
         QCOMPARE(empty.unlock()->passwords_count(), 3);
+        sheet->close();
+    }
+
+    // Once the import has written, the window the sheet was opened over rebuilds its folder
+    // view; nothing else asks for a rebuild, and a window that is gone by then is left alone.
+    void importRebuildsTheWindowsFolderView_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<bool>("mergeFails");
+        QTest::addColumn<bool>("windowGone");
+        QTest::addColumn<bool>("imported");
+        QTest::addColumn<int>("refreshes");
+        QTest::newRow("imported") << true << false << false << true << 1;
+        QTest::newRow("declined") << false << false << false << false << 0;
+        QTest::newRow("merge failed") << true << true << false << false << 0;
+        QTest::newRow("window gone") << true << false << true << true << 0;
+    }
+
+    void importRebuildsTheWindowsFolderView()
+    {
+        QFETCH(bool, confirm);
+        QFETCH(bool, mergeFails);
+        QFETCH(bool, windowGone);
+        QFETCH(bool, imported);
+        QFETCH(int, refreshes);
+        test::StoreBasic basic;
+        QVERIFY(basic.isOpen());
+        if (mergeFails)
+            basic.db().exec("CREATE TRIGGER refuse BEFORE UPDATE ON Folders BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+        test::AnsweredTransferDialogs dialogs(confirm);
+        ImportWindow *sheet = checkedSheet(dialogs, test::storeBasicMasterPassword());
+        auto window = std::make_unique<CountingHost>();
+        sheet->PasswordsWindowInstance = window.get();
+        QCOMPARE(sheet->PasswordsWindowInstance.data(), window.get());
+        if (windowGone) {
+            window.reset();
+            QVERIFY(!sheet->PasswordsWindowInstance);
+        }
+        press(sheet, "ImportButton");
+        QCOMPARE(!enabled(sheet, "ImportButton"), imported);
+        QCOMPARE(window ? window->refreshes : 0, refreshes);
         sheet->close();
     }
 
