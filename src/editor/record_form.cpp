@@ -236,8 +236,7 @@ bool RecordForm::create_properties_set(const Json &properties)
     w.TitleInput->move(w.TitleInput->x(), placement.titleTop);
 
     const editor::PropertiesReading reading = editor::readProperties(properties);
-    for (const editor::PropertyEntry &entry : reading.entries)
-        m_rows.create_property(entry.type, -1, entry.label, entry.value);
+    m_rows.create_properties(reading.entries);
     if (!reading.complete)
         return false;
     w.DescriptionInput->move(w.DescriptionInput->x(),
