@@ -3,6 +3,7 @@
 #include "app/pictures.h"
 #include "editor/row_layout.h"
 #include "mainwindow/form_geometry.h"
+#include "mainwindow/form_scroll.h"
 #include "mainwindow/passwords_window.h"
 #include "platform/gui/screen.h"
 
@@ -274,6 +275,8 @@ void PropertyRowControls::clear_properties()
     m_rows.clear_properties(*this);
     m_hidden += shown;
     publishOrder();
+    // The next record starts at the top of the form.
+    w.formScroll()->scrollTo(0);
     w.properties_window_size();
 }
 

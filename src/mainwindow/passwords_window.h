@@ -43,6 +43,7 @@ class QPushButton;
 namespace ostrelle {
 
 class Credential;
+class FormScroll;
 class HintBubbles;
 class Positions;
 class Preferences;
@@ -177,6 +178,10 @@ public:
 
     // The content area that carries the controls; its size is the window's width and height.
     WindowCanvas *canvas() const { return m_canvas; }
+    // The band of the form that scrolls, and the parent of the controls in it (the property
+    // rows, the description and the record buttons); see form_scroll.h.
+    FormScroll *formScroll() const { return m_formScroll; }
+    QWidget *formPage() const;
     // Gives a control its place in the Tab order: lower first, equal ones in creation order.
     // Only the controls given a place here are reached by Tab.
     void setTabIndex(QWidget *control, int tabIndex);
@@ -454,6 +459,11 @@ private:
     bool sessionPassed() const;
     void expireSession();
 
+    // --- Form geometry ---
+    // The scrolling band follows the window's size, the form's left edge and its bottom.
+    void placeFormScroll();
+    int maximumContentHeight() const;
+
     // --- Keys ---
     bool pressFirst(const QList<QPushButton *> &buttons, bool defaultOnly);
 
@@ -463,6 +473,8 @@ private:
     void hide_hint();
 
     WindowCanvas *m_canvas = nullptr;
+    FormScroll *m_formScroll = nullptr;
+    int m_formBottom = 0;  // the form's bottom after the last vertical pass
     HintBubbles *m_hints = nullptr;
     QObject *m_activityWatch = nullptr;
     std::unique_ptr<RecordForm> m_recordForm;

@@ -10,6 +10,7 @@
 #include "browser/search_passwords_box.h"
 #include "editor/property_row_design.h"
 #include "mainwindow/colour_state.h"
+#include "mainwindow/form_scroll.h"
 #include "platform/gui/error_boundary.h"
 
 #include <QLayout>
@@ -68,9 +69,19 @@ void PasswordsWindow::Layout()
 
 void PasswordsWindow::CreateControls()
 {
+    // Below every control: what stands over the form (the handles, the folder form, the key
+    // picture) stays above the controls that scroll.
+    m_formScroll = new FormScroll(m_canvas);
     property_row_design::installMakers(*this);
     _CreateControls0();
     _CreateControls1();
+    // Reparented before the window first shows, so their shown state is the design's.
+    for (QWidget *control : {static_cast<QWidget *>(DescriptionLabel), static_cast<QWidget *>(DescriptionInput),
+                             static_cast<QWidget *>(SaveButton), static_cast<QWidget *>(CancelButton)}) {
+        const QRect geometry = control->geometry();
+        control->setParent(m_formScroll->page());
+        control->setGeometry(geometry);
+    }
     applyTabOrder();
     // The two title fields open once all controls exist.
     TitleInput_Open(TitleInput);
