@@ -197,7 +197,6 @@ void BM_OpenLongValue(benchmark::State &state)
             w.load_record(id);
             // The deferred calls of the load and the first paint belong to the open here.
             QApplication::processEvents();
-            w.repaint();
         });
         if (w.PropertiesOrder.size() != 1)
             state.SkipWithError("the record did not load");

@@ -127,8 +127,10 @@ ControlIndex PropertyRowControls::makeRow(const QString &type, qint64 position, 
     const QString runPicture = editor::runPictureName(type);
     if (!runPicture.isEmpty())
         row.runButton->setBackdrop(picture(runPicture));
-    row.valueInput->setText(value);
+    // The echo mode first: a field lays its whole text out again when the mode changes, which
+    // for a value of megabytes costs seconds.
     row.valueInput->setEchoMode(editor::maskedWhenMade(type) ? QLineEdit::Password : QLineEdit::Normal);
+    row.valueInput->setText(value);
 
     for (QWidget *control : {static_cast<QWidget *>(row.labelInput), static_cast<QWidget *>(row.label),
                              static_cast<QWidget *>(row.menuButton), static_cast<QWidget *>(row.copyButton),
