@@ -7,6 +7,7 @@
 #include "mainwindow/passwords_window.h"
 #include "platform/gui/screen.h"
 
+#include <QApplication>
 #include <QPushButton>
 
 #include <stdexcept>
@@ -68,6 +69,29 @@ QPixmap picture(const QString &name)
     return PictureStore::shared().picture(name);
 }
 
+// Showing and placing a control on a page that shows costs a look at each of its siblings, so
+// thousands of rows would cost the square of their number; on a hidden page it costs nothing.
+// Not while the focus is on the page, which hiding it would move.
+class PageHiddenMeanwhile {
+public:
+    explicit PageHiddenMeanwhile(QWidget *page)
+        : m_page(page->isVisible() && !page->isAncestorOf(QApplication::focusWidget()) ? page : nullptr)
+    {
+        if (m_page)
+            m_page->hide();
+    }
+    ~PageHiddenMeanwhile()
+    {
+        if (m_page)
+            m_page->show();
+    }
+    PageHiddenMeanwhile(const PageHiddenMeanwhile &) = delete;
+    PageHiddenMeanwhile &operator=(const PageHiddenMeanwhile &) = delete;
+
+private:
+    QWidget *m_page;
+};
+
 } // namespace
 
 editor::Appearance windowAppearance()
@@ -102,10 +126,13 @@ ControlIndex PropertyRowControls::create_property(const QString &type, qint64 po
 void PropertyRowControls::create_properties(const std::vector<editor::PropertyEntry> &entries)
 {
     ControlIndex last = 0;
-    for (const editor::PropertyEntry &entry : entries)
-        last = makeRow(entry.type, -1, entry.label, entry.value);
-    publishOrder();
-    order_properties();
+    {
+        const PageHiddenMeanwhile hidden(w.formPage());
+        for (const editor::PropertyEntry &entry : entries)
+            last = makeRow(entry.type, -1, entry.label, entry.value);
+        publishOrder();
+        order_properties();
+    }
     if (last > 0)
         rowControls(w, last).labelInput->setFocus();
 }
@@ -272,8 +299,11 @@ void PropertyRowControls::clear_properties()
     if (!m_rows.order().isEmpty())
         recycleHidden();
     const QList<ControlIndex> shown = m_rows.order().indexes();
-    for (const ControlIndex index : shown)
-        hideRow(index);
+    {
+        const PageHiddenMeanwhile hidden(w.formPage());
+        for (const ControlIndex index : shown)
+            hideRow(index);
+    }
     m_rows.clear_properties(*this);
     m_hidden += shown;
     publishOrder();
