@@ -32,6 +32,7 @@
 #include "store/json.h"
 
 #include <QMainWindow>
+#include <QMargins>
 #include <QMap>
 #include <QPointer>
 #include <QStringList>
@@ -439,7 +440,11 @@ private:
 
     // --- Construction steps ---
     void refuse();
+    // Restores "w", or centres the window when there is none; the window is placed by its
+    // content area, a size too large for its screen reduced.
     void restoreSettings();
+    QMargins chrome() const;
+    static QRect availableAreaFor(const QRect &content);
 
     // --- State ---
     // The fitting reads and sets the content area's place on the screen.
