@@ -387,6 +387,8 @@ public:
     void setTextMeasurer(const platform::TextMeasurer *measurer);
     void Event_MouseDrag(int x, int y);
     void Event_MouseUp(int x, int y);
+    // Lets go of the mouse that a press on a separator handle took for its drag.
+    void releaseSeparatorGrab();
     bool LayoutPartDragSearchBoxIcon_MouseDown(PictureCanvas *control, int x, int y);
     void LayoutPartDragFormLabelIcon_MouseEnter(PictureCanvas *control);
     void LayoutPartDragFormLabelIcon_MouseExit(PictureCanvas *control);
