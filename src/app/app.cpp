@@ -143,7 +143,11 @@ void App::set_window_to_center(QWidget *window)
     // A window that is not shown yet has its final size only once its layout has run.
     if (QLayout *layout = window->layout())
         layout->activate();
-    window->move(centeredTopLeft(platform::mainScreenGeometry(), window->size()));
+    // The frame is centred, title bar and borders included; the window is placed by its content
+    // area inside that frame, which keeps its place however the window is placed later.
+    const QMargins frame = platform::frameMargins(window);
+    const QPoint frameTopLeft = centeredTopLeft(platform::mainScreenGeometry(), window->size().grownBy(frame));
+    platform::placeContentArea(window, QRect(frameTopLeft + QPoint(frame.left(), frame.top()), window->size()));
 }
 
 bool App::AreYouSureDialog(const QString &actionCaption, const QString &message, const QString &explanation)

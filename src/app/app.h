@@ -49,7 +49,8 @@ public:
     // "incomplete" otherwise. Only existence is tested.
     static QString files_check();
 
-    // Moves a window to the centre of the main screen.
+    // Moves a window to the centre of the main screen: its frame (title bar, borders and menu bar
+    // included) is centred. Before the window is shown, its frame is that of another shown window.
     static void set_window_to_center(QWidget *window);
     // The top-left corner that centres `window` on `screen`; odd differences are truncated
     // toward zero, so a window larger than the screen gets a negative edge.

@@ -32,6 +32,7 @@
 #include "store/json.h"
 
 #include <QMainWindow>
+#include <QMargins>
 #include <QMap>
 #include <QPointer>
 #include <QStringList>
@@ -386,6 +387,8 @@ public:
     void setTextMeasurer(const platform::TextMeasurer *measurer);
     void Event_MouseDrag(int x, int y);
     void Event_MouseUp(int x, int y);
+    // Lets go of the mouse that a press on a separator handle took for its drag.
+    void releaseSeparatorGrab();
     bool LayoutPartDragSearchBoxIcon_MouseDown(PictureCanvas *control, int x, int y);
     void LayoutPartDragFormLabelIcon_MouseEnter(PictureCanvas *control);
     void LayoutPartDragFormLabelIcon_MouseExit(PictureCanvas *control);
@@ -439,7 +442,11 @@ private:
 
     // --- Construction steps ---
     void refuse();
+    // Restores "w", or centres the window when there is none; the window is placed by its
+    // content area, a size too large for its screen reduced.
     void restoreSettings();
+    QMargins chrome() const;
+    static QRect availableAreaFor(const QRect &content);
 
     // --- State ---
     // The fitting reads and sets the content area's place on the screen.

@@ -244,7 +244,11 @@ private slots:
         App::set_window_to_center(setup);
         QVERIFY(setup->height() > 382); // the content and the menu bar
         QCOMPARE(setup->width(), 664);
-        QCOMPARE(setup->pos(), App::centeredTopLeft(ostrelle::platform::mainScreenGeometry(), setup->size()));
+        // Its frame, title bar included, is centred.
+        const QRect screen = ostrelle::platform::mainScreenGeometry();
+        const QRect frame = setup->geometry().marginsAdded(ostrelle::platform::frameMargins(setup));
+        QVERIFY(qAbs((frame.left() - screen.left()) - (screen.right() - frame.right())) <= 1);
+        QVERIFY(qAbs((frame.top() - screen.top()) - (screen.bottom() - frame.bottom())) <= 1);
         delete setup;
     }
 
