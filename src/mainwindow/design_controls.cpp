@@ -96,8 +96,15 @@ DesignTextField::DesignTextField(QWidget *parent)
     connect(this, &QLineEdit::textChanged, this, [this] { notify(TextChange); });
 }
 
+void DesignTextField::skipReleaseOf(int key)
+{
+    m_skippedRelease = key;
+}
+
 bool DesignTextField::event(QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == m_skippedRelease)
+        m_skippedRelease = 0;
     if (consumedByKeyDown(KeyDown, event))
         return true;
     return QLineEdit::event(event);
@@ -106,6 +113,10 @@ bool DesignTextField::event(QEvent *event)
 void DesignTextField::keyReleaseEvent(QKeyEvent *event)
 {
     QLineEdit::keyReleaseEvent(event);
+    if (m_skippedRelease != 0 && event->key() == m_skippedRelease && !event->isAutoRepeat()) {
+        m_skippedRelease = 0;
+        return;
+    }
     notifyKey(KeyUp, *event);
 }
 

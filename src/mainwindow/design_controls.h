@@ -66,6 +66,10 @@ class DesignTextField : public QLineEdit, public Indexed {
 public:
     explicit DesignTextField(QWidget *parent);
 
+    // The next release of `key` is no key-up of this field unless the key is pressed here first:
+    // it was pressed elsewhere, and its press moved the focus here.
+    void skipReleaseOf(int key);
+
     KeyDownHandler KeyDown;
     KeyHandler KeyUp;
     Notification GotFocus;
@@ -75,6 +79,9 @@ protected:
     bool event(QEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+
+private:
+    int m_skippedRelease = 0;
 };
 
 // A multi-line plain-text area that wraps at its width, scrolls vertically only and shows its

@@ -32,6 +32,8 @@ void PasswordsWindow::folder_form_show(qint64 folderId, qint64 parentId)
             FolderParentTitleLabel->height());
         FolderParentTitleLabel->show();
     }
+    // The information panel shows a folder's title in the same label.
+    FolderTitleLabel->setText(QStringLiteral("Folder Title"));
     FolderTitleLabel->move(Form_left(), place.titleTop);
     FolderTitleLabel->show();
     CancelFolderButton->move(Form_left(), place.buttonsTop);
