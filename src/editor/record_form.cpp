@@ -170,7 +170,7 @@ void RecordForm::load_record(qint64 id)
     w.PreviousAttributes = editor::storedAttributesString(record.title, record.properties, record.description);
     w.TitleInput->setText(record.title);
     w.TitleLabel->setText(record.title);
-    w.DescriptionInput->setPlainText(record.description);
+    w.DescriptionInput->setText(record.description);
     // A damaged properties text stops the load with the rows read so far: the form then offers
     // no Edit, so a save cannot drop the rest of the stored properties.
     if (!create_properties_set(record.properties))
@@ -191,7 +191,7 @@ void RecordForm::new_password_form(const QString &)
     w.clear_form();
     w.CurrentRecordID = 0;
     w.TitleInput->setText(QString());
-    w.DescriptionInput->setPlainText(QString());
+    w.DescriptionInput->setText(QString());
     w.PreviousAttributes = attributes_string(QString(), QStringLiteral("[]"), QString());
     w.set_form_status(QStringLiteral("edit"));
     w.TitleInput->setFocus();
@@ -201,7 +201,7 @@ bool RecordForm::form_status_changed()
 {
     const bool titleShown = !w.TitleInput->isHidden() || !w.TitleLabel->isHidden();
     const bool changed = editor::formChanged(
-        titleShown, {w.TitleInput->text(), w.properties_json(), w.DescriptionInput->toPlainText()},
+        titleShown, {w.TitleInput->text(), w.properties_json(), w.DescriptionInput->text()},
         w.PreviousAttributes);
     const editor::ChangeCheckLook look = editor::changeCheckLook(changed);
     w.SaveButton->setEnabled(look.saveEnabled);

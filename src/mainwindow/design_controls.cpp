@@ -1,5 +1,6 @@
 #include "mainwindow/design_controls.h"
 
+#include "mainwindow/area_text.h"
 #include "mainwindow/key_text.h"
 #include "platform/gui/error_boundary.h"
 
@@ -140,6 +141,28 @@ DesignTextArea::DesignTextArea(QWidget *parent)
         m_hiddenSelection = QTextCursor();
         notify(TextChange);
     });
+}
+
+void DesignTextArea::setText(const QString &text)
+{
+    m_given = text;
+    m_giving = true;
+    setPlainText(text);
+    m_giving = false;
+    m_givenContent = document()->toRawText();
+}
+
+QString DesignTextArea::text() const
+{
+    if (m_giving)
+        return m_given;
+    const QString content = document()->toRawText();
+    return content == m_givenContent ? m_given : mainwindow::typedAreaText(content);
+}
+
+bool DesignTextArea::isEdited() const
+{
+    return !m_giving && document()->toRawText() != m_givenContent;
 }
 
 void DesignTextArea::setBackgroundColour(const QColor &colour)

@@ -92,6 +92,17 @@ class DesignTextArea : public QPlainTextEdit {
 public:
     explicit DesignTextArea(QWidget *parent);
 
+    // Shows `text` and keeps it as given: line ends, non-breaking spaces and the two Unicode
+    // separators come back unchanged from text() for as long as the content stays as it was.
+    void setText(const QString &text);
+    // The text given last while the content is still what it made of it (an edit undone
+    // included); otherwise the content as the user sees it, each line break a "\n" and every
+    // other character as it stands (area_text.h). The area's plain text (toPlainText) is what
+    // it shows, not what it was given.
+    QString text() const;
+    // True when the content differs from what the last given text made.
+    bool isEdited() const;
+
     KeyHandler KeyUp;
     Notification GotFocus;
     Notification TextChange;
@@ -106,6 +117,9 @@ protected:
 
 private:
     QTextCursor m_hiddenSelection;
+    QString m_given;
+    QString m_givenContent;  // the raw document content that m_given made
+    bool m_giving = false;   // setText is placing m_given; its change events see it as given
 };
 
 // A single-line label of plain text, not selectable.
