@@ -129,13 +129,24 @@ void RecordForm::applyLook(const editor::FormLook &look)
 
 void RecordForm::set_form_status(const QString &state)
 {
-    const editor::FormLook look = editor::formLook(editor::formStateFromText(state), context());
+    const editor::FormState formState = editor::formStateFromText(state);
+    const editor::FormLook look = editor::formLook(formState, context());
     applyLook(look);
     // The rows take the look of the new mode, and Save follows the change check.
     if (look.layoutAndChangeCheck) {
         w.order_properties();
         w.form_status_changed();
     }
+    if (formState == editor::FormState::ViewOnly)
+        showValuesFromStart();
+}
+
+// A text field shows the part of its text around the cursor, which setText and typing leave at
+// the end: a value longer than its field would show its last characters.
+void RecordForm::showValuesFromStart()
+{
+    for (const qint64 index : w.PropertiesOrder)
+        w.PropertyValueInput[index]->setCursorPosition(0);
 }
 
 void RecordForm::clear_form()

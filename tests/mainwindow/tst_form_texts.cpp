@@ -43,6 +43,13 @@ qint64 storeRecord(PasswordsWindow &w, const QString &description)
     return saved.success ? saved.id : -1;
 }
 
+// The index of the character at the left edge of the field's text as it is painted now.
+int firstShownCharacter(DesignTextField *field)
+{
+    field->grab();
+    return field->cursorPositionAt(QPoint(field->contentsRect().left() + 4, field->height() / 2));
+}
+
 } // namespace
 
 class FormTextsTest : public QObject {
@@ -138,6 +145,45 @@ private slots:
         typeAtTheEnd(w.DescriptionInput, QStringLiteral("!"));
         w.SaveFolderButton->click();
         QCOMPARE(w.CredentialInstance->find_folder(4, -1).description, edited.trimmed());
+    }
+
+    void valuesShowTheirStart_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("afterSave");
+        QTest::newRow("link, loaded") << QStringLiteral("url") << false;
+        QTest::newRow("password, loaded") << QStringLiteral("password") << false;
+        QTest::newRow("link, saved after typing at its end") << QStringLiteral("url") << true;
+        QTest::newRow("password, saved after typing at its end") << QStringLiteral("password") << true;
+    }
+
+    // A value longer than its field shows its first characters in view mode, the masked
+    // password too.
+    void valuesShowTheirStart()
+    {
+        QFETCH(QString, type);
+        QFETCH(bool, afterSave);
+        test::MainWindowEnvironment env;
+        PasswordsWindow &w = *env.openSettled();
+        const QString value = QStringLiteral("https://example.org/") + QString(200, u'x');
+        const QString properties =
+            QStringLiteral(R"([{"label":"value","value":"%1","type":"%2"}])").arg(value, type);
+        const SavePasswordResult saved = w.CredentialInstance->save_password(
+            -1, QStringLiteral("Long"), properties, QString(), -1, -1, std::nullopt, -1, std::nullopt);
+        QVERIFY(saved.success);
+        w.load_record(saved.id);
+        QCOMPARE(w.PropertiesOrder.size(), 1);
+        DesignTextField *field = w.PropertyValueInput[w.PropertiesOrder[0]];
+        if (afterSave) {
+            w.EditButton->click();
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_End);
+            QTest::keyClicks(field, QStringLiteral("y"));
+            QVERIFY(firstShownCharacter(field) > 0);
+            w.SaveButton->click();
+        }
+        QVERIFY(field->isReadOnly());
+        QCOMPARE(firstShownCharacter(field), 0);
     }
 };
 
