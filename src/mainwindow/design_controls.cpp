@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 
 #include <limits>
 
@@ -224,6 +225,38 @@ void DesignLabel::setTextColour(const QColor &colour)
 QColor DesignLabel::textColour() const
 {
     return palette().color(QPalette::WindowText);
+}
+
+void DesignLabel::setElided(bool elided)
+{
+    m_elided = elided;
+    update();
+}
+
+QString DesignLabel::shownText() const
+{
+    if (!m_elided)
+        return text();
+    const int width = contentsRect().width();
+    if (m_cutWidth != width || m_cutFont != font() || m_cutFrom != text()) {
+        m_cutFrom = text();
+        m_cutWidth = width;
+        m_cutFont = font();
+        m_cut = fontMetrics().elidedText(m_cutFrom, Qt::ElideRight, width);
+    }
+    return m_cut;
+}
+
+void DesignLabel::paintEvent(QPaintEvent *event)
+{
+    if (!m_elided) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    drawFrame(&painter);
+    const int flags = QStyle::visualAlignment(layoutDirection(), alignment()) | Qt::TextSingleLine;
+    style()->drawItemText(&painter, contentsRect(), flags, palette(), isEnabled(), shownText(), foregroundRole());
 }
 
 // --- DesignLine --------------------------------------------------------------------------------

@@ -131,6 +131,23 @@ public:
 
     void setTextColour(const QColor &colour);
     QColor textColour() const;
+
+    // A text wider than the label is drawn cut with "…" at its end; text() stays whole.
+    void setElided(bool elided);
+    // The text as it is drawn at the label's present width and font.
+    QString shownText() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool m_elided = false;
+    // The last cut, which only a new text, width or font makes again: cutting measures the
+    // whole text.
+    mutable QString m_cutFrom;
+    mutable int m_cutWidth = -1;
+    mutable QFont m_cutFont;
+    mutable QString m_cut;
 };
 
 // A straight line between two points of the parent, drawn in its colour and thickness.

@@ -185,6 +185,31 @@ private slots:
         QVERIFY(field->isReadOnly());
         QCOMPARE(firstShownCharacter(field), 0);
     }
+
+    // A 100,000-character title is drawn cut to the form, its copy button beside it; the
+    // label keeps the whole title, which the copy button copies.
+    void longTitleIsCutToTheForm()
+    {
+        test::MainWindowEnvironment env;
+        PasswordsWindow &w = *env.openSettled();
+        const QString title = QStringLiteral("Start") + QString(100'000, u'W');
+        const SavePasswordResult saved = w.CredentialInstance->save_password(
+            -1, title, QStringLiteral("[]"), QString(), -1, -1, std::nullopt, -1, std::nullopt);
+        QVERIFY(saved.success);
+        w.load_record(saved.id);
+        QCOMPARE(w.TitleLabel->text(), title);
+        const QString shown = w.TitleLabel->shownText();
+        QVERIFY(shown.startsWith(QStringLiteral("StartW")));
+        QVERIFY(shown.endsWith(QChar(0x2026)));
+        QVERIFY(w.TitleLabel->fontMetrics().horizontalAdvance(shown) <= w.TitleLabel->contentsRect().width());
+        const int formRight = w.canvas()->width() - 20;
+        QCOMPARE(w.TitleCopyButton->x(), w.TitleLabel->geometry().right() + 1);
+        QVERIFY(w.TitleCopyButton->geometry().right() < formRight);
+
+        // A short title is drawn whole.
+        w.load_record(1);
+        QCOMPARE(w.TitleLabel->shownText(), QStringLiteral("Bank"));
+    }
 };
 
 OSTRELLE_REGISTER_TEST(FormTextsTest)
