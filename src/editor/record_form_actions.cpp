@@ -32,7 +32,7 @@ void RecordForm::save()
         return;
     const QString title = w.TitleInput->text();
     const QString properties = m_rows.properties_json();
-    const QString description = w.DescriptionInput->toPlainText();
+    const QString description = w.DescriptionInput->text();
     const SavePasswordResult result = w.CredentialInstance->save_password(
         w.CurrentRecordID, title, properties, description, w.CurrentFolderID, -1, std::nullopt, -1, std::nullopt);
     if (!result.success) {

@@ -83,6 +83,7 @@ void PasswordsWindow::set_form_widths()
     input.descriptionLabelVisible = !DescriptionLabel->isHidden();
     input.titleLabelTextWidth = pos->text_width(TitleLabel->text(), TitleLabel);
     input.titleLabelTop = TitleLabel->y();
+    input.titleCopyButtonWidth = TitleCopyButton->width();
     for (const qint64 index : std::as_const(PropertiesOrder))
         input.rows.push_back({index, PropertyTypes.value(index)});
 
