@@ -1,7 +1,8 @@
 // Speed of the record browser's logic on a temporary store of 10,000 records in 500 folders,
 // five levels deep, built at small Argon2 costs. Each figure includes its database reads.
-//   folder view rebuild: read the folders into the tree, read every record row, build the rows
-//     with the current folder five levels deep                          goal < 50 ms
+//   folder view rebuild: read the folders into the tree, read the record rows it shows, build the
+//     rows with the current folder five levels deep                     goal < 50 ms
+//   the same as the first rebuild on a freshly unlocked store           goal < 50 ms
 //   title search: the query, the result tree and its rows (the folder tree as the last load
 //     left it)                                                           goal < 10 ms
 //   the same, split: the query alone, and the result tree with its rows alone
@@ -79,6 +80,7 @@ public:
     }
 
     sql::Connection &db() { return *store->database_connection; }
+    const test::BuiltStore &built() const { return m_built; }
 
     std::unique_ptr<Credential> store;
     qint64 deepestFolder = 0;
@@ -97,14 +99,43 @@ void BM_FolderViewRebuild(benchmark::State &state)
     qsizetype rows = 0;
     for (auto _ : state) {
         const browser::FolderTree tree = browser::FolderTree::build(browser::FolderTree::readRows(bench.db()));
-        const QList<browser::ListRow> view = browser::folderViewRows(tree, browser::readRecordRows(bench.db()),
-                                                                     bench.deepestFolder, bench.currentRecord);
+        const QList<browser::ListRow> view = browser::folderViewRows(
+            tree, browser::readFolderViewRecords(bench.db(), tree, bench.deepestFolder), bench.deepestFolder,
+            bench.currentRecord);
         rows = view.size();
         benchmark::DoNotOptimize(view);
     }
     state.counters["rows"] = static_cast<double>(rows);
 }
 BENCHMARK(BM_FolderViewRebuild)->Unit(benchmark::kMillisecond);
+
+// The first rebuild on a freshly unlocked store: its connection's page cache is empty, so every
+// page that the rebuild reads comes from the file and is decrypted. The unlock itself (its
+// derivation) is not timed.                                           goal < 50 ms
+void BM_FirstRebuildAfterUnlock(benchmark::State &state)
+{
+    BenchStore &bench = benchStore();
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<Credential> store = bench.built().unlock();
+        if (!store->authenticated)
+            std::abort();
+        sql::Connection &db = *store->database_connection;
+        state.ResumeTiming();
+        const browser::FolderTree tree = browser::FolderTree::build(browser::FolderTree::readRows(db));
+        const QList<browser::ListRow> view = browser::folderViewRows(
+            tree, browser::readFolderViewRecords(db, tree, bench.deepestFolder), bench.deepestFolder,
+            bench.currentRecord);
+        rows = view.size();
+        benchmark::DoNotOptimize(view);
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_FirstRebuildAfterUnlock)->Unit(benchmark::kMillisecond);
 
 // Search terms by the number of hits: 111 ("Record 12": 12, 120-129, 1200-1299), 1,111
 // ("Record 7") and all 10,000 ("Record").
@@ -158,8 +189,8 @@ void BM_ListInsert(benchmark::State &state)
     const browser::FolderTree tree = browser::FolderTree::build(browser::FolderTree::readRows(bench.db()));
     QList<browser::ListRow> rows;
     if (state.range(0) < 0) {
-        rows = browser::folderViewRows(tree, browser::readRecordRows(bench.db()), bench.deepestFolder,
-                                       bench.currentRecord);
+        rows = browser::folderViewRows(tree, browser::readFolderViewRecords(bench.db(), tree, bench.deepestFolder),
+                                       bench.deepestFolder, bench.currentRecord);
         state.SetLabel("folder view");
     } else {
         const QString term = kTerms.at(state.range(0));

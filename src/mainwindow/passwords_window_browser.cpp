@@ -73,7 +73,8 @@ void PasswordsWindow::refresh_folder_view()
     if (!LocalDBConnection)
         return;
     const QList<browser::ListRow> rows = browser::folderViewRows(
-        folders->tree(), browser::readRecordRows(*LocalDBConnection), CurrentFolderID, CurrentRecordID);
+        folders->tree(), browser::readFolderViewRecords(*LocalDBConnection, folders->tree(), CurrentFolderID),
+        CurrentFolderID, CurrentRecordID);
     RaisedFlag quiet(BlockTriggers);
     SearchPasswordsBox->appendRows(rows);
 }
