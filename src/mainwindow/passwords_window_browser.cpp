@@ -75,8 +75,16 @@ void PasswordsWindow::refresh_folder_view()
     const QList<browser::ListRow> rows = browser::folderViewRows(
         folders->tree(), browser::readFolderViewRecords(*LocalDBConnection, folders->tree(), CurrentFolderID),
         CurrentFolderID, CurrentRecordID);
-    RaisedFlag quiet(BlockTriggers);
-    SearchPasswordsBox->appendRows(rows);
+    {
+        RaisedFlag quiet(BlockTriggers);
+        SearchPasswordsBox->appendRows(rows);
+    }
+    noteListedSearch();
+}
+
+void PasswordsWindow::noteListedSearch()
+{
+    m_listedSearch = ListedSearch{SearchInput->text(), SearchPasswordsBox->changeCount()};
 }
 
 void PasswordsWindow::load_folders()
@@ -164,6 +172,7 @@ void PasswordsWindow::find_records(bool clear)
         SearchPasswordsBox->appendRows(listing.rows);
     }
     find->StringFormat = std::move(listing.highlights);
+    noteListedSearch();
 }
 
 void PasswordsWindow::list_folders()
