@@ -8,9 +8,12 @@
 //   the same, split: the query alone, and the result tree with its rows alone
 //   the list: the rows of a rebuild or a search put into the record list widget (offscreen),
 //     and the whole search of a key release: query, rows and the list
+//   a paint of the list with a title of 100,000 characters             goal < 10 ms
 #include "../tests/store/store_builder.h"
 #include "browser/folder_tree.h"
+#include "browser/find.h"
 #include "browser/folder_view.h"
+#include "browser/paint_plan.h"
 #include "browser/search_passwords_box.h"
 #include "browser/title_search.h"
 #include "store/credential.h"
@@ -224,6 +227,30 @@ void BM_SearchKeyRelease(benchmark::State &state)
     state.SetLabel(term.toStdString());
 }
 BENCHMARK(BM_SearchKeyRelease)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// One paint of the list with one row whose title has 100,000 characters: a folder with a
+// description (title cut and icon), a folder without one and a record (the list's own drawing),
+// and a search hit (the pieces of its highlight, cut).                goal < 10 ms
+void BM_PaintLongTitle(benchmark::State &state)
+{
+    const QString title = QStringLiteral("Imported ") + QString(100000, QLatin1Char('w'));
+    const browser::FolderTree tree = browser::FolderTree::build(
+        {{1, 0, 0, title, QStringLiteral("notes")}, {2, 0, 1, title, QString()}});
+    browser::Find find(nullptr);
+    SearchPasswordsBox list(nullptr);
+    list.resize(232, 433);
+    list.CellTextPaint = [&](const browser::CellContext &cell) { return browser::planCellPaint(cell, find, tree); };
+    const qint64 kind = state.range(0);
+    const browser::RowKind rowKind = kind <= 1 ? browser::RowKind::Folder : browser::RowKind::Password;
+    list.appendRows({{title, kind == 0 ? 1 : 2, rowKind, 0}});
+    if (kind == 3)
+        find.StringFormat.insert(0, browser::Find::highlight_middle(title, QStringLiteral("port"), false));
+    static const char *const labels[] = {"folder with a description", "folder", "record", "search hit"};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(list.viewport()->grab());
+    state.SetLabel(labels[kind]);
+}
+BENCHMARK(BM_PaintLongTitle)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
