@@ -114,7 +114,8 @@ BENCHMARK(BM_FolderViewRebuild)->Unit(benchmark::kMillisecond);
 
 // The first rebuild on a freshly unlocked store: its connection's page cache is empty, so every
 // page that the rebuild reads comes from the file and is decrypted. The unlock itself (its
-// derivation) is not timed.                                           goal < 50 ms
+// derivation) is not timed. /0 reads the records the view shows, /1 every record, for
+// comparison.                                                         goal < 50 ms
 void BM_FirstRebuildAfterUnlock(benchmark::State &state)
 {
     BenchStore &bench = benchStore();
@@ -127,9 +128,11 @@ void BM_FirstRebuildAfterUnlock(benchmark::State &state)
         sql::Connection &db = *store->database_connection;
         state.ResumeTiming();
         const browser::FolderTree tree = browser::FolderTree::build(browser::FolderTree::readRows(db));
-        const QList<browser::ListRow> view = browser::folderViewRows(
-            tree, browser::readFolderViewRecords(db, tree, bench.deepestFolder), bench.deepestFolder,
-            bench.currentRecord);
+        const QList<browser::RecordRow> records = state.range(0) == 0
+                                                      ? browser::readFolderViewRecords(db, tree, bench.deepestFolder)
+                                                      : browser::readRecordRows(db);
+        const QList<browser::ListRow> view =
+            browser::folderViewRows(tree, records, bench.deepestFolder, bench.currentRecord);
         rows = view.size();
         benchmark::DoNotOptimize(view);
         state.PauseTiming();
@@ -138,7 +141,7 @@ void BM_FirstRebuildAfterUnlock(benchmark::State &state)
     }
     state.counters["rows"] = static_cast<double>(rows);
 }
-BENCHMARK(BM_FirstRebuildAfterUnlock)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstRebuildAfterUnlock)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Search terms by the number of hits: 111 ("Record 12": 12, 120-129, 1200-1299), 1,111
 // ("Record 7") and all 10,000 ("Record").
