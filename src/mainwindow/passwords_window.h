@@ -38,6 +38,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class QPushButton;
 
@@ -466,6 +467,15 @@ private:
 
     // --- Record list ---
     void typeAhead(ostrelle::SearchPasswordsBox *control, const QString &key);
+    // Notes that the list now shows what the search field's text gives.
+    void noteListedSearch();
+    // The search field's text whose result the list shows, with the list's change count then;
+    // while both hold, a key release that changed nothing searches no more.
+    struct ListedSearch {
+        QString text;
+        quint64 listChanges = 0;
+    };
+    std::optional<ListedSearch> m_listedSearch;
 
     void hide_hint();
 

@@ -184,6 +184,32 @@ private slots:
         QVERIFY(w.window->SearchInput->hasFocus());
     }
 
+    // A paste searches once, on the release of its letter key; releases that leave the text as
+    // it was (Ctrl, Shift) keep the hits and the selection among them. Once the list has changed
+    // otherwise, the same text is searched again.
+    void searchOncePerChangeOfTheText()
+    {
+        RecordListWindow w(*m_store);
+        const QStringList hits{"Work|folder|0|+", "Mail|folder|1|+", "Mail Account|password|2"};
+        w.window->SearchInput->setText(QStringLiteral("mail"));
+        const quint64 before = w.list().changeCount();
+        QTest::keyRelease(w.window->SearchInput, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w.rows(), hits);
+        const quint64 searched = w.list().changeCount();
+        QVERIFY(searched != before);
+        w.list().selectRow(2);
+        QTest::keyRelease(w.window->SearchInput, Qt::Key_Control);
+        QTest::keyClick(w.window->SearchInput, Qt::Key_Shift);
+        QCOMPARE(w.list().changeCount(), searched);
+        QCOMPARE(w.list().selectedRow(), 2);
+
+        w.list().setRowExpanded(1, false);
+        QCOMPARE(w.list().rowCount(), 2);
+        QTest::keyClick(w.window->SearchInput, Qt::Key_Shift);
+        QCOMPARE(w.rows(), hits);
+        QCOMPARE(w.list().selectedRow(), -1);
+    }
+
     // A folder of the result tree opened again lists all it holds, and it becomes current.
     void resultFolderReopened()
     {
@@ -196,6 +222,61 @@ private slots:
         QVERIFY(w.window->find->StringFormat.isEmpty());
         QTRY_COMPARE(w.rows(), (QStringList{"Work|folder|0|+|b", "Mail|folder|1|+|b", "Deep|folder|2",
                                             "Mail Account|password|2"}));
+    }
+
+    // The current folder without rows beneath it keeps its open arrow when the list is rebuilt,
+    // like any open folder, and a click on the arrow closes it; a record row at the same depth
+    // has nothing drawn there.
+    void emptyCurrentFolderKeepsItsArrow_data()
+    {
+        QTest::addColumn<int>("rebuild");
+        QTest::newRow("rebuild") << 0;
+        QTest::newRow("clear-search button") << 1;
+        QTest::newRow("opened by the user, then a layout") << 2;
+    }
+
+    void emptyCurrentFolderKeepsItsArrow()
+    {
+        QFETCH(int, rebuild);
+        RecordListWindow w(*m_store);
+        if (rebuild == 2) {
+            w.list().setRowExpanded(w.rowOf(QStringLiteral("Work")), true);
+            w.list().setRowExpanded(w.rowOf(QStringLiteral("Empty")), true);
+            w.list().doItemsLayout();
+        } else {
+            w.window->CurrentFolderID = 5;
+            if (rebuild == 0)
+                w.window->refresh_folder_view();
+            else
+                w.window->ResetFindButton_MouseDown(nullptr, 0, 0);
+        }
+        const int empty = w.rowOf(QStringLiteral("Empty"));
+        QVERIFY(w.list().isRowExpanded(empty));
+        QCOMPARE(w.list().rowDepth(empty + 1), 1);
+        w.list().selectRow(-1);
+        const QImage shot = w.list().viewport()->grab().toImage();
+        // The branch place of a row at depth 1: the second indentation from the left.
+        const auto drawnBeforeTitle = [&](int row) {
+            const QRect place = w.list().visualItemRect(w.list().itemAtRow(row));
+            const QRect branch(place.left() - w.list().indentation(), place.top(), w.list().indentation(),
+                               place.height());
+            const QRgb background = shot.pixel(branch.topLeft());
+            for (int y = branch.top(); y <= branch.bottom(); ++y) {
+                for (int x = branch.left(); x <= branch.right(); ++x) {
+                    if (shot.pixel(x, y) != background)
+                        return true;
+                }
+            }
+            return false;
+        };
+        QVERIFY(drawnBeforeTitle(empty));
+        QVERIFY(drawnBeforeTitle(w.rowOf(QStringLiteral("Mail"))));
+        QVERIFY(!drawnBeforeTitle(w.rowOf(QStringLiteral("Work Login"))));
+
+        const QRect place = w.list().visualItemRect(w.list().itemAtRow(empty));
+        QTest::mouseClick(w.list().viewport(), Qt::LeftButton, {},
+                          QPoint(place.left() - w.list().indentation() / 2, place.center().y()));
+        QVERIFY(!w.list().isRowExpanded(empty));
     }
 
     // The folder-title search of the folder form's save: plain folder rows.
