@@ -147,6 +147,15 @@ bool Credential::delete_password(qint64 id)
     return db.changes() > 0;
 }
 
+bool Credential::deleteRecordNoted(qint64 id, const QString &title)
+{
+    sql::Transaction transaction(openConnection(database_connection));
+    if (!add_deleted_password_record(id, title) || !delete_password(id))
+        return false;
+    transaction.commit();
+    return true;
+}
+
 qint64 Credential::passwords_count()
 {
     sql::Statement query = openConnection(database_connection).prepare("SELECT count(*) FROM Passwords;");
