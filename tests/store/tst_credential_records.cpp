@@ -1,9 +1,11 @@
 #include "store/credential.h"
+#include "store/password.h"
 #include "store/sqlite.h"
 #include "store_builder.h"
 #include "store_test_support.h"
 #include "test_registry.h"
 
+#include <QFile>
 #include <QTest>
 #include <QTimeZone>
 
@@ -294,6 +296,16 @@ private slots:
         } catch (const RecordError &error) {
             QVERIFY(QString::fromUtf8(error.what()).contains(QString::number(id)));
         }
+    }
+
+    // A salt owes nothing to the generator's settings: a save neither reads nor writes "o".
+    void saveLeavesTheGeneratorSettingsAlone()
+    {
+        QFile::remove(Password::file());
+        const qint64 id = save(QStringLiteral("A"), properties, QStringLiteral("d"));
+        QVERIFY(id > 0);
+        QCOMPARE(save(QStringLiteral("B"), properties, QString(), id), id);
+        QVERIFY(!QFile::exists(Password::file()));
     }
 
     void deletedEntry()
