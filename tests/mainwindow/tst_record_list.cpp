@@ -293,6 +293,46 @@ private slots:
 
     // The search's hits are painted with the match in the match colour; the folder with a
     // description gets the information icon; other rows are the list's own.
+    // Each closed message box hands the focus back to the search field, whose handler loads the
+    // folders again: a loop of parent links must not bring its message back, or the window
+    // never becomes usable.
+    void folderLoopsAreReportedOncePerLoop()
+    {
+        m_store->folder(20, QStringLiteral("Self"), -1, 2);
+        m_store->folder(21, QStringLiteral("Ring A"), -1, 3);
+        m_store->folder(22, QStringLiteral("Ring B"), 21, 4);
+        m_store->folder(23, QStringLiteral("Into the ring"), 22, 5);
+        m_store->setFolderParent(20, 20);
+        m_store->setFolderParent(21, 22);
+        const QStringList expected{browser::FolderTree::cycleMessage(QStringLiteral("Self")),
+                                   browser::FolderTree::cycleMessage(QStringLiteral("Ring B"))};
+
+        RecordListWindow w(*m_store);
+        const auto focusSearch = [&w] {
+            w.window->SearchPasswordsBox->setFocus();
+            w.window->SearchInput->setFocus();
+        };
+        // From here on a dismissed message gives the focus back, as the real box does.
+        platform::Dialogs::setMessageHook([&](const QString &text, const QString &) {
+            w.dialogs.messages << text;
+            QTimer::singleShot(0, w.window, focusSearch);
+        });
+        QTest::qWait(20);
+        QCOMPARE(w.dialogs.messages, expected);
+
+        QWidget other;
+        other.show();
+        for (int round = 0; round < 4; ++round) {
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            w.window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w.window));
+            focusSearch();
+            QTest::qWait(10);
+        }
+        QCOMPARE(w.dialogs.messages, expected);
+    }
+
     void cellsArePaintedFromThePlan()
     {
         RecordListWindow w(*m_store);
