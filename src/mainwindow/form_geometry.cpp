@@ -51,7 +51,10 @@ FormWidths formWidths(const FormWidthsInput &input)
     // is the value column's width, and Delete then starts where the values start.
     out.descriptionLeft = R - input.descriptionWidth;
     out.deleteButtonLeft = R - input.descriptionWidth;
-    out.titleLabelWidth = static_cast<int>(input.titleLabelTextWidth + 5);
+    // The title's text width + 5, but no wider than leaves its copy button inside the form: a
+    // longer title is drawn cut.
+    const int titleRoom = std::max(0, R - L - input.titleCopyButtonWidth);
+    out.titleLabelWidth = static_cast<int>(std::min(input.titleLabelTextWidth + 5, double(titleRoom)));
     out.titleCopyButtonLeft = L + out.titleLabelWidth;
     out.titleCopyButtonTop = input.titleLabelTop + 8;
     out.folderTitleLabelLeft = L;

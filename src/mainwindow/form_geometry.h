@@ -67,6 +67,7 @@ struct FormWidthsInput {
     bool descriptionLabelVisible = true;  // hidden only in the folder information view
     double titleLabelTextWidth = 0;   // the title label's text measured in its font
     int titleLabelTop = 59;
+    int titleCopyButtonWidth = 21;
     std::vector<PropertyRowRef> rows;  // PropertiesOrder, in display order, with their types
 };
 

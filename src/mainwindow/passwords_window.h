@@ -32,11 +32,13 @@
 #include "store/json.h"
 
 #include <QMainWindow>
+#include <QMargins>
 #include <QMap>
 #include <QPointer>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class QPushButton;
 
@@ -391,6 +393,8 @@ public:
     void setTextMeasurer(const platform::TextMeasurer *measurer);
     void Event_MouseDrag(int x, int y);
     void Event_MouseUp(int x, int y);
+    // Lets go of the mouse that a press on a separator handle took for its drag.
+    void releaseSeparatorGrab();
     bool LayoutPartDragSearchBoxIcon_MouseDown(PictureCanvas *control, int x, int y);
     void LayoutPartDragFormLabelIcon_MouseEnter(PictureCanvas *control);
     void LayoutPartDragFormLabelIcon_MouseExit(PictureCanvas *control);
@@ -444,7 +448,11 @@ private:
 
     // --- Construction steps ---
     void refuse();
+    // Restores "w", or centres the window when there is none; the window is placed by its
+    // content area, a size too large for its screen reduced.
     void restoreSettings();
+    QMargins chrome() const;
+    static QRect availableAreaFor(const QRect &content);
 
     // --- State ---
     // The fitting reads and sets the content area's place on the screen.
@@ -469,6 +477,15 @@ private:
 
     // --- Record list ---
     void typeAhead(ostrelle::SearchPasswordsBox *control, const QString &key);
+    // Notes that the list now shows what the search field's text gives.
+    void noteListedSearch();
+    // The search field's text whose result the list shows, with the list's change count then;
+    // while both hold, a key release that changed nothing searches no more.
+    struct ListedSearch {
+        QString text;
+        quint64 listChanges = 0;
+    };
+    std::optional<ListedSearch> m_listedSearch;
 
     void hide_hint();
 

@@ -231,6 +231,7 @@ void PasswordsWindow::_CreateControls0()
 
     TitleLabel = designLabel("TitleLabel", QStringLiteral("Title"), {244, 59, 184, 34}, kLeftTop);
     setFontPixelSize(TitleLabel, kTitlePixels);
+    TitleLabel->setElided(true);
 
     PropertyLabelSeparatorLine.makeTemplate();
     PropertyValueSeparatorLine.makeTemplate();
@@ -255,6 +256,7 @@ void PasswordsWindow::_CreateControls1()
 {
     FolderTitleLabel = designLabel("FolderTitleLabel", QStringLiteral("Folder Title"), {245, 76, 112, 34}, kLeftTop);
     setFontPixelSize(FolderTitleLabel, kTitlePixels);
+    FolderTitleLabel->setElided(true);
     FolderTitleLabel->hide();
 
     ResetFindButton = designCanvas("ResetFindButton", pictures::times_circle(), {186, 6, 18, 18}, kLeftTop);

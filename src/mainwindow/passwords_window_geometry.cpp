@@ -85,6 +85,7 @@ void PasswordsWindow::set_form_widths()
     input.descriptionLabelVisible = !DescriptionLabel->isHidden();
     input.titleLabelTextWidth = pos->text_width(TitleLabel->text(), TitleLabel);
     input.titleLabelTop = TitleLabel->y();
+    input.titleCopyButtonWidth = TitleCopyButton->width();
     for (const qint64 index : std::as_const(PropertiesOrder))
         input.rows.push_back({index, PropertyTypes.value(index)});
 
@@ -219,16 +220,19 @@ void PasswordsWindow::set_text_area_height(DesignTextArea *area)
 // --- Separator drags ---------------------------------------------------------------------------------
 
 // The handles take no press of their own: it goes on to the window, which renews the session and
-// receives the drag and the release that follow.
+// receives the drag and the release that follow. The window holds the mouse for the drag, so that
+// the release ends it wherever it happens, also outside the window.
 bool PasswordsWindow::LayoutPartDragSearchBoxIcon_MouseDown(PictureCanvas *, int, int)
 {
     pos->dragSeparators = DragSeparator::Box;
+    m_canvas->grabMouse();
     return false;
 }
 
 bool PasswordsWindow::LayoutPartDragFormLabelIcon_MouseDown(PictureCanvas *, int, int)
 {
     pos->dragSeparators = DragSeparator::Form;
+    m_canvas->grabMouse();
     return false;
 }
 
@@ -248,6 +252,13 @@ void PasswordsWindow::Event_MouseDrag(int x, int)
 void PasswordsWindow::Event_MouseUp(int, int)
 {
     pos->dragSeparators = DragSeparator::None;
+    releaseSeparatorGrab();
+}
+
+void PasswordsWindow::releaseSeparatorGrab()
+{
+    if (QWidget::mouseGrabber() == m_canvas)
+        m_canvas->releaseMouse();
 }
 
 // --- Width fitting -----------------------------------------------------------------------------------

@@ -84,6 +84,29 @@ private slots:
         QCOMPARE(values.form_top, 102);
     }
 
+    void titleLabelKeepsItsCopyButtonInTheForm_data()
+    {
+        QTest::addColumn<double>("textWidth");
+        QTest::addColumn<int>("labelWidth");
+        // The form runs from 250 to 780; the copy button is 21 px wide.
+        QTest::newRow("short") << 50.7 << 55;
+        QTest::newRow("the button ends at the form's edge") << 504.0 << 509;
+        QTest::newRow("one pixel more") << 505.0 << 509;
+        QTest::newRow("100,000 characters") << 2'200'000.0 << 509;
+    }
+
+    // A title too long for the form is cut, so that its copy button stays in sight.
+    void titleLabelKeepsItsCopyButtonInTheForm()
+    {
+        QFETCH(double, textWidth);
+        QFETCH(int, labelWidth);
+        FormWidthsInput input = recordForm800();
+        input.titleLabelTextWidth = textWidth;
+        const FormWidths out = formWidths(input);
+        QCOMPARE(out.titleLabelWidth, labelWidth);
+        QCOMPARE(out.titleCopyButtonLeft, 250 + labelWidth);
+    }
+
     // The worked example: every control that the horizontal pass places.
     void recordFormAt800()
     {
