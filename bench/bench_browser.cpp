@@ -1,15 +1,19 @@
 // Speed of the record browser's logic on a temporary store of 10,000 records in 500 folders,
 // five levels deep, built at small Argon2 costs. Each figure includes its database reads.
-//   folder view rebuild: read the folders into the tree, read every record row, build the rows
-//     with the current folder five levels deep                          goal < 50 ms
+//   folder view rebuild: read the folders into the tree, read the record rows it shows, build the
+//     rows with the current folder five levels deep                     goal < 50 ms
+//   the same as the first rebuild on a freshly unlocked store           goal < 50 ms
 //   title search: the query, the result tree and its rows (the folder tree as the last load
 //     left it)                                                           goal < 10 ms
 //   the same, split: the query alone, and the result tree with its rows alone
 //   the list: the rows of a rebuild or a search put into the record list widget (offscreen),
 //     and the whole search of a key release: query, rows and the list
+//   a paint of the list with a title of 100,000 characters             goal < 10 ms
 #include "../tests/store/store_builder.h"
 #include "browser/folder_tree.h"
+#include "browser/find.h"
 #include "browser/folder_view.h"
+#include "browser/paint_plan.h"
 #include "browser/search_passwords_box.h"
 #include "browser/title_search.h"
 #include "store/credential.h"
@@ -79,6 +83,7 @@ public:
     }
 
     sql::Connection &db() { return *store->database_connection; }
+    const test::BuiltStore &built() const { return m_built; }
 
     std::unique_ptr<Credential> store;
     qint64 deepestFolder = 0;
@@ -97,14 +102,46 @@ void BM_FolderViewRebuild(benchmark::State &state)
     qsizetype rows = 0;
     for (auto _ : state) {
         const browser::FolderTree tree = browser::FolderTree::build(browser::FolderTree::readRows(bench.db()));
-        const QList<browser::ListRow> view = browser::folderViewRows(tree, browser::readRecordRows(bench.db()),
-                                                                     bench.deepestFolder, bench.currentRecord);
+        const QList<browser::ListRow> view = browser::folderViewRows(
+            tree, browser::readFolderViewRecords(bench.db(), tree, bench.deepestFolder), bench.deepestFolder,
+            bench.currentRecord);
         rows = view.size();
         benchmark::DoNotOptimize(view);
     }
     state.counters["rows"] = static_cast<double>(rows);
 }
 BENCHMARK(BM_FolderViewRebuild)->Unit(benchmark::kMillisecond);
+
+// The first rebuild on a freshly unlocked store: its connection's page cache is empty, so every
+// page that the rebuild reads comes from the file and is decrypted. The unlock itself (its
+// derivation) is not timed. /0 reads the records the view shows, /1 every record, for
+// comparison.                                                         goal < 50 ms
+void BM_FirstRebuildAfterUnlock(benchmark::State &state)
+{
+    BenchStore &bench = benchStore();
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<Credential> store = bench.built().unlock();
+        if (!store->authenticated)
+            std::abort();
+        sql::Connection &db = *store->database_connection;
+        state.ResumeTiming();
+        const browser::FolderTree tree = browser::FolderTree::build(browser::FolderTree::readRows(db));
+        const QList<browser::RecordRow> records = state.range(0) == 0
+                                                      ? browser::readFolderViewRecords(db, tree, bench.deepestFolder)
+                                                      : browser::readRecordRows(db);
+        const QList<browser::ListRow> view =
+            browser::folderViewRows(tree, records, bench.deepestFolder, bench.currentRecord);
+        rows = view.size();
+        benchmark::DoNotOptimize(view);
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_FirstRebuildAfterUnlock)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Search terms by the number of hits: 111 ("Record 12": 12, 120-129, 1200-1299), 1,111
 // ("Record 7") and all 10,000 ("Record").
@@ -158,8 +195,8 @@ void BM_ListInsert(benchmark::State &state)
     const browser::FolderTree tree = browser::FolderTree::build(browser::FolderTree::readRows(bench.db()));
     QList<browser::ListRow> rows;
     if (state.range(0) < 0) {
-        rows = browser::folderViewRows(tree, browser::readRecordRows(bench.db()), bench.deepestFolder,
-                                       bench.currentRecord);
+        rows = browser::folderViewRows(tree, browser::readFolderViewRecords(bench.db(), tree, bench.deepestFolder),
+                                       bench.deepestFolder, bench.currentRecord);
         state.SetLabel("folder view");
     } else {
         const QString term = kTerms.at(state.range(0));
@@ -193,6 +230,30 @@ void BM_SearchKeyRelease(benchmark::State &state)
     state.SetLabel(term.toStdString());
 }
 BENCHMARK(BM_SearchKeyRelease)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// One paint of the list with one row whose title has 100,000 characters: a folder with a
+// description (title cut and icon), a folder without one and a record (the list's own drawing),
+// and a search hit (the pieces of its highlight, cut).                goal < 10 ms
+void BM_PaintLongTitle(benchmark::State &state)
+{
+    const QString title = QStringLiteral("Imported ") + QString(100000, QLatin1Char('w'));
+    const browser::FolderTree tree = browser::FolderTree::build(
+        {{1, 0, 0, title, QStringLiteral("notes")}, {2, 0, 1, title, QString()}});
+    browser::Find find(nullptr);
+    SearchPasswordsBox list(nullptr);
+    list.resize(232, 433);
+    list.CellTextPaint = [&](const browser::CellContext &cell) { return browser::planCellPaint(cell, find, tree); };
+    const qint64 kind = state.range(0);
+    const browser::RowKind rowKind = kind <= 1 ? browser::RowKind::Folder : browser::RowKind::Password;
+    list.appendRows({{title, kind == 0 ? 1 : 2, rowKind, 0}});
+    if (kind == 3)
+        find.StringFormat.insert(0, browser::Find::highlight_middle(title, QStringLiteral("port"), false));
+    static const char *const labels[] = {"folder with a description", "folder", "record", "search hit"};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(list.viewport()->grab());
+    state.SetLabel(labels[kind]);
+}
+BENCHMARK(BM_PaintLongTitle)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -7,13 +7,21 @@
 //   key: two derivations)                                              goal < 2 ms beyond them
 //     /1 as the program saves, the commit flushed to the disk; /0 the same with the flush left
 //     out (PRAGMA synchronous = OFF), which shows the form's own share beside the disk's
+//   open a record of 500 .. 10,000 properties                         goal < 1 s
+//   open a record with one 10 MB value (/0 a name row, /1 a password row): the text's own cost
+//   open 500 records in a row in a fresh window: the mean of the first and of the last ten
+//     opens, the widgets and the resident memory after 10 and after 500 opens
+//                                                                      goal last within 10% of first,
+//                                                                      RSS within 5 MB
 #include "bench_store_setup.h"
 #include "derivation_clock.h"
 #include "mainwindow/passwords_window.h"
 #include "store/stopwatch.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QPushButton>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -49,6 +57,27 @@ public:
     }
 
     qint64 randomId() { return std::uniform_int_distribution<qint64>(1, bench::recordCount)(m_random); }
+
+    // A second window on the same store, as a fresh start would make it.
+    std::unique_ptr<PasswordsWindow> freshWindow()
+    {
+        auto fresh = std::make_unique<PasswordsWindow>(m_built.unlock());
+        fresh->show();
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 50)
+            QApplication::processEvents();
+        return fresh;
+    }
+
+    // Stores one more record with these properties; its id.
+    qint64 addRecord(const QString &properties)
+    {
+        return window->CredentialInstance
+            ->save_password(0, QStringLiteral("Large record"), properties, QString(), -1, -1, std::nullopt, -1,
+                            std::nullopt)
+            .id;
+    }
 
     PasswordsWindow *window = nullptr;
 
@@ -112,6 +141,123 @@ void BM_SaveEditedRecord(benchmark::State &state)
     state.counters["derivations"] = benchmark::Counter(double(derivations), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SaveEditedRecord)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A properties array of `count` rows, the kinds mixed as records hold them.
+QString manyProperties(int count)
+{
+    static const char *const types[] = {"name", "password", "url", "separator", "shell"};
+    QString json = QStringLiteral("[");
+    for (int row = 0; row < count; ++row) {
+        if (row > 0)
+            json += QLatin1Char(',');
+        json += QStringLiteral("{\"label\":\"label %1\",\"value\":\"value of row %1\",\"type\":\"%2\"}")
+                    .arg(row)
+                    .arg(QLatin1String(types[row % 5]));
+    }
+    return json + QLatin1Char(']');
+}
+
+void BM_OpenManyProperties(benchmark::State &state)
+{
+    BenchWindow &bench = benchWindow();
+    PasswordsWindow &w = *bench.window;
+    const int count = int(state.range(0));
+    const qint64 id = bench.addRecord(manyProperties(count));
+    qint64 derivations = 0;
+    for (auto _ : state) {
+        w.clear_form();
+        QApplication::processEvents();
+        timeBeyondDerivations(state, derivations, [&] {
+            w.load_record(id);
+            QApplication::processEvents();
+        });
+        if (w.PropertiesOrder.size() != count)
+            state.SkipWithError("the record did not load");
+    }
+    w.clear_form();
+    QApplication::processEvents();
+    state.counters["derivations"] = benchmark::Counter(double(derivations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_OpenManyProperties)->Arg(500)->Arg(1000)->Arg(2000)->Arg(10000)->Iterations(3)->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_OpenLongValue(benchmark::State &state)
+{
+    BenchWindow &bench = benchWindow();
+    PasswordsWindow &w = *bench.window;
+    const QString type = state.range(0) != 0 ? QStringLiteral("password") : QStringLiteral("name");
+    const QString value(10 * 1000 * 1000, QLatin1Char('v'));
+    const qint64 id = bench.addRecord(QStringLiteral("[{\"label\":\"long\",\"value\":\"%1\",\"type\":\"%2\"}]")
+                                          .arg(value, type));
+    qint64 derivations = 0;
+    for (auto _ : state) {
+        w.clear_form();
+        QApplication::processEvents();
+        timeBeyondDerivations(state, derivations, [&] {
+            w.load_record(id);
+            // The deferred calls of the load and the first paint belong to the open here.
+            QApplication::processEvents();
+        });
+        if (w.PropertiesOrder.size() != 1)
+            state.SkipWithError("the record did not load");
+    }
+    w.clear_form();
+    QApplication::processEvents();
+    state.counters["derivations"] = benchmark::Counter(double(derivations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_OpenLongValue)->Arg(0)->Arg(1)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+double residentMegabytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * 4096 / (1024.0 * 1024.0) : 0;
+}
+
+// One iteration opens 500 records one after another in a new window; the counters tell the first
+// ten opens from the last ten. The iteration's time is the mean open.
+void BM_OpenManyRecordsInOneWindow(benchmark::State &state)
+{
+    BenchWindow &bench = benchWindow();
+    constexpr int opens = 500;
+    for (auto _ : state) {
+        std::unique_ptr<PasswordsWindow> w = bench.freshWindow();
+        std::vector<double> times;
+        double widgets10 = 0, rss10 = 0;
+        qint64 derivations = 0;
+        for (int open = 1; open <= opens; ++open) {
+            const qint64 id = bench.randomId();
+            bench::resetDerivationClock();
+            QElapsedTimer timer;
+            timer.start();
+            w->load_record(id);
+            times.push_back(double(std::max<qint64>(0, timer.nsecsElapsed() - bench::derivationNanoseconds)) / 1e6);
+            derivations += bench::derivationCount;
+            QApplication::processEvents();
+            if (open == 10) {
+                widgets10 = double(QApplication::allWidgets().size());
+                rss10 = residentMegabytes();
+            }
+        }
+        const auto mean = [&](int from, int to) {
+            double sum = 0;
+            for (int i = from; i < to; ++i)
+                sum += times[size_t(i)];
+            return sum / (to - from);
+        };
+        state.SetIterationTime(mean(0, opens) / 1e3);
+        state.counters["first10_ms"] = mean(0, 10);
+        state.counters["last10_ms"] = mean(opens - 10, opens);
+        state.counters["widgets10"] = widgets10;
+        state.counters["widgets500"] = double(QApplication::allWidgets().size());
+        state.counters["rss10_MB"] = rss10;
+        state.counters["rss500_MB"] = residentMegabytes();
+        state.counters["derivations"] = double(derivations) / opens;
+    }
+}
+BENCHMARK(BM_OpenManyRecordsInOneWindow)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

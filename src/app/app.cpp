@@ -3,12 +3,14 @@
 #include "app/main_menu_bar.h"
 #include "ostrelle_config.h"
 #include "platform/data_folder.h"
+#include "platform/data_folder_lock.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/error_boundary.h"
 #include "platform/gui/screen.h"
 #include "store/store_messages.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QFileInfo>
 #include <QLayout>
 #include <QWidget>
@@ -67,12 +69,34 @@ void App::installMenuBar()
 
 bool App::checkDataFolder()
 {
+    // Until the checks have passed, a start-up decision that comes due (inside a message box's
+    // event loop) must not open a window on the folder.
+    m_startRefused = true;
+    QString folder;
     try {
-        data_folder();
+        folder = data_folder();
     } catch (const platform::DataFolderError &error) {
         reportDataFolderError(error);
         return false;
     }
+    // A second program on the same folder would save over this one's changes unseen.
+    auto lock = std::make_unique<platform::DataFolderLock>(folder);
+    switch (lock->state()) {
+    case platform::DataFolderLock::State::Held:
+        break;
+    case platform::DataFolderLock::State::HeldByAnother:
+        platform::Dialogs::message(nullptr, QStringLiteral("Ostrelle is already running."),
+                                   QStringLiteral("Only one Ostrelle at a time can work with the data folder %1.")
+                                       .arg(folder));
+        return false;
+    case platform::DataFolderLock::State::Failed:
+        platform::Dialogs::message(nullptr, QStringLiteral("The data folder could not be locked."), folder);
+        return false;
+    }
+    m_dataFolderLock = std::move(lock);
+    // A folder made by an older program or by hand may be open to other users.
+    for (const QString &path : platform::DataFolder::tightenModes(folder))
+        qWarning().noquote() << QStringLiteral("The permissions of %1 could not be restricted to its owner.").arg(path);
     Q_ASSERT(s_startUp.repairStoreFiles);
     if (const std::optional<QString> failure = s_startUp.repairStoreFiles()) {
         // Nothing may read or write the store while its files do not belong together; the next
@@ -80,11 +104,14 @@ bool App::checkDataFolder()
         platform::Dialogs::message(nullptr, QStringLiteral("The data files could not be repaired."), *failure);
         return false;
     }
+    m_startRefused = false;
     return true;
 }
 
 void App::post_constructor()
 {
+    if (m_startRefused)
+        return;
     QString state;
     try {
         state = files_check();
@@ -141,7 +168,11 @@ void App::set_window_to_center(QWidget *window)
     // A window that is not shown yet has its final size only once its layout has run.
     if (QLayout *layout = window->layout())
         layout->activate();
-    window->move(centeredTopLeft(platform::mainScreenGeometry(), window->size()));
+    // The frame is centred, title bar and borders included; the window is placed by its content
+    // area inside that frame, which keeps its place however the window is placed later.
+    const QMargins frame = platform::frameMargins(window);
+    const QPoint frameTopLeft = centeredTopLeft(platform::mainScreenGeometry(), window->size().grownBy(frame));
+    platform::placeContentArea(window, QRect(frameTopLeft + QPoint(frame.left(), frame.top()), window->size()));
 }
 
 bool App::AreYouSureDialog(const QString &actionCaption, const QString &message, const QString &explanation)

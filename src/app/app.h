@@ -10,11 +10,16 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QWidget;
 
 namespace ostrelle {
+
+namespace platform {
+class DataFolderLock;
+}
 
 class App : public QObject {
     Q_OBJECT
@@ -48,10 +53,14 @@ public:
     // Start-up steps 3 and 4: the version, the menu bar and the two application-wide items.
     void installMenuBar();
 
-    // Creates the data folder before any window reads from it, and completes or undoes a
-    // replacement of the store's files that a crash interrupted. When either fails, shows a
-    // message that names the folder or file and returns false; the caller then ends the run.
-    static bool checkDataFolder();
+    // Creates the data folder before any window reads from it and locks it for as long as this
+    // object lives; then takes group and other permissions away from the folder and its files,
+    // and completes or undoes a replacement of the store's files that a crash interrupted. When
+    // another running program holds the folder, says that Ostrelle is already running and
+    // touches no file. When a step fails, shows a message that names the folder or file and
+    // returns false; the caller then ends the run, and the start-up decision, should its time
+    // come while the message is open, does nothing.
+    bool checkDataFolder();
 
     // The start-up decision: login, first-run setup, or reset setup in front of the login window.
     void post_constructor();
@@ -67,7 +76,8 @@ public:
     // "incomplete" otherwise. Only existence is tested.
     static QString files_check();
 
-    // Moves a window to the centre of the main screen.
+    // Moves a window to the centre of the main screen: its frame (title bar, borders and menu bar
+    // included) is centred. Before the window is shown, its frame is that of another shown window.
     static void set_window_to_center(QWidget *window);
     // The top-left corner that centres `window` on `screen`; odd differences are truncated
     // toward zero, so a window larger than the screen gets a negative edge.
@@ -89,6 +99,8 @@ public:
 private:
     static inline App *s_instance = nullptr;
     static inline StartUp s_startUp;
+    std::unique_ptr<platform::DataFolderLock> m_dataFolderLock;
+    bool m_startRefused = false; // checkDataFolder failed: no window may open
 };
 
 } // namespace ostrelle

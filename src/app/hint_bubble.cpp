@@ -6,9 +6,11 @@
 #include "platform/gui/text_measurer.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace ostrelle {
 
@@ -17,6 +19,52 @@ namespace {
 constexpr int kMaxTextWidth = 400;
 constexpr int kLabelFontPixels = 14;
 constexpr qreal kCornerRadius = 8; // corners 16 wide and 16 high
+constexpr int kTextLeft = 15;      // from the box's left edge to the label
+constexpr int kIconGap = 5;        // from the label's right end to the icon
+constexpr int kCheckReach = 40;    // from the check icon's left edge to the box's right edge
+constexpr int kAlertReach = 50;    // the same for the alert icon
+const QChar kEllipsis(0x2026);
+
+// The message's lines; a line end of "\r\n" or a lone "\r" counts as one.
+QStringList messageLines(const QString &message)
+{
+    QString text = message;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text.split(QLatin1Char('\n'));
+}
+
+int textWidth(const platform::TextMeasurer &measurer, const QString &text, const platform::FontSpec &font)
+{
+    return int(std::ceil(measurer.lineWidth(text, font)));
+}
+
+// `line` whole when it fits `width`, else its longest start that fits with "…" after it. With
+// `cut` the line always ends in "…" (more lines follow that are not shown).
+QString fitted(const QString &line, int width, bool cut, const platform::TextMeasurer &measurer,
+               const platform::FontSpec &font)
+{
+    if (!cut && textWidth(measurer, line, font) <= width)
+        return line;
+    const auto withEllipsis = [&](qsizetype length) {
+        qsizetype end = length;
+        // A pair of surrogates stays together.
+        if (end > 0 && end < line.size() && line.at(end - 1).isHighSurrogate())
+            --end;
+        return line.left(end) + kEllipsis;
+    };
+    // The longest start that fits, found by halving: the line is measured about log n times.
+    qsizetype low = 0;
+    qsizetype high = line.size();
+    while (low < high) {
+        const qsizetype middle = (low + high + 1) / 2;
+        if (textWidth(measurer, withEllipsis(middle), font) <= width)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return withEllipsis(low);
+}
 
 } // namespace
 
@@ -25,23 +73,48 @@ platform::FontSpec hintMeasureFont()
     return {QStringLiteral("Helvetica"), 16, false};
 }
 
-HintGeometry hintGeometry(const QString &message, const QSize &hostSize, const platform::TextMeasurer &measurer)
+platform::FontSpec hintLabelFont()
 {
-    const platform::FontSpec font = hintMeasureFont();
-    HintGeometry g;
-    g.textWidth = std::min(qRound(measurer.lineWidth(message, font)), kMaxTextWidth);
-    if (g.textWidth > hostSize.width() / 2.0)
-        g.textWidth = qRound(hostSize.width() / 2.0);
-    g.textHeight = qRound(measurer.wrappedHeight(message, font, g.textWidth + 5));
+    return {QString(), kLabelFontPixels, false};
+}
 
-    const int boxWidth = g.textWidth + 30;
+HintGeometry hintGeometry(const QString &message, const QSize &hostSize, const platform::TextMeasurer &measurer,
+                          bool alert)
+{
+    const platform::FontSpec measureFont = hintMeasureFont();
+    const platform::FontSpec labelFont = hintLabelFont();
+    const int widest = std::min(kMaxTextWidth, qRound(hostSize.width() / 2.0));
+
+    const QStringList lines = messageLines(message);
+    const QString text = lines.join(QLatin1Char('\n'));
+
+    // The box's height as the design measures it, but never higher than the host.
+    int designWidth = std::min(qRound(measurer.lineWidth(text, measureFont)), kMaxTextWidth);
+    if (designWidth > hostSize.width() / 2.0)
+        designWidth = qRound(hostSize.width() / 2.0);
+    HintGeometry g;
+    g.textHeight = qRound(measurer.wrappedHeight(text, measureFont, designWidth + 5));
+    g.textHeight = std::max(0, std::min(g.textHeight, hostSize.height() - 20));
+
+    // The label's width: its widest line in the label's own font.
+    for (const QString &line : lines)
+        g.textWidth = std::max(g.textWidth, std::min(textWidth(measurer, line, labelFont), widest));
+
+    const int lineHeight = std::max(1, qRound(measurer.wrappedHeight(QStringLiteral("X"), labelFont, 1000)));
+    const qsizetype shown = std::clamp<qsizetype>((g.textHeight + 5) / lineHeight, 1, lines.size());
+    for (qsizetype i = 0; i < shown; ++i) {
+        const bool more = i == shown - 1 && shown < lines.size();
+        g.lines << fitted(lines.at(i), g.textWidth, more, measurer, labelFont);
+    }
+
+    const int boxWidth = kTextLeft + g.textWidth + kIconGap + (alert ? kAlertReach : kCheckReach);
     const int boxHeight = g.textHeight + 20;
     const int left = qRound(hostSize.width() / 2.0) - qRound(boxWidth / 2.0);
     const int top = qRound(hostSize.height() / 2.0) - qRound(boxHeight / 2.0);
     g.box = QRect(left, top, boxWidth, boxHeight);
-    g.label = QRect(left + 15, top + 5, g.textWidth, g.textHeight + 5);
-    g.check = QRect(left + boxWidth - 40, top + 10, 30, 30);
-    g.alert = QRect(left + boxWidth - 50, top + 10, 40, 35);
+    g.label = QRect(left + kTextLeft, top + 5, g.textWidth, g.textHeight + 5);
+    g.check = QRect(left + boxWidth - kCheckReach, top + 10, 30, 30);
+    g.alert = QRect(left + boxWidth - kAlertReach, top + 10, 40, 35);
     return g;
 }
 
@@ -81,7 +154,16 @@ void HintBubble::paintEvent(QPaintEvent *)
     font.setPixelSize(kLabelFontPixels);
     painter.setFont(font);
     painter.setPen(m_colours.text);
-    painter.drawText(m_parts.label, Qt::AlignCenter | Qt::TextSingleLine, m_text);
+    // The lines as a block in the middle of the label, each centred; they were cut to the
+    // label's width when the hint was made.
+    const int lineHeight = QFontMetrics(font).height();
+    const int blockHeight = lineHeight * int(m_parts.lines.size());
+    int y = m_parts.label.top() + (m_parts.label.height() - blockHeight) / 2;
+    for (const QString &line : m_parts.lines) {
+        painter.drawText(QRect(m_parts.label.left(), y, m_parts.label.width(), lineHeight),
+                         Qt::AlignCenter | Qt::TextSingleLine, line);
+        y += lineHeight;
+    }
 
     const QRect icon = m_alert ? m_parts.alert : m_parts.check;
     const QPixmap picture = m_alert ? pictures::ExclamationTriangleWhite() : pictures::check_circle_white();
@@ -95,7 +177,7 @@ HintBubbles::HintBubbles(QWidget *host)
 
 void HintBubbles::show_hint(const QString &message, bool alert, qint64)
 {
-    const HintGeometry geometry = hintGeometry(message, m_host->size(), *m_measurer);
+    const HintGeometry geometry = hintGeometry(message, m_host->size(), *m_measurer, alert);
     auto *bubble = new HintBubble(m_host, ++m_lastIndex, message, alert, geometry,
                                   hintColours(alert, platform::isDarkMode()));
     m_shown << bubble;

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -21,21 +22,29 @@ struct FontSpec;
 
 // Where a hint's parts stand, in the coordinates of the host it is centred in.
 struct HintGeometry {
-    int textWidth = 0;  // w: the message's one-line width, at most 400 and half the host's width
-    int textHeight = 0; // h: the message's height wrapped at w + 5
-    QRect box;          // w + 30 wide, h + 20 high, centred in the host
+    int textWidth = 0;  // w: the widest line in the label's font, at most 400 and half the host's width
+    int textHeight = 0; // h: the message's height wrapped at its design width + 5, at most what the host holds
+    QRect box;          // centred in the host; wide enough for the text and the icon side by side
     QRect label;        // box left + 15, box top + 5; w wide, h + 5 high
     QRect check;        // 30 x 30, 40 left of the box's right edge, 10 below its top
     QRect alert;        // 40 x 35, 50 left of the box's right edge, 10 below its top
+    // The label's lines, top first: the message's own lines that fit the label's height, each
+    // whole or ending in "…" where it is cut; the last one shown ends in "…" when lines follow.
+    QStringList lines;
 };
 
-// The font in which hints are measured; the label draws in the system font at 14 pixels, so the
-// box has room for the larger text.
+// The font in which the box's height is measured, as the design has it: larger than the label's,
+// so the box has room above and below the text.
 platform::FontSpec hintMeasureFont();
+// The font the label draws in: the system font at 14 pixels.
+platform::FontSpec hintLabelFont();
 
-// The parts of a hint with `message` in a host of `hostSize`. Halves are rounded to the nearest
-// whole number (halves away from zero).
-HintGeometry hintGeometry(const QString &message, const QSize &hostSize, const platform::TextMeasurer &measurer);
+// The parts of a hint with `message` in a host of `hostSize`. The box is as wide as the label's
+// text in the font it is drawn in, 15 px before it, 5 px between it and the icon of the kind
+// (`alert`) and the icon's 40 or 50 px at the right end, so that icon and text never overlap.
+// Halves are rounded to the nearest whole number (halves away from zero).
+HintGeometry hintGeometry(const QString &message, const QSize &hostSize, const platform::TextMeasurer &measurer,
+                          bool alert);
 
 struct HintColours {
     QColor fill; // the box; the dark success fill is partly transparent

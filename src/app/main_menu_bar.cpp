@@ -11,6 +11,8 @@ namespace ostrelle {
 
 namespace {
 const QString menuBarObjectName = QStringLiteral("MainMenuBar");
+// The holder of a sheet's item actions (installShortcuts).
+const QString shortcutsObjectName = QStringLiteral("MainMenuBarShortcuts");
 } // namespace
 
 MainMenuBar &MainMenuBar::instance()
@@ -35,7 +37,7 @@ MainMenuBar::MainMenuBar(QObject *parent)
     if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance())) {
         connect(application, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
             for (QWidget *widget : {old, now}) {
-                if (widget && menuBarOf(widget->window()))
+                if (widget && !itemActions(widget->window()).isEmpty())
                     updateEnabled(widget->window());
             }
         });
@@ -151,13 +153,11 @@ QMenuBar *MainMenuBar::install(QWidget *window)
         submenu->menuAction()->setObjectName(menu.name);
         connect(submenu, &QMenu::aboutToShow, this, [this, window] { updateEnabled(window); });
         for (const MenuEntry &item : menu.entries) {
-            QAction *action = item.isSeparator() ? submenu->addSeparator() : submenu->addAction(item.caption);
-            action->setObjectName(item.name);
-            if (item.isSeparator())
+            if (item.isSeparator()) {
+                submenu->addSeparator()->setObjectName(item.name);
                 continue;
-            action->setShortcut(keySequence(item.shortcut));
-            // The action lives in the window's menu bar, so `window` outlives it.
-            connect(action, &QAction::triggered, this, [this, window, name = item.name] { choose(window, name); });
+            }
+            submenu->addAction(makeItemAction(window, submenu, item));
         }
     }
 
@@ -175,6 +175,31 @@ QMenuBar *MainMenuBar::install(QWidget *window)
     return bar;
 }
 
+QAction *MainMenuBar::makeItemAction(QWidget *window, QObject *parent, const MenuEntry &item)
+{
+    auto *action = new QAction(item.caption, parent);
+    action->setObjectName(item.name);
+    action->setShortcut(keySequence(item.shortcut));
+    // The action lives in the window's menu bar or shortcuts, so `window` outlives it.
+    connect(action, &QAction::triggered, this, [this, window, name = item.name] { choose(window, name); });
+    return action;
+}
+
+void MainMenuBar::installShortcuts(QWidget *sheet)
+{
+    if (sheet->findChild<QObject *>(shortcutsObjectName, Qt::FindDirectChildrenOnly))
+        return;
+    auto *shortcuts = new QObject(sheet);
+    shortcuts->setObjectName(shortcutsObjectName);
+    for (const Menu &menu : m_menus) {
+        for (const MenuEntry &item : menu.entries) {
+            if (!item.isSeparator() && !item.shortcut.isEmpty())
+                sheet->addAction(makeItemAction(sheet, shortcuts, item));
+        }
+    }
+    updateEnabled(sheet);
+}
+
 QMenuBar *MainMenuBar::menuBarOf(const QWidget *window)
 {
     return window ? window->findChild<QMenuBar *>(menuBarObjectName, Qt::FindDirectChildrenOnly) : nullptr;
@@ -182,20 +207,37 @@ QMenuBar *MainMenuBar::menuBarOf(const QWidget *window)
 
 QAction *MainMenuBar::action(const QWidget *window, const QString &itemName)
 {
-    const QMenuBar *bar = menuBarOf(window);
-    if (!bar)
-        return nullptr;
-    const QList<QAction *> menus = bar->actions();
-    for (QAction *menu : menus) {
-        if (menu->objectName() == itemName)
-            return menu;
-        const QList<QAction *> items = menu->menu() ? menu->menu()->actions() : QList<QAction *>();
-        for (QAction *item : items) {
-            if (item->objectName() == itemName)
-                return item;
+    if (const QMenuBar *bar = menuBarOf(window)) {
+        const QList<QAction *> menus = bar->actions();
+        for (QAction *menu : menus) {
+            if (menu->objectName() == itemName)
+                return menu;
         }
     }
+    const QList<QAction *> items = itemActions(window);
+    for (QAction *item : items) {
+        if (item->objectName() == itemName)
+            return item;
+    }
     return nullptr;
+}
+
+QList<QAction *> MainMenuBar::itemActions(const QWidget *window)
+{
+    QList<QAction *> items;
+    if (const QMenuBar *bar = menuBarOf(window)) {
+        // The bar also keeps a popup of its own for menus that do not fit, which holds the menus
+        // again: it is not one of them.
+        const QList<QAction *> menus = bar->actions();
+        for (const QAction *menu : menus) {
+            if (menu->menu())
+                items += menu->menu()->actions();
+        }
+    } else if (window) {
+        if (const QObject *shortcuts = window->findChild<QObject *>(shortcutsObjectName, Qt::FindDirectChildrenOnly))
+            items = shortcuts->findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly);
+    }
+    return items;
 }
 
 } // namespace ostrelle

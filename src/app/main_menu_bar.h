@@ -5,6 +5,7 @@
 // to the window's handler, then to the application's, and, when none handled it, to the focused
 // text field's own command (Edit items). Items enable themselves from the same information.
 #include <QKeySequence>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -52,10 +53,17 @@ public:
     // Gives a top-level window (a QMainWindow, or a widget with or without a layout) its own menu
     // bar built from the menus, and returns it. Items start disabled until enabled below.
     QMenuBar *install(QWidget *window);
+    // Gives a window-modal sheet the items' shortcuts without a menu bar of its own, as the
+    // dialogs of the desktop have none: a key of an item reaches the sheet's handler, the
+    // application's or the focused field's own command, as it would from a menu bar.
+    void installShortcuts(QWidget *sheet);
     // The menu bar that install gave the window, or nullptr.
     static QMenuBar *menuBarOf(const QWidget *window);
-    // The window's QAction of an item (menus included), or nullptr.
+    // The window's QAction of an item (menus included), or nullptr; for a sheet, the actions of
+    // the items that have a shortcut.
     static QAction *action(const QWidget *window, const QString &itemName);
+    // The window's item actions, separators included: those of its menu bar, or of its shortcuts.
+    static QList<QAction *> itemActions(const QWidget *window);
 
     // Binds a handler of `window` to an item name; a window binds its handlers each time it is
     // created, and they go with it. Binding a name again replaces the handler.
@@ -99,6 +107,7 @@ private:
                  const QString &shortcut = {});
 
     void updateAllWindows();
+    QAction *makeItemAction(QWidget *window, QObject *parent, const MenuEntry &item);
     const MenuHandler *applicationHandler(const QString &itemName) const;
 
     std::vector<Menu> m_menus;

@@ -65,19 +65,6 @@ const MenuHandler *windowHandler(const QWidget *window, const QString &itemName)
     return table ? findHandler(table->handlers, itemName) : nullptr;
 }
 
-// The items of the bar's menus, separators included. (The bar also keeps a popup of its own for
-// menus that do not fit, which holds the menus again: it is not one of them.)
-QList<QAction *> menuItems(const QMenuBar *bar)
-{
-    QList<QAction *> items;
-    const QList<QAction *> menus = bar->actions();
-    for (const QAction *menu : menus) {
-        if (menu->menu())
-            items += menu->menu()->actions();
-    }
-    return items;
-}
-
 // Runs a copy of the handler: the handler may close its window and so drop the bound original.
 bool runHandler(const MenuHandler *handler)
 {
@@ -94,8 +81,7 @@ void MainMenuBar::bind(QWidget *window, const QString &itemName, MenuHandler han
     if (!table)
         table = new WindowMenuHandlers(window);
     setHandler(table->handlers, itemName, std::move(handler));
-    if (menuBarOf(window))
-        updateEnabled(window);
+    updateEnabled(window);
 }
 
 void MainMenuBar::bindApplication(const QString &itemName, MenuHandler handler)
@@ -153,11 +139,8 @@ bool MainMenuBar::isAvailable(const QWidget *window, const QString &itemName) co
 
 void MainMenuBar::updateEnabled(QWidget *window)
 {
-    const QMenuBar *bar = menuBarOf(window);
-    if (!bar)
-        return;
     // The menus themselves stay enabled; their items follow the handlers and the focus.
-    const QList<QAction *> items = menuItems(bar);
+    const QList<QAction *> items = itemActions(window);
     for (QAction *item : items) {
         if (!item->isSeparator())
             item->setEnabled(isAvailable(window, item->objectName()));
@@ -176,16 +159,15 @@ void MainMenuBar::updateAllWindows()
 bool MainMenuBar::eventFilter(QObject *watched, QEvent *event)
 {
     // A text field claims the standard edit keys (Ctrl+C, Ctrl+A, ...) for itself before any
-    // shortcut sees them. The menu bar takes every key of an enabled item first, so that the
+    // shortcut sees them. The menu bar (or a sheet's shortcuts) takes every key of an enabled item first, so that the
     // window's handler is asked before the field's own command, which stays the fallback.
     if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType())
         return false;
     QWidget *window = static_cast<QWidget *>(watched)->window();
-    const QMenuBar *bar = menuBarOf(window);
-    if (!bar)
+    const QList<QAction *> items = itemActions(window);
+    if (items.isEmpty())
         return false;
     const QKeySequence pressed(static_cast<QKeyEvent *>(event)->keyCombination());
-    const QList<QAction *> items = menuItems(bar);
     for (const QAction *item : items) {
         if (!item->shortcut().isEmpty() && item->shortcut() == pressed) {
             if (!item->isEnabled())

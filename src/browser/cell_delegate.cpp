@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QPainter>
 
 namespace ostrelle::browser {
@@ -15,6 +16,34 @@ CellDelegate::CellDelegate(SearchPasswordsBox *list)
     : QStyledItemDelegate(list)
     , m_list(list)
 {
+}
+
+namespace {
+
+// Titles up to this length are handed on whole.
+constexpr qsizetype kShortTitle = 256;
+
+// The list's own drawing lays out a whole title to shorten it with an ellipsis, and its size hint
+// measures the whole title: for a title of many thousand characters (it can come with an import)
+// that costs more than a frame. Only a start that already reaches past the cell can show, and it
+// is shortened to the same text, so only such a start is handed on.
+QString startPastWidth(const QString &text, const QFont &font, int width)
+{
+    if (text.size() <= kShortTitle)
+        return text;
+    const QFontMetricsF metrics(font);
+    qsizetype length = kShortTitle;
+    while (length < text.size() && metrics.horizontalAdvance(text.left(length)) <= width)
+        length *= 2;
+    return text.left(length);
+}
+
+} // namespace
+
+void CellDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->text = startPastWidth(option->text, option->font, option->rect.width());
 }
 
 QSize CellDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const

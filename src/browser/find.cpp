@@ -1,5 +1,6 @@
 #include "browser/find.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ostrelle::browser {
@@ -66,19 +67,38 @@ QString Find::cut_text(const QString &text, qint64 size, const QString &font, bo
     const auto fits = [&](const QString &candidate) {
         return static_cast<double>(width) > text_width(candidate, size, font, bold, width + 100);
     };
-    if (fits(text))
-        return text;
-    const QString ellipsis = QStringLiteral("...");
-    QString kept = text;
-    while (!kept.isEmpty()) {
-        kept.chop(1);
-        if (!kept.isEmpty() && kept.back().isHighSurrogate())
-            kept.chop(1);
-        const QString candidate = kept + ellipsis;
-        if (fits(candidate))
-            return candidate;
+    // A start grows wider with every character, so the cut lies within the first start that does
+    // not fit on its own. Doubling the start until one does not fit measures a long title only
+    // about as far as the width can show it, never the whole of it.
+    constexpr qsizetype kFirstStart = 64;
+    const qsizetype length = text.size();
+    qsizetype tooWide = 0;
+    for (qsizetype start = std::min(kFirstStart, length);; start = std::min(start * 2, length)) {
+        if (!fits(text.left(start))) {
+            tooWide = start;
+            break;
+        }
+        if (start == length)
+            return text;
     }
-    return ellipsis;
+
+    // The kept part never ends in the first half of a character made of two UTF-16 units.
+    const auto whole = [&](qsizetype kept) {
+        return kept > 0 && text.at(kept - 1).isHighSurrogate() ? kept - 1 : kept;
+    };
+    const QString ellipsis = QStringLiteral("...");
+    // The longest kept part below tooWide that fits with the ellipsis, by halving the range; a
+    // kept part of 0 stands for the ellipsis alone, which is returned even when it does not fit.
+    qsizetype low = 0;
+    qsizetype high = tooWide - 1;
+    while (low < high) {
+        const qsizetype middle = low + (high - low + 1) / 2;
+        if (fits(text.left(whole(middle)) + ellipsis))
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return text.left(whole(low)) + ellipsis;
 }
 
 qint64 Find::row_index(const QString &kind, qint64 id) const

@@ -63,7 +63,8 @@ public:
     // `text` when it is narrower than `width`; otherwise its longest start that, followed by
     // "...", is narrower than `width`, with the "..." appended. When not even "..." is narrower
     // it returns "...", and "" for a width of 0 or less. A character made of two UTF-16 units is
-    // never cut in half.
+    // never cut in half. Widths are taken to grow with every character added, so a long text is
+    // measured only about as far as `width` can show it: its length costs nothing.
     QString cut_text(const QString &text, qint64 size, const QString &font, bool bold, qint64 width) const;
 
     // --- The list ------------------------------------------------------------------------------

@@ -2,6 +2,8 @@
 
 #include "store/sqlite.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace ostrelle::browser {
@@ -22,12 +24,27 @@ QList<FolderRow> FolderTree::readRows(sql::Connection &db)
     return rows;
 }
 
+namespace {
+
+// Adds the loop `loop` (its ids in any order) unless a walk met it before.
+void addProblem(QList<FolderProblem> &problems, QSet<QList<qint64>> &met, QList<qint64> loop,
+                const QString &stoppedAt)
+{
+    std::sort(loop.begin(), loop.end());
+    if (met.contains(loop))
+        return;
+    met.insert(loop);
+    problems.append({std::move(loop), FolderTree::cycleMessage(stoppedAt)});
+}
+
+} // namespace
+
 QString FolderTree::cycleMessage(const QString &title)
 {
     return QStringLiteral("ERROR: Folder-ID equals its own parent-id. App is skipping that lib. Folder: ") + title;
 }
 
-FolderTree FolderTree::build(const QList<FolderRow> &rows, QStringList *problems)
+FolderTree FolderTree::build(const QList<FolderRow> &rows, QList<FolderProblem> *problems)
 {
     FolderTree tree;
     tree.m_entries.reserve(rows.size());
@@ -36,6 +53,7 @@ FolderTree FolderTree::build(const QList<FolderRow> &rows, QStringList *problems
         tree.m_order.append(row.id);
     }
 
+    QSet<QList<qint64>> met;
     for (const FolderRow &row : rows) {
         // Walk up from the folder while the ids are folders of this tree, collecting the path
         // from the bottom; a parent already met closes a cycle and ends the walk.
@@ -47,9 +65,10 @@ FolderTree FolderTree::build(const QList<FolderRow> &rows, QStringList *problems
                 break;
             path.append(k);
             const qint64 parent = found->parent_id;
-            if (path.contains(parent)) {
+            const qsizetype loopStart = path.indexOf(parent);
+            if (loopStart >= 0) {
                 if (problems)
-                    problems->append(cycleMessage(found->title));
+                    addProblem(*problems, met, path.mid(loopStart), found->title);
                 break;
             }
             k = parent;

@@ -29,6 +29,13 @@ struct FolderRow {
 // and description, in this order.
 FolderRow folderRowAt(const sql::Statement &query);
 
+// A loop in the stored parent links: a folder that is its own parent, or folders that are each
+// other's ancestors. However many folders lead into it, a loop is one problem.
+struct FolderProblem {
+    QList<qint64> loop;  // the ids of the folders that form the loop, ascending: its identity
+    QString message;     // the message that names the folder at which the first walk stopped
+};
+
 struct FolderEntry {
     qint64 parent_id = 0;
     QString title;
@@ -44,11 +51,10 @@ public:
     // Every row of table Folders, in position order. Throws sql::DatabaseError.
     static QList<FolderRow> readRows(sql::Connection &db);
 
-    // The tree of `rows`, which come in position order with distinct ids. For every folder whose
-    // walk up meets a folder a second time, `problems` receives the message that names the
-    // folder at which the walk stopped: once for the folder that closes the cycle and once more
-    // for every folder whose chain of parents leads into it.
-    static FolderTree build(const QList<FolderRow> &rows, QStringList *problems = nullptr);
+    // The tree of `rows`, which come in position order with distinct ids. `problems` receives
+    // each loop of parent links once, in the order in which the walks (in position order) first
+    // meet them; the walks of the folders whose chain of parents leads into a loop add nothing.
+    static FolderTree build(const QList<FolderRow> &rows, QList<FolderProblem> *problems = nullptr);
 
     // The message for a walk that stopped at the folder titled `title`.
     static QString cycleMessage(const QString &title);

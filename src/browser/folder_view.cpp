@@ -2,9 +2,14 @@
 
 #include "store/sqlite.h"
 
+#include <QByteArray>
+
 namespace ostrelle::browser {
 
 namespace {
+
+// Below the number of parameters that any build of the engine allows in one statement.
+constexpr qsizetype kMostFolderLookups = 900;
 
 ListRow recordRow(const RecordRow &record, int depth, qint64 currentRecord)
 {
@@ -74,6 +79,48 @@ QList<RecordRow> readRecordRows(sql::Connection &db)
 {
     sql::Statement query =
         db.prepare("SELECT ID, title, folder_id, position FROM Passwords WHERE ID IS NOT NULL ORDER BY position ASC;");
+    QList<RecordRow> records;
+    while (query.step())
+        records.append(recordRowAt(query));
+    return records;
+}
+
+QList<RecordRow> readFolderViewRecords(sql::Connection &db, const FolderTree &tree, qint64 currentFolder)
+{
+    const auto hidden = [&](qint64 folder) {
+        return tree.isKnownFolder(folder) && !tree.iam_in_path(currentFolder, folder);
+    };
+    const auto everyShownRecord = [&] {
+        QList<RecordRow> all = readRecordRows(db);
+        all.removeIf([&](const RecordRow &record) { return hidden(record.folder_id); });
+        return all;
+    };
+    // The folder ids that records name, from the index alone. A record is shown when its folder
+    // is unknown (it then stands at the top level) or lies on the current folder's path.
+    sql::Statement named = db.prepare("SELECT DISTINCT folder_id, typeof(folder_id) FROM Passwords;");
+    QList<qint64> shown;
+    while (named.step()) {
+        const QString type = named.text(1);
+        if (type == QLatin1String("null"))
+            continue;
+        // A folder id stored as text or as a fraction reads as a number only after conversion,
+        // which a lookup by value does not do; and a very long list of lone folder ids would not
+        // fit one statement. Then every record is read.
+        if (type != QLatin1String("integer") || shown.size() >= kMostFolderLookups)
+            return everyShownRecord();
+        const qint64 folder = named.int64(0);
+        if (!hidden(folder))
+            shown.append(folder);
+    }
+    // The statement's text holds one "?" per id, the ids themselves are bound.
+    QByteArray statement = "SELECT ID, title, folder_id, position FROM Passwords WHERE ID IS NOT NULL AND "
+                           "(folder_id IS NULL OR folder_id IN (";
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        statement += i == 0 ? "?" : ",?";
+    statement += ")) ORDER BY position ASC, ID ASC;";
+    sql::Statement query = db.prepare(statement.constData());
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        query.bind(static_cast<int>(i + 1), shown[i]);
     QList<RecordRow> records;
     while (query.step())
         records.append(recordRowAt(query));

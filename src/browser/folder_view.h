@@ -22,6 +22,13 @@ RecordRow recordRowAt(const sql::Statement &query);
 // Throws sql::DatabaseError.
 QList<RecordRow> readRecordRows(sql::Connection &db);
 
+// The records that the folder view of `tree` with `currentFolder` shows: those in no known folder
+// and those in the folders on the current folder's path, in position order (equal positions in
+// id order, as readRecordRows gives them). folderViewRows gives the same rows from these as from
+// every record. The folders are found through the index on folder_id, so the other folders'
+// records are not read. Throws sql::DatabaseError.
+QList<RecordRow> readFolderViewRecords(sql::Connection &db, const FolderTree &tree, qint64 currentFolder);
+
 // The rows of the folder view after a rebuild. A folder row is expanded and bold when it lies on
 // the current folder's path (none when currentFolder is below 1); the record row of
 // currentRecord is bold and selected. Folders that no chain of parents links to the top level

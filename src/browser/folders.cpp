@@ -35,11 +35,21 @@ void Folders::load()
     // nothing to read, and the tree stays empty.
     if (!m_db)
         return;
-    QStringList problems;
+    QList<FolderProblem> problems;
     FolderTree loaded = FolderTree::build(FolderTree::readRows(db()), &problems);
-    for (const QString &problem : problems)
-        m_host.showMessage(problem);
+    // Each message box is modal, and closing it gives the focus back to the search field, whose
+    // handler loads again: the tree and the reported loops are in place before the first box.
+    QStringList fresh;
+    QSet<QList<qint64>> present;
+    for (const FolderProblem &problem : problems) {
+        if (!m_reportedLoops.contains(problem.loop))
+            fresh.append(problem.message);
+        present.insert(problem.loop);
+    }
+    m_reportedLoops = std::move(present);
     m_tree = std::move(loaded);
+    for (const QString &message : fresh)
+        m_host.showMessage(message);
 }
 
 ChildrenCount Folders::children_count(qint64 id)

@@ -6,6 +6,8 @@
 #include "browser/folder_tree.h"
 #include "browser/title_search.h"
 
+#include <QSet>
+
 #include <memory>
 #include <optional>
 
@@ -27,9 +29,10 @@ public:
     // `db` is the unlocked store's connection. Call load before anything else reads the tree.
     Folders(std::shared_ptr<sql::Connection> db, BrowserHost &host);
 
-    // Reads table Folders into a new tree, shows a message box for every folder whose walk up
-    // met a cycle, then replaces the tree. On a database error the old tree stays; the error
-    // propagates. Without a connection nothing is read.
+    // Reads table Folders into a new tree and replaces the tree with it. Each loop of parent
+    // links is reported by one message box when a load first finds it; later loads that find it
+    // again say nothing, while a loop that is gone and comes back counts as new. On a database
+    // error the old tree stays; the error propagates. Without a connection nothing is read.
     void load();
 
     // The loaded tree (the folder cache and the child order); replaced whole by every load.
@@ -82,6 +85,7 @@ private:
     std::shared_ptr<sql::Connection> m_db;
     BrowserHost &m_host;
     FolderTree m_tree;
+    QSet<QList<qint64>> m_reportedLoops; // the loops that the last load found, all reported
 };
 
 } // namespace ostrelle::browser

@@ -33,17 +33,44 @@ const Segments *highlightOf(const CellContext &cell, const Find &find)
 
 CellPaintPlan highlightedPlan(const CellContext &cell, const Find &find, const Segments &segments)
 {
-    const double w0 = measure(find, segments[0], cell.font);
-    const double w1 = measure(find, segments[1], cell.font);
+    // A hit wider than its cell is shortened with "..." like any other row: the pieces keep what
+    // fits of the title and the "..." follows in the text colour.
+    Segments shown = segments;
+    QString ellipsis;
+    const QString title = segments[0] + segments[1] + segments[2];
+    const QString cut = find.cut_text(title, wholeSize(cell.font), cell.font.family, cell.font.bold,
+                                      static_cast<qint64>(std::trunc(cell.width)));
+    if (cut != title) {
+        ellipsis = QStringLiteral("...");
+        qsizetype kept = std::max<qsizetype>(0, cut.size() - ellipsis.size());
+        for (QString &piece : shown) {
+            piece.truncate(kept);
+            kept -= piece.size();
+        }
+    }
+    const double w0 = measure(find, shown[0], cell.font);
+    const double w1 = measure(find, shown[1], cell.font);
     CellPaintPlan plan;
     plan.painted = true;
-    plan.pieces.append({segments[0], 0, cell.textColour, false});
+    plan.pieces.append({shown[0], 0, cell.textColour, false});
     if (cell.selected)
-        plan.pieces.append({segments[1], w0, cell.textColour, true});
+        plan.pieces.append({shown[1], w0, cell.textColour, true});
     else
-        plan.pieces.append({segments[1], w0, kMatchColour, false});
-    plan.pieces.append({segments[2], w0 + w1, cell.textColour, false});
+        plan.pieces.append({shown[1], w0, kMatchColour, false});
+    plan.pieces.append({shown[2], w0 + w1, cell.textColour, false});
+    if (!ellipsis.isEmpty())
+        plan.pieces.append({ellipsis, w0 + w1 + measure(find, shown[2], cell.font), cell.textColour, false});
     return plan;
+}
+
+// Whether `title` is at most `limit` pixels wide (widths are whole pixels), measured only as far
+// as that width can show it.
+bool atMost(const Find &find, const QString &title, const platform::FontSpec &font, double limit)
+{
+    const qint64 narrowerThan = static_cast<qint64>(std::floor(limit)) + 1;
+    if (narrowerThan <= 0)
+        return false;
+    return find.cut_text(title, wholeSize(font), font.family, font.bold, narrowerThan) == title;
 }
 
 } // namespace
@@ -60,10 +87,12 @@ CellPaintPlan planCellPaint(const CellContext &cell, const Find &find, const Fol
         return {};
 
     QString title = cell.title;
-    const double titleWidth = measure(find, title, cell.font);
-    double iconX = 4 + titleWidth;
-    if (iconX > cell.width - 16) {
-        iconX = cell.width - 16;
+    double iconX = cell.width - 16;
+    // The icon follows the title when 4 + its width stays within width - 16; a longer title is
+    // never measured whole.
+    if (atMost(find, title, cell.font, cell.width - 20)) {
+        iconX = 4 + measure(find, title, cell.font);
+    } else {
         title = find.cut_text(title, wholeSize(cell.font), cell.font.family, cell.font.bold,
                               static_cast<qint64>(std::trunc(cell.width - 16)));
     }

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStyleOption>
 
 #include <algorithm>
 
@@ -119,8 +120,12 @@ const QList<QTreeWidgetItem *> &SearchPasswordsBox::rows() const
 {
     if (m_rowsValid)
         return m_rows;
+    const qsizetype previous = m_rows.size();
     m_rows.clear();
     m_rowOfItem.clear();
+    // A list is mostly refilled with about as many rows as before.
+    m_rows.reserve(previous);
+    m_rowOfItem.reserve(previous);
     QList<QTreeWidgetItem *> pending; // a stack: the next item last
     for (int i = topLevelItemCount() - 1; i >= 0; --i)
         pending.append(topLevelItem(i));
@@ -334,6 +339,27 @@ void SearchPasswordsBox::expansionChanged(QTreeWidgetItem *item, bool expanded)
     const auto &handler = expanded ? ExpandRow : CollapseRow;
     if (handler && row >= 0)
         platform::guarded([&] { handler(row); });
+}
+
+// The tree view draws the arrow of an open row only while rows lie beneath it: an open folder
+// without any (the current folder when it is empty) would lose its arrow at the next layout and
+// look like a record row, although a click there still closes it. Its arrow is drawn here.
+void SearchPasswordsBox::drawBranches(QPainter *painter, const QRect &rect, const QModelIndex &index) const
+{
+    QTreeWidget::drawBranches(painter, rect, index);
+    const QTreeWidgetItem *item = itemFromIndex(index);
+    if (!item || !itemsExpandable() || !item->isExpanded() || item->childCount() > 0
+        || item->childIndicatorPolicy() != QTreeWidgetItem::ShowIndicator)
+        return;
+    QStyleOption option;
+    option.initFrom(this);
+    const int indent = indentation();
+    const bool reverse = isRightToLeft();
+    option.rect = QRect(reverse ? rect.left() : rect.right() + 1 - indent, rect.top(), indent, rect.height());
+    option.state |= QStyle::State_Item | QStyle::State_Children | QStyle::State_Open;
+    if (selectionModel()->isSelected(index))
+        option.state |= QStyle::State_Selected;
+    style()->drawPrimitive(QStyle::PE_IndicatorBranch, &option, painter, this);
 }
 
 // --- Keys and the mouse --------------------------------------------------------------------------

@@ -61,6 +61,9 @@ public:
     void setRowBold(int row, bool bold);
     void setRowSelected(int row, bool selected);
 
+    // Grows whenever rows are added, removed or moved, by code or by the user.
+    quint64 changeCount() const { return m_changes; }
+
     void removeAllRows();
     // Adds rows at the end, in pre-order with their depths: a row one level deeper than the row
     // before goes beneath it. Rows marked expanded are expanded, which raises ExpandRow for each;
@@ -112,6 +115,7 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    void drawBranches(QPainter *painter, const QRect &rect, const QModelIndex &index) const override;
     void mousePressEvent(QMouseEvent *event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -121,7 +125,11 @@ protected:
 
 private:
     const QList<QTreeWidgetItem *> &rows() const;
-    void rowsChanged() { m_rowsValid = false; }
+    void rowsChanged()
+    {
+        m_rowsValid = false;
+        ++m_changes;
+    }
     bool isOwnDrag(const QDropEvent *event) const;
     int lastRowOfSubtree(int row) const;
     void expansionChanged(QTreeWidgetItem *item, bool expanded);
@@ -129,6 +137,7 @@ private:
     mutable QList<QTreeWidgetItem *> m_rows;
     mutable QHash<const QTreeWidgetItem *, int> m_rowOfItem;
     mutable bool m_rowsValid = false;
+    quint64 m_changes = 0;
     bool m_contextualClick = false;
     bool m_shiftHeld = false;
 };

@@ -26,19 +26,19 @@ int folderPathLabelWidth(double textWidth)
 }
 
 FolderSaveOutcome saveFolder(Credential &store, const FolderFormTarget &target, const QString &title,
-                             const QString &description)
+                             const QString &description, DescriptionOrigin origin)
 {
-    const QString trimmedDescription = description.trimmed();
+    const QString storedDescription = origin == DescriptionOrigin::Typed ? description.trimmed() : description;
     FolderSaveOutcome outcome;
     if (target.editing()) {
-        if (store.update_folder(target.folderId, title, trimmedDescription, -1, -1, std::nullopt,
+        if (store.update_folder(target.folderId, title, storedDescription, -1, -1, std::nullopt,
                                 std::nullopt)) {
             outcome.hint = {QStringLiteral("folder updated successfully"), false};
             outcome.closed = true;
             return outcome;
         }
     } else {
-        const qint64 created = store.create_folder(title, trimmedDescription, target.parentId, -1,
+        const qint64 created = store.create_folder(title, storedDescription, target.parentId, -1,
                                                    std::nullopt, -1, std::nullopt);
         if (created >= 1) {
             outcome.hint = {QStringLiteral("folder created successfully"), false};

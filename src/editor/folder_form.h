@@ -62,11 +62,16 @@ struct FolderSaveOutcome {
     qint64 currentFolderId = -1;  // after closing: -1 after an update, the new folder after a create
     qint64 selectFolderRow = -1;  // after the refresh, select this folder's row; -1 selects nothing
 };
-// SaveFolderButton_Action's store work: updates the target folder's title and the description
-// with white space trimmed at both ends (its parent and position stay), or creates a folder
-// under the target's parent. The title is stored as typed, an empty one too. A failed store
-// call keeps the form open with the alert "error". Database errors propagate.
+// Where the description that is saved comes from: typed or edited in the form, or read from
+// the store and left as it was.
+enum class DescriptionOrigin { Typed, Stored };
+
+// SaveFolderButton_Action's store work: updates the target folder's title and description (its
+// parent and position stay), or creates a folder under the target's parent. A typed description
+// loses its white space at both ends; one left as it was read is stored byte for byte, so that
+// saving a new title never rewrites it. The title is stored as typed, an empty one too. A failed
+// store call keeps the form open with the alert "error". Database errors propagate.
 FolderSaveOutcome saveFolder(Credential &store, const FolderFormTarget &target, const QString &title,
-                             const QString &description);
+                             const QString &description, DescriptionOrigin origin = DescriptionOrigin::Typed);
 
 } // namespace ostrelle::editor

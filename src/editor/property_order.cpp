@@ -75,11 +75,18 @@ bool PropertyRows::delete_property(ControlIndex index, RowTexts &texts)
     return true;
 }
 
+// Taking the rows out one by one would shift the rest of the list each time.
 void PropertyRows::clear_properties(RowTexts &texts)
 {
-    const QList<ControlIndex> shown = m_order.indexes();
-    for (const ControlIndex index : shown)
-        delete_property(index, texts);
+    for (const ControlIndex index : m_order)
+        texts.eraseTexts(index);
+    m_order.clear();
+}
+
+void PropertyRows::forget(ControlIndex index)
+{
+    if (!m_order.contains(index))
+        m_types.erase(index);
 }
 
 std::vector<PropertyEntry> PropertyRows::entries(const RowTexts &texts) const

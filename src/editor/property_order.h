@@ -24,11 +24,12 @@ enum class PropertyKind { Name, Password, Url, Shell, HiddenShell, Separator, Ot
 // The kind of a type text, ignoring letter case.
 PropertyKind propertyKind(const QString &type);
 
-// Control index to the row's type text, stored unchanged. Entries are never removed: a hidden
-// row keeps its type for the window's life.
+// Control index to the row's type text, stored unchanged. A hidden row keeps its type until
+// the window gives its controls to another row.
 class PropertyTypes {
 public:
     void insert(ControlIndex index, const QString &type) { m_types[index] = type; }
+    void erase(ControlIndex index) { m_types.erase(index); }
     // The row's type; empty for an index that was never made.
     QString value(ControlIndex index) const;
     PropertyKind kind(ControlIndex index) const { return propertyKind(value(index)); }
@@ -98,6 +99,8 @@ public:
     bool delete_property(ControlIndex index, RowTexts &texts);
     // Hides every shown row, top first, as delete_property does.
     void clear_properties(RowTexts &texts);
+    // Drops the type of a hidden row whose controls go to another row; a shown row keeps it.
+    void forget(ControlIndex index);
 
     qint64 properties_position(ControlIndex index) const { return m_order.properties_position(index); }
     const PropertiesOrder &order() const { return m_order; }

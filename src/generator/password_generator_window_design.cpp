@@ -1,10 +1,10 @@
-// The generator sheet's controls at their design places (logical pixels, in the area below the
-// sheet's menu bar).
+// The generator sheet's controls at their design places (logical pixels), in the design's font.
 #include "generator/password_generator_window.h"
 
 #include "app/hint_bubble.h"
 #include "app/main_menu_bar.h"
 #include "app/pictures.h"
+#include "app/window_frame.h"
 #include "generator/generator_controls.h"
 
 #include <QCheckBox>
@@ -54,8 +54,9 @@ void PasswordGeneratorWindow::buildDesign()
     setWindowTitle(QStringLiteral("Preferences"));
     setWindowFlags(Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowModality(Qt::WindowModal);
+    // The fixed places fit the design's font, not whatever size the desktop sets.
+    useDesignFont(this);
 
-    // The menu bar comes on top of the design's area, which keeps its size.
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -63,7 +64,8 @@ void PasswordGeneratorWindow::buildDesign()
     m_content->setObjectName(QStringLiteral("GeneratorContent"));
     m_content->setFixedSize(kContentSize);
     layout->addWidget(m_content);
-    MainMenuBar::instance().install(this);
+    // A sheet has no menu bar of its own; the menu items' keys still reach it.
+    MainMenuBar::instance().installShortcuts(this);
 
     QWidget *c = m_content;
     Label1 = plainLabel(c, "Label1", "Password Format", {28, 20, 126, 20});

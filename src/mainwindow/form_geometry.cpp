@@ -51,7 +51,10 @@ FormWidths formWidths(const FormWidthsInput &input)
     // is the value column's width, and Delete then starts where the values start.
     out.descriptionLeft = R - input.descriptionWidth;
     out.deleteButtonLeft = R - input.descriptionWidth;
-    out.titleLabelWidth = static_cast<int>(input.titleLabelTextWidth + 5);
+    // The title's text width + 5, but no wider than leaves its copy button inside the form: a
+    // longer title is drawn cut.
+    const int titleRoom = std::max(0, R - L - input.titleCopyButtonWidth);
+    out.titleLabelWidth = static_cast<int>(std::min(input.titleLabelTextWidth + 5, double(titleRoom)));
     out.titleCopyButtonLeft = L + out.titleLabelWidth;
     out.titleCopyButtonTop = input.titleLabelTop + 8;
     out.folderTitleLabelLeft = L;
@@ -107,10 +110,39 @@ FormHeight formHeight(const FormHeightInput &input)
         static_cast<int>(roundPixels((input.form_top + out.bottom) / 2.0) - input.separatorIconHeight / 2.0);
 
     const int margin = input.apiEnabled ? 55 : 32;
+    out.margin = margin;
     out.minimumHeight = std::max(out.bottom + margin, 300);
+    if (input.maximumWindowHeight)
+        out.minimumHeight = std::min(out.minimumHeight, *input.maximumWindowHeight);
     if (input.windowHeight - out.bottom < margin)
         out.windowHeight = out.minimumHeight;
+    else if (input.maximumWindowHeight && input.windowHeight > *input.maximumWindowHeight)
+        out.windowHeight = *input.maximumWindowHeight;
     return out;
+}
+
+QRect formScrollBand(const FormEdges &edges, int formTop, int windowWidth, int windowHeight, int margin)
+{
+    const int left = edges.Form_left - 5;
+    const int top = formTop - 5;
+    return QRect(left, top, std::max(0, windowWidth - left), std::max(0, windowHeight - margin - top));
+}
+
+int formScrollMaximum(int formBottom, int bandBottom)
+{
+    return std::max(0, formBottom - bandBottom);
+}
+
+int offsetShowing(int offset, int top, int bottom, int bandTop, int bandBottom)
+{
+    // Where the span stands in the content area at the current offset.
+    const int shownTop = top - offset;
+    const int shownBottom = bottom - offset;
+    if (shownTop < bandTop || shownBottom - shownTop > bandBottom - bandTop)
+        return std::max(0, offset - (bandTop - shownTop));
+    if (shownBottom > bandBottom)
+        return offset + (shownBottom - bandBottom);
+    return offset;
 }
 
 TextAreaFit textAreaFit(double usedTextHeight, bool editing)

@@ -5,6 +5,7 @@
 // computes nothing itself. No widgets here.
 #include "editor/row_layout.h"
 
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QtGlobal>
@@ -66,6 +67,7 @@ struct FormWidthsInput {
     bool descriptionLabelVisible = true;  // hidden only in the folder information view
     double titleLabelTextWidth = 0;   // the title label's text measured in its font
     int titleLabelTop = 59;
+    int titleCopyButtonWidth = 21;
     std::vector<PropertyRowRef> rows;  // PropertiesOrder, in display order, with their types
 };
 
@@ -118,6 +120,8 @@ FormWidths formWidths(const FormWidthsInput &input);
 // --- The vertical pass (properties_window_size) and the description's height ---
 
 struct FormHeightInput {
+    // The tallest content area the screen leaves room for; none: no limit.
+    std::optional<int> maximumWindowHeight;
     int descriptionTop = 0;  // where the record editor left DescriptionInput
     bool descriptionVisible = true;
     int descriptionHeight = 0;  // after the description was fitted (textAreaFit)
@@ -135,13 +139,27 @@ struct FormHeight {
     int bottom = 0;                     // the lowest edge of the form
     int labelHandleTop = 0;             // LayoutPartDragFormLabelIcon
     int minimumHeight = 0;              // may fall as well as rise
-    std::optional<int> windowHeight;    // set only when the window must grow
+    std::optional<int> windowHeight;    // set only when the window must grow (or is past the limit)
+    int margin = 32;                    // kept below the form
 };
 
 // The vertical pass, after the description's height has been fitted. The buttons stand 8 px
 // below the description also when it is hidden; the window keeps a margin of 32 px below the
-// form (55 with the remote database on) and is at least 300 px high.
+// form (55 with the remote database on) and is at least 300 px high. Neither the minimum nor
+// the height passes maximumWindowHeight: the form then scrolls (FormScroll).
 FormHeight formHeight(const FormHeightInput &input);
+
+// --- The scrolling band of the form ---
+
+// The band in which the rows, the description and the record buttons scroll: from 5 px above
+// the first row down to the form's bottom margin, across the form to the window's right edge.
+QRect formScrollBand(const FormEdges &edges, int formTop, int windowWidth, int windowHeight, int margin);
+// How far the band scrolls: the form's bottom past the band's bottom, or 0.
+int formScrollMaximum(int formBottom, int bandBottom);
+// The scroll offset after which the span [top, bottom) of the page shows whole in the band
+// [bandTop, bandBottom) of the content area, changing `offset` as little as possible; a span
+// taller than the band shows its top.
+int offsetShowing(int offset, int top, int bottom, int bandTop, int bandBottom);
 
 struct TextAreaFit {
     int height = 0;

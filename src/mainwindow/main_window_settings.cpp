@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -107,6 +108,17 @@ std::optional<MainWindowSettings> mainWindowSettingsFromJson(const Json &object)
             return std::nullopt;
         settings.lastUsedProperties = *lastUsed;
     }
+    return settings;
+}
+
+MainWindowSettings fittedToScreen(MainWindowSettings settings, const QRect &area, const QMargins &chrome)
+{
+    settings.searchBoxPercent = std::clamp(settings.searchBoxPercent, 15.0, 60.0);
+    settings.formLabelsPercent = std::clamp(settings.formLabelsPercent, 16.0, 60.0);
+    const int widest = std::max(1, area.width() - chrome.left() - chrome.right());
+    const int highest = std::max(1, area.height() - chrome.top() - chrome.bottom());
+    QRect &content = settings.contentGeometry;
+    content.setSize(content.size().boundedTo(QSize(widest, highest)));
     return settings;
 }
 

@@ -4,6 +4,7 @@
 // One compact JSON object in the plain settings envelope under the application's settings key.
 #include "store/json.h"
 
+#include <QMargins>
 #include <QRect>
 #include <QString>
 
@@ -29,6 +30,13 @@ Json mainWindowSettingsJson(const MainWindowSettings &settings);
 // (a width must be finite, the others whole numbers within range after dropping a fraction), or
 // "last-used-properties" is present but not an object.
 std::optional<MainWindowSettings> mainWindowSettingsFromJson(const Json &object);
+
+// The settings as a window can take them on a screen whose available area is `area`, the window
+// adding `chrome` (its frame and its menu bar) around the content area: a content area whose
+// window would not fit the area is reduced until it does, and the two percentages are held to
+// the ranges that the separator drags and the width fitting allow (list 15 to 60, labels 16 to
+// 60). The place is left as it is: keeping the window on its screen moves it.
+MainWindowSettings fittedToScreen(MainWindowSettings settings, const QRect &area, const QMargins &chrome);
 
 // The stored settings; nothing when "w" is missing or cannot be read, decrypted or parsed. A
 // damaged file is written to the debug log (never its content) and counts as missing.

@@ -178,7 +178,13 @@ void PasswordsWindow::keyPressEvent(QKeyEvent *event)
     const bool returnKey = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const bool escapeKey = event->key() == Qt::Key_Escape;
     if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        const QWidget *focused = QApplication::focusWidget();
         if ((returnKey && pressFirst(m_defaultButtons, true)) || (escapeKey && pressFirst(m_cancelButtons, false))) {
+            // A button that closes a form hides the control with the focus, and the focus moves
+            // on, often into the search field; the key's release there is no search.
+            auto *field = qobject_cast<DesignTextField *>(QApplication::focusWidget());
+            if (field && field != focused)
+                field->skipReleaseOf(event->key());
             event->accept();
             return;
         }

@@ -34,17 +34,20 @@
 #include "transfer/import_host.h"
 
 #include <QMainWindow>
+#include <QMargins>
 #include <QMap>
 #include <QPointer>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class QPushButton;
 
 namespace ostrelle {
 
 class Credential;
+class FormScroll;
 class HintBubbles;
 class Positions;
 class Preferences;
@@ -183,6 +186,10 @@ public:
 
     // The content area that carries the controls; its size is the window's width and height.
     WindowCanvas *canvas() const { return m_canvas; }
+    // The band of the form that scrolls, and the parent of the controls in it (the property
+    // rows, the description and the record buttons); see form_scroll.h.
+    FormScroll *formScroll() const { return m_formScroll; }
+    QWidget *formPage() const;
     // Gives a control its place in the Tab order: lower first, equal ones in creation order.
     // Only the controls given a place here are reached by Tab.
     void setTabIndex(QWidget *control, int tabIndex);
@@ -392,6 +399,8 @@ public:
     void setTextMeasurer(const platform::TextMeasurer *measurer);
     void Event_MouseDrag(int x, int y);
     void Event_MouseUp(int x, int y);
+    // Lets go of the mouse that a press on a separator handle took for its drag.
+    void releaseSeparatorGrab();
     bool LayoutPartDragSearchBoxIcon_MouseDown(PictureCanvas *control, int x, int y);
     void LayoutPartDragFormLabelIcon_MouseEnter(PictureCanvas *control);
     void LayoutPartDragFormLabelIcon_MouseExit(PictureCanvas *control);
@@ -445,7 +454,11 @@ private:
 
     // --- Construction steps ---
     void refuse();
+    // Restores "w", or centres the window when there is none; the window is placed by its
+    // content area, a size too large for its screen reduced.
     void restoreSettings();
+    QMargins chrome() const;
+    static QRect availableAreaFor(const QRect &content);
 
     // --- State ---
     // The fitting reads and sets the content area's place on the screen.
@@ -460,15 +473,31 @@ private:
     bool sessionPassed() const;
     void expireSession();
 
+    // --- Form geometry ---
+    // The scrolling band follows the window's size, the form's left edge and its bottom.
+    void placeFormScroll();
+    int maximumContentHeight() const;
+
     // --- Keys ---
     bool pressFirst(const QList<QPushButton *> &buttons, bool defaultOnly);
 
     // --- Record list ---
     void typeAhead(ostrelle::SearchPasswordsBox *control, const QString &key);
+    // Notes that the list now shows what the search field's text gives.
+    void noteListedSearch();
+    // The search field's text whose result the list shows, with the list's change count then;
+    // while both hold, a key release that changed nothing searches no more.
+    struct ListedSearch {
+        QString text;
+        quint64 listChanges = 0;
+    };
+    std::optional<ListedSearch> m_listedSearch;
 
     void hide_hint();
 
     WindowCanvas *m_canvas = nullptr;
+    FormScroll *m_formScroll = nullptr;
+    int m_formBottom = 0;  // the form's bottom after the last vertical pass
     HintBubbles *m_hints = nullptr;
     QObject *m_activityWatch = nullptr;
     std::unique_ptr<RecordForm> m_recordForm;

@@ -73,9 +73,18 @@ void PasswordsWindow::refresh_folder_view()
     if (!LocalDBConnection)
         return;
     const QList<browser::ListRow> rows = browser::folderViewRows(
-        folders->tree(), browser::readRecordRows(*LocalDBConnection), CurrentFolderID, CurrentRecordID);
-    RaisedFlag quiet(BlockTriggers);
-    SearchPasswordsBox->appendRows(rows);
+        folders->tree(), browser::readFolderViewRecords(*LocalDBConnection, folders->tree(), CurrentFolderID),
+        CurrentFolderID, CurrentRecordID);
+    {
+        RaisedFlag quiet(BlockTriggers);
+        SearchPasswordsBox->appendRows(rows);
+    }
+    noteListedSearch();
+}
+
+void PasswordsWindow::noteListedSearch()
+{
+    m_listedSearch = ListedSearch{SearchInput->text(), SearchPasswordsBox->changeCount()};
 }
 
 void PasswordsWindow::load_folders()
@@ -163,6 +172,7 @@ void PasswordsWindow::find_records(bool clear)
         SearchPasswordsBox->appendRows(listing.rows);
     }
     find->StringFormat = std::move(listing.highlights);
+    noteListedSearch();
 }
 
 void PasswordsWindow::list_folders()

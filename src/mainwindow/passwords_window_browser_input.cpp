@@ -51,11 +51,18 @@ bool PasswordsWindow::SearchInput_KeyDown(DesignTextField *control, const QStrin
     return false;
 }
 
-// Every key release searches again, whether or not the text changed.
+// A key release searches when the text has changed since the list was filled with its hits: the
+// second key of a paste, a modifier or an arrow key leave the hits as they are. When the list has
+// changed meanwhile (a folder opened or closed) or a type-ahead highlight shows, the text is
+// searched again. With the field empty every release rebuilds the folder view, which then
+// follows the current folder and record.
 void PasswordsWindow::SearchInput_KeyUp(DesignTextField *control, const QString &)
 {
     if (!control->text().isEmpty())
         SearchPasswordsBox->setRowDragging(false);
+    if (!control->text().isEmpty() && m_listedSearch && m_listedSearch->text == control->text()
+        && m_listedSearch->listChanges == SearchPasswordsBox->changeCount() && find->keyNavFormat.isEmpty())
+        return;
     find->StringFormat.clear();
     find_records(true);
 }

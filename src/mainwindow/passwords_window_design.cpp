@@ -10,6 +10,7 @@
 #include "browser/search_passwords_box.h"
 #include "mainwindow/form/property_row_design.h"
 #include "mainwindow/colour_state.h"
+#include "mainwindow/form_scroll.h"
 #include "platform/gui/error_boundary.h"
 
 #include <QLayout>
@@ -68,9 +69,19 @@ void PasswordsWindow::Layout()
 
 void PasswordsWindow::CreateControls()
 {
+    // Below every control: what stands over the form (the handles, the folder form, the key
+    // picture) stays above the controls that scroll.
+    m_formScroll = new FormScroll(m_canvas);
     property_row_design::installMakers(*this);
     _CreateControls0();
     _CreateControls1();
+    // Reparented before the window first shows, so their shown state is the design's.
+    for (QWidget *control : {static_cast<QWidget *>(DescriptionLabel), static_cast<QWidget *>(DescriptionInput),
+                             static_cast<QWidget *>(SaveButton), static_cast<QWidget *>(CancelButton)}) {
+        const QRect geometry = control->geometry();
+        control->setParent(m_formScroll->page());
+        control->setGeometry(geometry);
+    }
     applyTabOrder();
     // The two title fields open once all controls exist.
     TitleInput_Open(TitleInput);
@@ -220,6 +231,7 @@ void PasswordsWindow::_CreateControls0()
 
     TitleLabel = designLabel("TitleLabel", QStringLiteral("Title"), {244, 59, 184, 34}, kLeftTop);
     setFontPixelSize(TitleLabel, kTitlePixels);
+    TitleLabel->setElided(true);
 
     PropertyLabelSeparatorLine.makeTemplate();
     PropertyValueSeparatorLine.makeTemplate();
@@ -244,6 +256,7 @@ void PasswordsWindow::_CreateControls1()
 {
     FolderTitleLabel = designLabel("FolderTitleLabel", QStringLiteral("Folder Title"), {245, 76, 112, 34}, kLeftTop);
     setFontPixelSize(FolderTitleLabel, kTitlePixels);
+    FolderTitleLabel->setElided(true);
     FolderTitleLabel->hide();
 
     ResetFindButton = designCanvas("ResetFindButton", pictures::times_circle(), {186, 6, 18, 18}, kLeftTop);

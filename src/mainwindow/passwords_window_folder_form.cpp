@@ -32,6 +32,8 @@ void PasswordsWindow::folder_form_show(qint64 folderId, qint64 parentId)
             FolderParentTitleLabel->height());
         FolderParentTitleLabel->show();
     }
+    // The information panel shows a folder's title in the same label.
+    FolderTitleLabel->setText(QStringLiteral("Folder Title"));
     FolderTitleLabel->move(Form_left(), place.titleTop);
     FolderTitleLabel->show();
     CancelFolderButton->move(Form_left(), place.buttonsTop);
@@ -44,9 +46,9 @@ void PasswordsWindow::folder_form_show(qint64 folderId, qint64 parentId)
     if (target.editing()) {
         const FoundFolder folder = CredentialInstance->find_folder(target.folderId, -1);
         FolderTitleInput2->setText(folder.title);
-        DescriptionInput->setPlainText(folder.description);
+        DescriptionInput->setText(folder.description);
     } else {
-        DescriptionInput->setPlainText(QString());
+        DescriptionInput->setText(QString());
     }
     FolderTitleInput2->move(form_values_left(), place.titleTop);
     FolderTitleInput2->show();
@@ -86,9 +88,9 @@ void PasswordsWindow::CancelFolderButton_Action(QPushButton *) { folder_form_hid
 // CurrentFolderID, and the save must still reach the folder that was shown.
 void PasswordsWindow::SaveFolderButton_Action(QPushButton *)
 {
-    const editor::FolderSaveOutcome outcome = editor::saveFolder(*CredentialInstance, m_folderForm,
-                                                                 FolderTitleInput2->text(),
-                                                                 DescriptionInput->toPlainText());
+    const editor::FolderSaveOutcome outcome = editor::saveFolder(
+        *CredentialInstance, m_folderForm, FolderTitleInput2->text(), DescriptionInput->text(),
+        DescriptionInput->isEdited() ? editor::DescriptionOrigin::Typed : editor::DescriptionOrigin::Stored);
     show_hint(outcome.hint.text, outcome.hint.alert, 400);
     if (outcome.closed) {
         folder_form_hide();

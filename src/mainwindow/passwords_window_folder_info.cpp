@@ -29,7 +29,7 @@ void PasswordsWindow::show_folder_info(qint64 folderId)
     FolderTitleLabel->show();
 
     DescriptionInput->setReadOnly(true);
-    DescriptionInput->setPlainText(folder.description);
+    DescriptionInput->setText(folder.description);
     DescriptionInput->show();
     // The area's frame and margins come on top of the text's height, so that it shows whole.
     DescriptionInput->setGeometry(DescriptionInput->x(), geometry.descriptionTop, DescriptionInput->width(),

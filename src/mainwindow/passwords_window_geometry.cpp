@@ -9,12 +9,14 @@
 #include "browser/search_passwords_box.h"
 #include "mainwindow/control_metrics.h"
 #include "mainwindow/form_geometry.h"
+#include "mainwindow/form_scroll.h"
 #include "mainwindow/positions.h"
 #include "platform/gui/screen.h"
 #include "store/credential.h"
 
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 
 namespace ostrelle {
 
@@ -83,6 +85,7 @@ void PasswordsWindow::set_form_widths()
     input.descriptionLabelVisible = !DescriptionLabel->isHidden();
     input.titleLabelTextWidth = pos->text_width(TitleLabel->text(), TitleLabel);
     input.titleLabelTop = TitleLabel->y();
+    input.titleCopyButtonWidth = TitleCopyButton->width();
     for (const qint64 index : std::as_const(PropertiesOrder))
         input.rows.push_back({index, PropertyTypes.value(index)});
 
@@ -119,6 +122,7 @@ void PasswordsWindow::set_form_widths()
     moveLeft(FolderTitleInput2, out.folderTitleInput2Left);
     moveLeft(CancelFolderButton, out.cancelFolderButtonLeft);
     moveLeft(SaveFolderButton, out.saveFolderButtonLeft);
+    placeFormScroll();
 }
 
 // --- The vertical pass -----------------------------------------------------------------------------
@@ -147,6 +151,7 @@ void PasswordsWindow::properties_window_size()
     input.separatorIconHeight = int(pictures::layout_drag_separator_icon().deviceIndependentSize().height());
     input.apiEnabled = CredentialInstance && CredentialInstance->api_enabled;
     input.windowHeight = m_canvas->height();
+    input.maximumWindowHeight = maximumContentHeight();
 
     const FormHeight out = formHeight(input);
     if (out.descriptionTop) {
@@ -165,6 +170,35 @@ void PasswordsWindow::properties_window_size()
         setContentGeometry(content);
     }
     platform::constrainWindowToScreen(this);
+    m_formBottom = out.bottom;
+    placeFormScroll();
+}
+
+// --- The scrolling band of the form ------------------------------------------------------------------
+
+QWidget *PasswordsWindow::formPage() const
+{
+    return m_formScroll->page();
+}
+
+void PasswordsWindow::placeFormScroll()
+{
+    if (!m_formScroll)
+        return;
+    const QRect band = formScrollBand(formEdges(), form_top(), m_canvas->width(), m_canvas->height(),
+                                      CredentialInstance && CredentialInstance->api_enabled ? 55 : 32);
+    m_formScroll->place(band, m_formBottom);
+}
+
+// The screen's available height less the window's frame and what stands above and below the
+// content area (the menu bar).
+int PasswordsWindow::maximumContentHeight() const
+{
+    const QScreen *shownOn = screen();
+    if (!shownOn)
+        return QWIDGETSIZE_MAX;
+    const QMargins frame = platform::frameMargins(this);
+    return shownOn->availableGeometry().height() - frame.top() - frame.bottom() - (height() - m_canvas->height());
 }
 
 // The text's height is measured at the width the area wraps at; the area's frame and document
@@ -186,16 +220,19 @@ void PasswordsWindow::set_text_area_height(DesignTextArea *area)
 // --- Separator drags ---------------------------------------------------------------------------------
 
 // The handles take no press of their own: it goes on to the window, which renews the session and
-// receives the drag and the release that follow.
+// receives the drag and the release that follow. The window holds the mouse for the drag, so that
+// the release ends it wherever it happens, also outside the window.
 bool PasswordsWindow::LayoutPartDragSearchBoxIcon_MouseDown(PictureCanvas *, int, int)
 {
     pos->dragSeparators = DragSeparator::Box;
+    m_canvas->grabMouse();
     return false;
 }
 
 bool PasswordsWindow::LayoutPartDragFormLabelIcon_MouseDown(PictureCanvas *, int, int)
 {
     pos->dragSeparators = DragSeparator::Form;
+    m_canvas->grabMouse();
     return false;
 }
 
@@ -215,6 +252,13 @@ void PasswordsWindow::Event_MouseDrag(int x, int)
 void PasswordsWindow::Event_MouseUp(int, int)
 {
     pos->dragSeparators = DragSeparator::None;
+    releaseSeparatorGrab();
+}
+
+void PasswordsWindow::releaseSeparatorGrab()
+{
+    if (QWidget::mouseGrabber() == m_canvas)
+        m_canvas->releaseMouse();
 }
 
 // --- Width fitting -----------------------------------------------------------------------------------

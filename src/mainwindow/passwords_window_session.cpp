@@ -149,6 +149,8 @@ void PasswordsWindow::Event_MouseExit()
 
 void PasswordsWindow::Event_Deactivate()
 {
+    // A window that is no longer active never keeps the mouse from the other windows.
+    releaseSeparatorGrab();
     ActionPerformed();
 }
 

@@ -4,11 +4,15 @@
 
 #include "app/app.h"
 #include "mainwindow/main_window_settings.h"
+#include "mainwindow/width_fitting.h"
 #include "platform/data_folder.h"
+#include "platform/gui/screen.h"
 #include "store/credential.h"
 
 #include <QDebug>
+#include <QGuiApplication>
 #include <QLayout>
+#include <QScreen>
 
 namespace ostrelle {
 
@@ -28,7 +32,7 @@ void PasswordsWindow::setContentGeometry(const QRect &content)
 {
     const QPoint offset = m_canvas->pos();
     const QSize extra = size() - m_canvas->size();
-    setGeometry(QRect(content.topLeft() - offset, content.size() + extra));
+    platform::placeContentArea(this, QRect(content.topLeft() - offset, content.size() + extra));
     // A window that is not shown yet lays out its content only when asked to.
     layout()->invalidate();
     layout()->activate();
@@ -42,13 +46,36 @@ void PasswordsWindow::restoreSettings()
         App::set_window_to_center(this);
         return;
     }
-    search_passwords_box_percent = settings->searchBoxPercent;
-    FormLabelsPercent = settings->formLabelsPercent;
-    setContentGeometry(settings->contentGeometry);
-    CurrentRecordID = settings->lastRecordId;
-    CurrentFolderID = settings->lastFolderId;
-    if (settings->lastUsedProperties)
-        LastUsedPropertyPosition = *settings->lastUsedProperties;
+    // A size saved on a larger screen, or written by hand, would put the window's buttons off
+    // the screen (and a huge one costs memory and seconds at every start).
+    const MainWindowSettings fitted = fittedToScreen(*settings, availableAreaFor(settings->contentGeometry), chrome());
+    search_passwords_box_percent = fitted.searchBoxPercent;
+    FormLabelsPercent = fitted.formLabelsPercent;
+    setContentGeometry(fitted.contentGeometry);
+    CurrentRecordID = fitted.lastRecordId;
+    CurrentFolderID = fitted.lastFolderId;
+    if (fitted.lastUsedProperties)
+        LastUsedPropertyPosition = *fitted.lastUsedProperties;
+}
+
+// What the window adds around its content area: the frame, and the menu bar above.
+QMargins PasswordsWindow::chrome() const
+{
+    const QRect content(m_canvas->pos(), m_canvas->size());
+    const QMargins inside(content.left(), content.top(), width() - content.right() - 1,
+                          height() - content.bottom() - 1);
+    return inside + platform::frameMargins(this);
+}
+
+// The available area of the screen that a content area at `content` would lie on: the one it
+// overlaps most, else the nearest one.
+QRect PasswordsWindow::availableAreaFor(const QRect &content)
+{
+    QList<QRect> areas;
+    for (const QScreen *screen : QGuiApplication::screens())
+        areas << screen->availableGeometry();
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    return mainwindow::fittingScreen(content, areas, primary ? primary->availableGeometry() : QRect());
 }
 
 MainWindowSettings PasswordsWindow::currentSettings() const

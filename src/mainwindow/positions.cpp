@@ -50,6 +50,8 @@ FittingInput Positions::fittingInput() const
 
     const ostrelle::SearchPasswordsBox *list = win->SearchPasswordsBox;
     input.listFont = fontSpecOf(list->font());
+    // Qt indents a level by the list's own indentation, which its style sets.
+    input.listIndentation = list->indentation();
     for (int i = 0; i < list->topLevelItemCount(); ++i)
         appendShownRows(list->topLevelItem(i), 0, input.listRows);
 

@@ -108,7 +108,8 @@ int minWidthBox(const FittingInput &input, const platform::TextMeasurer &measure
     for (const ListRowText &row : input.listRows) {
         platform::FontSpec font = input.listFont;
         font.bold = row.bold;
-        widest = std::max(widest, measuredTextWidth(measurer, row.text, font) + 12 * row.depth + 30);
+        widest = std::max(widest, measuredTextWidth(measurer, row.text, font)
+                                      + input.listIndentation * row.depth + 30);
     }
     return widest + 10;
 }

@@ -56,6 +56,7 @@ struct FittingInput {
     double formLabelsPercent = 30;
 
     platform::FontSpec listFont;  // each row's own bold state replaces the font's
+    int listIndentation = 0;      // how far the list indents a row per level of depth
     std::vector<ListRowText> listRows;
 
     std::vector<PropertyRowText> rows;  // PropertiesOrder, in display order
@@ -68,7 +69,8 @@ struct FittingInput {
     bool descriptionHasText = false;
 };
 
-// The list width that shows every row's title in full: 10 for an empty list.
+// The list width that shows every row's title in full, each row indented as the list indents
+// it: 10 for an empty list.
 int minWidthBox(const FittingInput &input, const platform::TextMeasurer &measurer);
 // The label column width that shows every label (and the description's label) in full.
 int minWidthLabels(const FittingInput &input, const platform::TextMeasurer &measurer);

@@ -7,11 +7,28 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace ostrelle::platform {
 
 namespace {
+// Narrows the mode of the open file `fd` to `allowed`, when it is of the type `type`; true when
+// its mode is within `allowed` afterwards or the file is of another type.
+bool narrowMode(int fd, mode_t type, mode_t allowed)
+{
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        return false;
+    if ((status.st_mode & S_IFMT) != type)
+        return true;
+    const mode_t mode = status.st_mode & 07777;
+    return (mode & ~allowed) == 0 || ::fchmod(fd, mode & allowed) == 0;
+}
+
 QString &overridePath()
 {
     static QString path;
@@ -59,6 +76,33 @@ QString DataFolder::path()
         ::chmod(QFile::encodeName(folder).constData(), 0700);
     }
     return folder;
+}
+
+QStringList DataFolder::tightenModes(const QString &folder)
+{
+    QStringList untouched;
+    const int folderFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0 || !narrowMode(folderFd, S_IFDIR, 0700)) {
+        untouched << folder;
+        if (folderFd >= 0)
+            ::close(folderFd);
+        return untouched;
+    }
+    const QStringList names =
+        QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDir::Name);
+    for (const QString &name : names) {
+        // Opened without following a link and without waiting on a FIFO; only regular files change.
+        const int fd = ::openat(folderFd, QFile::encodeName(name).constData(),
+                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        // ENXIO: a socket, which cannot be opened and is no data file.
+        const bool tight = fd >= 0 ? narrowMode(fd, S_IFREG, 0600) : errno == ENXIO;
+        if (!tight)
+            untouched << folder + QLatin1Char('/') + name;
+        if (fd >= 0)
+            ::close(fd);
+    }
+    ::close(folderFd);
+    return untouched;
 }
 
 QString DataFolder::filePath(const QString &name)

@@ -1,5 +1,7 @@
 #pragma once
 #include <QString>
+#include <QStringList>
+
 #include <stdexcept>
 
 namespace ostrelle::platform {
@@ -26,6 +28,12 @@ public:
     // "Ostrelle" when the executable lies directly in the installed binary folder,
     // "OstrelleDevelopment" in every other case.
     static QString folderName(const QString &executablePath, const QString &installBinDir);
+
+    // Takes group and other permissions away from `folder` (to 0700 at most) and from every
+    // regular file directly in it (to 0600 at most); never adds a permission, and leaves links,
+    // subfolders and special files alone. The paths that could not be changed, which keep their
+    // modes; empty when all is private.
+    static QStringList tightenModes(const QString &folder);
 
     // Tests point the data folder at a temporary directory; an empty text restores the real one.
     static void setOverride(const QString &path);

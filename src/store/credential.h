@@ -166,6 +166,12 @@ public:
     bool add_deleted_password_record(qint64 id, const QString &title);
     // Removes one record; an id of 0 or less shows "ERROR". False when nothing was removed.
     bool delete_password(qint64 id);
+    // The deletion as the record editor makes it: add_deleted_password_record, then
+    // delete_password, in one transaction, so that the entry and the removal are stored together
+    // or not at all. False, with nothing written, when either step gives false (each shows its
+    // own message). Throws sql::DatabaseError, with nothing written, for the errors that the
+    // steps let through and for a transaction that cannot begin or commit.
+    bool deleteRecordNoted(qint64 id, const QString &title);
     qint64 passwords_count();
 
     // --- Folder rows (table Folders) -------------------------------------------------------------

@@ -23,8 +23,9 @@ SavePasswordResult Credential::save_password(qint64 id, const QString &title, co
 {
     SavePasswordResult result;
     sql::Connection &db = openConnection(database_connection);
-    // Every save draws a new salt, so every save re-encrypts the record under a new row key.
-    const QByteArray salt = Password().generate_password(80, 0, false, true, true, true, true).toUtf8();
+    // Every save draws a new salt, so every save re-encrypts the record under a new row key. The
+    // generator's stored settings have no say in a salt, so "o" is not read for it.
+    const QByteArray salt = Password::generateFromClasses(80, 0, false, true, true, true).toUtf8();
     const RecordCipherTexts cipher =
         argon_encrypt_record(properties.toUtf8(), QByteArray(), salt, -1, -1, toHexText(description.toUtf8()));
     const QString now = dbNow();
@@ -145,6 +146,15 @@ bool Credential::delete_password(qint64 id)
     sql::Connection &db = openConnection(database_connection);
     db.prepare("DELETE FROM Passwords WHERE ID = ?;").bind(1, id).run();
     return db.changes() > 0;
+}
+
+bool Credential::deleteRecordNoted(qint64 id, const QString &title)
+{
+    sql::Transaction transaction(openConnection(database_connection));
+    if (!add_deleted_password_record(id, title) || !delete_password(id))
+        return false;
+    transaction.commit();
+    return true;
 }
 
 qint64 Credential::passwords_count()

@@ -89,6 +89,18 @@ void createPrivateFile(const QString &file)
     ::close(fd);
 }
 
+// The record list shows the records of a few folders at a time; found through this index, their
+// rows are read without decrypting the whole file. Other programs that open the file keep it up
+// to date like any index. Where it cannot be written (a full disk), the reads are only slower.
+void addFolderIndex(sql::Connection &db)
+{
+    try {
+        db.exec("CREATE INDEX IF NOT EXISTS Passwords_folder_id ON Passwords (folder_id);");
+    } catch (const sql::DatabaseError &error) {
+        qDebug().noquote() << QStringLiteral("The index of record folders could not be made: %1").arg(error.message());
+    }
+}
+
 } // namespace
 
 std::shared_ptr<sql::Connection> LocalDatabase::openFile(const QString &key, const QString &file,
@@ -126,6 +138,7 @@ ConnectResult LocalDatabase::connect(const QString &key, const QString &file)
         result.message = QStringLiteral("Connected successfully");
         result.db = DatabaseConnection;
         run_migrations();
+        addFolderIndex(*DatabaseConnection);
     }
     result.milliseconds = elapsedMilliseconds(timer);
     return result;

@@ -55,6 +55,44 @@ bool readField(const Json &object, const char *key, T &target)
     return fits;
 }
 
+// `count` characters from the chosen classes with a "-" after every `group` of them (0: none),
+// never at the end; drawn again whole until a chosen digit or special class shows.
+QString drawPassword(qint64 count, qint64 group, bool special, bool lower, bool digits, bool upper)
+{
+    QString alphabet;
+    if (lower)
+        alphabet += Password::lowerCaseCharacters();
+    if (upper)
+        alphabet += Password::upperCaseCharacters();
+    if (digits)
+        alphabet += Password::digitCharacters();
+    if (special)
+        alphabet += Password::specialCharacters();
+    if (alphabet.isEmpty())
+        return QStringLiteral("?");
+
+    // Every class character is a single UTF-16 unit, so a draw over the units is a draw over
+    // the characters.
+    for (;;) {
+        const QString drawn = randomCharacters(alphabet, count);
+        const bool complete = count < checkedLength
+            || ((!digits || Password::string_has_one(drawn, Password::digitCharacters()))
+                && (!special || Password::string_has_one(drawn, Password::specialCharacters())));
+        if (!complete)
+            continue;
+        if (group <= 0)
+            return drawn;
+        QString result;
+        result.reserve(count + count / group);
+        for (qsizetype at = 0; at < drawn.size(); at += group) {
+            if (at > 0)
+                result += QLatin1Char('-');
+            result += QStringView(drawn).mid(at, group);
+        }
+        return result;
+    }
+}
+
 } // namespace
 
 QString Password::lowerCaseCharacters()
@@ -146,48 +184,14 @@ void Password::write_settings_to_file() const
 QString Password::generate_password(qint64 count, qint64 dash, bool special, bool lower, bool digits, bool upper,
                                     bool useArguments) const
 {
-    if (!useArguments) {
-        special = special_chars;
-        lower = lower_chars;
-        digits = numbers;
-        upper = upper_chars;
-    }
-    const qint64 group = dash >= 1 ? groupSize(useArguments ? count : length) : 0;
+    if (useArguments)
+        return generateFromClasses(count, dash, special, lower, digits, upper);
+    return drawPassword(count, dash >= 1 ? groupSize(length) : 0, special_chars, lower_chars, numbers, upper_chars);
+}
 
-    QString alphabet;
-    if (lower)
-        alphabet += lowerCaseCharacters();
-    if (upper)
-        alphabet += upperCaseCharacters();
-    if (digits)
-        alphabet += digitCharacters();
-    if (special)
-        alphabet += specialCharacters();
-    if (alphabet.isEmpty())
-        return QStringLiteral("?");
-
-    // Every class character is a single UTF-16 unit, so a draw over the units is a draw over
-    // the characters.
-    const auto size = static_cast<std::uint32_t>(alphabet.size());
-    for (;;) {
-        QString result;
-        result.reserve(count + (group > 0 ? count / group : 0));
-        qint64 inGroup = 1;
-        for (qint64 drawn = 1; drawn <= count; ++drawn) {
-            result += alphabet.at(randomBelow(size));
-            if (group > 0 && inGroup >= group && drawn < count) {
-                result += QLatin1Char('-');
-                inGroup = 1;
-            } else {
-                ++inGroup;
-            }
-        }
-        const bool complete = count < checkedLength
-            || ((!digits || string_has_one(result, digitCharacters()))
-                && (!special || string_has_one(result, specialCharacters())));
-        if (complete)
-            return result;
-    }
+QString Password::generateFromClasses(qint64 count, qint64 dash, bool special, bool lower, bool digits, bool upper)
+{
+    return drawPassword(count, dash >= 1 ? groupSize(count) : 0, special, lower, digits, upper);
 }
 
 QStringList Password::check_password(const QString &password, qint64 minimumLength, bool upperAndLowerRequired,

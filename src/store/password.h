@@ -35,6 +35,11 @@ public:
     QString generate_password(qint64 count, qint64 dash, bool special, bool lower, bool digits, bool upper,
                               bool useArguments) const;
 
+    // generate_password with `useArguments`, without a Password: the settings in "o" have no
+    // say in it, so it reads and writes no file (record salts, keys).
+    static QString generateFromClasses(qint64 count, qint64 dash, bool special, bool lower, bool digits,
+                                       bool upper);
+
     // The path of "o" in the data folder; the file need not exist.
     static QString file();
 

@@ -20,6 +20,31 @@ QByteArray randomBytes(qsizetype count)
     return bytes;
 }
 
+QString randomCharacters(const QString &alphabet, qsizetype count)
+{
+    const auto size = static_cast<unsigned>(alphabet.size());
+    Q_ASSERT(size >= 1 && size <= 256);
+    // The largest multiple of the alphabet's size that a byte can reach: bytes at or above it
+    // are dropped, so that every remainder is equally likely.
+    const unsigned limit = 256 - 256 % size;
+    QString result;
+    result.reserve(count);
+    while (result.size() < count) {
+        // The bytes that the expected share of drops asks for, and a few more.
+        const qsizetype missing = count - result.size();
+        const QByteArray block = randomBytes(missing * 256 / limit + 8);
+        for (const char byte : block) {
+            const auto value = static_cast<unsigned char>(byte);
+            if (value >= limit)
+                continue;
+            result += alphabet.at(value % size);
+            if (result.size() == count)
+                break;
+        }
+    }
+    return result;
+}
+
 std::uint32_t randomBelow(std::uint32_t bound)
 {
     Q_ASSERT(bound >= 1);

@@ -134,10 +134,16 @@ QString exportFileName(const QDate &date)
 
 void writeExportFile(const QString &path, const QByteArray &content)
 {
+    // The file holds every record in the clear once opened with its key: only its owner may read
+    // it, whatever the umask or the mode of a file it replaces.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-        throw ExportError(
-            QStringLiteral("The export file could not be written: %1 (%2)").arg(path, file.errorString()));
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || file.write(content) != content.size() || !file.commit()) {
+        const QString message =
+            QStringLiteral("The export file could not be written: %1 (%2)").arg(path, file.errorString());
+        file.cancelWriting();
+        throw ExportError(message);
+    }
 }
 
 QString printPageText(const QString &savedFile, const QString &key)

@@ -42,7 +42,8 @@ QByteArray sealedExport(Credential &store, const QString &key);
 QString exportFileName(const QDate &date);
 
 // Writes `content` to `path` through a temporary file that replaces the old one only once it is
-// complete, so a failed write leaves no half file. Throws ExportError naming the file.
+// complete, so a failed write leaves no half file. The file is readable by its owner only (mode
+// 0600), also when it replaces one of another mode. Throws ExportError naming the file.
 void writeExportFile(const QString &path, const QByteArray &content);
 
 // The page the key is printed on: "File: " and the path on a line of its own when a file has

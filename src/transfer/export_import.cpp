@@ -7,6 +7,7 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -113,13 +114,26 @@ QByteArray ExportImport::encrypt(const QString &key, const QByteArray &plain, co
 
 QByteArray ExportImport::decrypt(const QString &key, const QByteArray &sealed)
 {
+    return open(key, sealed).plain;
+}
+
+ExportImport::Opened ExportImport::open(const QString &key, const QByteArray &sealed)
+{
+    const auto sealedByte = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/'
+            || c == '=' || c == '\n' || c == '\r' || c == ' ' || c == '\t';
+    };
+    if (!std::all_of(sealed.cbegin(), sealed.cend(), sealedByte))
+        return {{}, OpenProblem::NotSealed};
+    const Opened keyOrDamage{{}, OpenProblem::KeyOrDamage};
+
     const std::optional<QByteArray> bytes = fromBase64Lines(sealed);
     // Salt and digest alone take 72 bytes; anything shorter is no envelope.
     if (!bytes || bytes->size() < saltBytes + digestBytes)
-        return {};
+        return keyOrDamage;
     const SealKey sealKey(key, bytes->first(saltBytes));
     if (!sealKey.valid())
-        return {};
+        return keyOrDamage;
     const qsizetype size = bytes->size() - saltBytes - digestBytes;
     QByteArray plain(size, Qt::Uninitialized);
     runCipher(sealKey, false, bytes->constData() + saltBytes, size, plain.data());
@@ -127,9 +141,9 @@ QByteArray ExportImport::decrypt(const QString &key, const QByteArray &sealed)
     const bool same = CRYPTO_memcmp(digest.constData(), bytes->constData() + saltBytes + size, digestBytes) == 0;
     if (!same || !plain.isValidUtf8()) {
         OPENSSL_cleanse(plain.data(), static_cast<size_t>(plain.size()));
-        return {};
+        return keyOrDamage;
     }
-    return plain;
+    return {plain, OpenProblem::None};
 }
 
 } // namespace ostrelle::transfer

@@ -30,6 +30,21 @@ public:
     // Base64, a character outside Base64, plain text that is not UTF-8. Throws CryptoError only
     // when the cipher or the digest cannot be run at all.
     static QByteArray decrypt(const QString &key, const QByteArray &sealed);
+
+    enum class OpenProblem {
+        None,
+        // The text holds a byte that no sealed text holds (outside Base64, line ends and blanks):
+        // it is another kind of file.
+        NotSealed,
+        // Every other failure: a wrong key or a damaged or cut off sealed text.
+        KeyOrDamage,
+    };
+    struct Opened {
+        QByteArray plain;
+        OpenProblem problem = OpenProblem::None;
+    };
+    // As decrypt, and says why a text did not open.
+    static Opened open(const QString &key, const QByteArray &sealed);
 };
 
 } // namespace ostrelle::transfer

@@ -34,47 +34,50 @@ const char *firstMissing(const Json &object, const char *const (&members)[N])
     return nullptr;
 }
 
-// Walks one list of the document. False when the list, or one of its entries, is not of the
-// kind it must be; `missing` collects the names found missing.
-bool checkRecords(const Json &records, QStringList &missing)
+// Walks one list of the document. Gives the first list or entry that is not of the kind it
+// must be, or an empty text; `missing` collects the names found missing.
+QString checkRecords(const Json &records, QStringList &missing)
 {
     if (!records.is_array())
-        return false;
-    for (const Json &record : records) {
+        return QStringLiteral("\"passwords\" is not a list");
+    for (size_t index = 0; index < records.size(); ++index) {
+        const Json &record = records[index];
+        const QString number = QString::number(index + 1);
         if (!record.is_object())
-            return false;
+            return QStringLiteral("record %1 is not an object").arg(number);
         if (const char *member = firstMissing(record, recordMembers)) {
             missing.append(QLatin1String(member));
-            return true;
+            return {};
         }
         const Json &properties = record.at("properties");
         if (!properties.is_array())
-            return false;
+            return QStringLiteral("the \"properties\" of record %1 are not a list").arg(number);
         for (const Json &property : properties) {
             if (!property.is_object())
-                return false;
+                return QStringLiteral("a property of record %1 is not an object").arg(number);
             if (const char *member = firstMissing(property, propertyMembers)) {
                 missing.append(QLatin1String(member));
                 break;
             }
         }
     }
-    return true;
+    return {};
 }
 
-bool checkFolders(const Json &folders, QStringList &missing)
+QString checkFolders(const Json &folders, QStringList &missing)
 {
     if (!folders.is_array())
-        return false;
-    for (const Json &folder : folders) {
+        return QStringLiteral("\"folders\" is not a list");
+    for (size_t index = 0; index < folders.size(); ++index) {
+        const Json &folder = folders[index];
         if (!folder.is_object())
-            return false;
+            return QStringLiteral("folder %1 is not an object").arg(index + 1);
         if (const char *member = firstMissing(folder, folderMembers)) {
             missing.append(QLatin1String(member));
-            return true;
+            return {};
         }
     }
-    return true;
+    return {};
 }
 
 // Reads the members of one entry and names the entry in the error of the first bad one.
@@ -197,11 +200,34 @@ Json parsedJson(const QString &text)
 
 std::optional<QString> indentedDocument(const QByteArray &opened)
 {
-    const Json document = parseJson(opened);
+    std::optional<IndentedDocument> read = readIndentedDocument(opened);
+    return read ? std::optional<QString>(std::move(read->text)) : std::nullopt;
+}
+
+std::optional<IndentedDocument> readIndentedDocument(const QByteArray &opened)
+{
+    Json document = parseJson(opened);
     if (!document.is_object() || !document.contains("passwords"))
         return std::nullopt;
-    const std::string text = document.dump(2, ' ', false, Json::error_handler_t::replace);
-    return fromStd(text);
+    QString text = fromStd(document.dump(2, ' ', false, Json::error_handler_t::replace));
+    // A text area gives these characters back as a space or a line end; in a JSON text they
+    // can only stand inside a string, where the escape means the same character.
+    const auto changedByTextArea = [](QChar c) {
+        return c == QChar::Nbsp || c == QChar::LineSeparator || c == QChar::ParagraphSeparator
+            || c == QChar(0xFDD0) || c == QChar(0xFDD1);
+    };
+    if (std::any_of(text.cbegin(), text.cend(), changedByTextArea)) {
+        QString escaped;
+        escaped.reserve(text.size());
+        for (const QChar c : std::as_const(text)) {
+            if (changedByTextArea(c))
+                escaped += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                escaped += c;
+        }
+        text = std::move(escaped);
+    }
+    return IndentedDocument{std::move(document), std::move(text)};
 }
 
 QString DocumentCheck::message() const
@@ -211,9 +237,13 @@ QString DocumentCheck::message() const
 
 DocumentCheck checkDocument(const QString &text)
 {
+    return checkDocument(text, parseText(text));
+}
+
+DocumentCheck checkDocument(const QString &text, Json document)
+{
     DocumentCheck check;
     check.text = text;
-    Json document = parseText(text);
     // Typographic quotes typed while editing break the JSON; in a text that parses they are
     // part of a title or a value and stay as they are.
     if (document.is_discarded()) {
@@ -225,14 +255,17 @@ DocumentCheck checkDocument(const QString &text)
     if (!document.is_object())
         document = Json::object();
 
+    const auto wrongKind = [&check](const QString &problem) {
+        return DocumentCheck{check.text, false, {}, problem};
+    };
     if (!document.contains("passwords"))
         check.missing.append(QStringLiteral("passwords"));
-    else if (!checkRecords(document.at("passwords"), check.missing))
-        return {check.text, false, {}};
+    else if (const QString problem = checkRecords(document.at("passwords"), check.missing); !problem.isEmpty())
+        return wrongKind(problem);
     if (!document.contains("folders"))
         check.missing.append(QStringLiteral("folders"));
-    else if (!checkFolders(document.at("folders"), check.missing))
-        return {check.text, false, {}};
+    else if (const QString problem = checkFolders(document.at("folders"), check.missing); !problem.isEmpty())
+        return wrongKind(problem);
     check.valid = check.missing.isEmpty();
     return check;
 }

@@ -29,8 +29,17 @@ Json parsedJson(const QString &text);
 
 // An opened export file as the window shows it: the document written out again with one member
 // or element per line, when the opened text is a JSON object with "passwords"; std::nullopt for
-// any other text, which the window shows as it is.
+// any other text, which the window shows as it is. Characters that a text area would give back
+// changed (no-break space, line and paragraph separators) are written as \u escapes.
 std::optional<QString> indentedDocument(const QByteArray &opened);
+
+// The same with the document as parsed, so that a large one is parsed once on its way to the
+// check.
+struct IndentedDocument {
+    Json document;
+    QString text;
+};
+std::optional<IndentedDocument> readIndentedDocument(const QByteArray &opened);
 
 // The outcome of the member check of the import window.
 struct DocumentCheck {
@@ -39,10 +48,13 @@ struct DocumentCheck {
     QString text;
     bool valid = false;
     // The members found missing, in the order found; empty when the document is valid, and also
-    // when a list or an entry is not of the JSON kind it must be (that failure has no message).
+    // when a list or an entry is not of the JSON kind it must be.
     QStringList missing;
-    // "missing key: " and the names joined by ", "; empty when there is nothing to say.
+    // "missing key: " and the names joined by ", "; empty when no member was found missing.
     QString message() const;
+    // The first list or entry that is not of the JSON kind it must be, as in `"passwords" is not
+    // a list` or `record 2 is not an object` (entries counted from 1); empty when there is none.
+    QString wrongKind;
 };
 
 // Checks that every record has "title", "description", "properties", "folder_id",
@@ -52,6 +64,8 @@ struct DocumentCheck {
 // "remote_id" and "synced_at" (the walk ends at the first missing); "passwords" and "folders"
 // must be there. Only presence is checked here; readImportEntries checks the values.
 DocumentCheck checkDocument(const QString &text);
+// The same for a text whose parse is at hand: `parsed` is what parseJson gives for `text`.
+DocumentCheck checkDocument(const QString &text, Json parsed);
 
 // One record of the document, read and checked.
 struct ImportRecord {

@@ -9,9 +9,11 @@
 #include "store/credential.h"
 #include "transfer/export_import.h"
 #include "transfer/import_document.h"
+#include "transfer/shown_text.h"
 #include "transfer/transfer_sheets.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -61,14 +63,27 @@ void ImportWindow::ReadFileButton_Action()
         return;
     }
 
-    const QByteArray opened = transfer::ExportImport::decrypt(EncryptionKeyInput->text(), content);
-    if (const std::optional<QString> document = transfer::indentedDocument(opened)) {
-        ResultTextArea->setPlainText(*document);
+    using Problem = transfer::ExportImport::OpenProblem;
+    const transfer::ExportImport::Opened opened = transfer::ExportImport::open(EncryptionKeyInput->text(), content);
+    if (opened.problem != Problem::None || content.trimmed().isEmpty()) {
+        // Nothing to show; the key may be corrected and the file read again.
+        showText({}, false);
+        setResultLine(ImportMessageLabel, content.trimmed().isEmpty() ? QStringLiteral("The file is empty.")
+                                              : opened.problem == Problem::NotSealed
+                                              ? QStringLiteral("This is not an export file.")
+                                              : QStringLiteral("This key does not open the file, or the file is damaged."));
+        return;
+    }
+    if (std::optional<transfer::IndentedDocument> document = transfer::readIndentedDocument(opened.plain)) {
+        showText(document->text, true);
+        setResultLine(ImportMessageLabel, QStringLiteral("-"));
         EditJsonButton->setEnabled(true);
-        json_valid();
+        // As json_valid, with the document parsed once.
+        applyCheck(transfer::checkDocument(document->text, std::move(document->document)));
     } else {
-        // A wrong key or another file: an empty text, or whatever text the file held.
-        ResultTextArea->setPlainText(QString::fromUtf8(opened));
+        // Another text sealed with this key: shown as it is.
+        showText(QString::fromUtf8(opened.plain), false);
+        setResultLine(ImportMessageLabel, QStringLiteral("This is not an export document."));
     }
 }
 
@@ -82,6 +97,10 @@ void ImportWindow::MasterPasswordInput_TextChange()
 
 void ImportWindow::EditJsonButton_Action()
 {
+    if (m_wholeText) {
+        platform::Dialogs::message(this, QStringLiteral("This document is too large to be edited here."));
+        return;
+    }
     ResultTextArea->setEnabled(true);
     ResultTextArea->setReadOnly(false);
     ResultTextArea->setFocus();
@@ -101,16 +120,24 @@ void ImportWindow::CheckJsonInputButton_Action()
 
 bool ImportWindow::json_valid()
 {
-    const transfer::DocumentCheck check = transfer::checkDocument(ResultTextArea->toPlainText());
-    if (check.text != ResultTextArea->toPlainText())
-        ResultTextArea->setPlainText(check.text);
+    return applyCheck(transfer::checkDocument(wholeText()));
+}
+
+bool ImportWindow::applyCheck(const transfer::DocumentCheck &check)
+{
+    if (!check.text.isSharedWith(wholeText()) && check.text != wholeText())
+        showText(check.text, true);
     if (check.valid) {
         ReadFileButton->setEnabled(false);
         EncryptionKeyInput->setEnabled(false);
         showStepPassed(CheckCircleFileImportCanva, true);
         MasterPasswordInput->setEnabled(true);
+        setResultLine(ImportMessageLabel, QStringLiteral("-"));
         return true;
     }
+    setResultLine(ImportMessageLabel, check.wrongKind.isEmpty()
+                                          ? QStringLiteral("-")
+                                          : QStringLiteral("This is not an export document: %1.").arg(check.wrongKind));
     if (const QString message = check.message(); !message.isEmpty())
         platform::Dialogs::message(this, message);
     return false;
@@ -118,7 +145,19 @@ bool ImportWindow::json_valid()
 
 Json ImportWindow::ParsedJson() const
 {
-    return transfer::parsedJson(ResultTextArea->toPlainText());
+    return transfer::parsedJson(wholeText());
+}
+
+void ImportWindow::showText(const QString &text, bool document)
+{
+    transfer::ShownText shown = transfer::shownText(text, document);
+    m_wholeText = shown.whole ? std::nullopt : std::optional<QString>(text);
+    ResultTextArea->setPlainText(shown.text);
+}
+
+QString ImportWindow::wholeText() const
+{
+    return m_wholeText ? *m_wholeText : ResultTextArea->toPlainText();
 }
 
 void ImportWindow::PushButton1_Action()

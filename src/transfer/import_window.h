@@ -15,6 +15,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -25,6 +26,10 @@ namespace ostrelle {
 
 class Credential;
 class PictureCanvas;
+
+namespace transfer {
+struct DocumentCheck;
+}
 
 class ImportWindow : public QDialog {
     Q_OBJECT
@@ -38,16 +43,20 @@ public:
     // --- Reading, editing and validation --------------------------------------------------------
     void EncryptionKeyInput_TextChange();
     // Asks for a file, opens it with the key and shows what it holds: the document indented,
-    // then validated, or any other text as it is (empty for a wrong key or another file).
+    // then validated, or any other text as it is (empty for a wrong key or another file). The
+    // records result line says what went wrong: an empty file, another file, a wrong key or a
+    // damaged file, a text that is no export document.
     void ReadFileButton_Action();
     void MasterPasswordInput_TextChange();
     void EditJsonButton_Action();
     void CheckJsonInputButton_Action();
     // Whether the document shown has every member an import needs. Repairs typographic quotes
-    // in a text that does not parse, names the missing members in a message, and on success
-    // closes the way back to reading a file and opens the master password field.
+    // in a text that does not parse, names the missing members in a message (a list or an entry
+    // of the wrong kind in the records result line), and on success closes the way back to
+    // reading a file and opens the master password field.
     bool json_valid();
-    // The document shown, parsed; an empty object when the text is not a JSON object.
+    // The document shown, parsed; an empty object when the text is not a JSON object. When the
+    // text area shows only the beginning of a large document, the whole document.
     Json ParsedJson() const;
     void PushButton1_Action();
 
@@ -70,6 +79,21 @@ private:
     void buildDesign();
     void connectHandlers();
     void showStepPassed(PictureCanvas *mark, bool passed);
+
+    // What json_valid does with a check of the whole text.
+    bool applyCheck(const transfer::DocumentCheck &check);
+    // Puts `text` into the text area, or its beginning when it is too large to show whole
+    // (shown_text.h); `document` when it is an export document.
+    void showText(const QString &text, bool document);
+    // The text that is checked and imported: the text area's, or the whole of a text shown in part.
+    QString wholeText() const;
+    // Sets a result line, which keeps its right edge and takes the width its text needs up to the
+    // Close button, and is elided (the whole text in its tool tip) beyond that.
+    void setResultLine(QLabel *line, const QString &text);
+    void fitResultLine(QLabel *line);
+
+    // The whole text while the text area shows only its beginning.
+    std::optional<QString> m_wholeText;
 
     QLineEdit *EncryptionKeyInput = nullptr;
     QLabel *Label1 = nullptr;

@@ -5,9 +5,11 @@
 #include "app/pictures.h"
 #include "widgets/design_controls.h"
 #include "platform/gui/error_boundary.h"
+#include "transfer/result_line.h"
 #include "transfer/transfer_sheets.h"
 #include "widgets/design_helpers.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -27,6 +29,11 @@ constexpr Locks kAllEdges = Lock::Left | Lock::Top | Lock::Right | Lock::Bottom;
 constexpr Locks kLeftRightBottom = Lock::Left | Lock::Right | Lock::Bottom;
 constexpr Locks kLeftBottom = Lock::Left | Lock::Bottom;
 constexpr Locks kRightBottom = Lock::Right | Lock::Bottom;
+// The result lines: their design width, their least distance to the Close button, and the
+// property that holds a line's whole text.
+constexpr int kResultLineWidth = 341;
+constexpr int kResultLineGap = 12;
+const char *const kWholeText = "wholeText";
 
 template <typename Control>
 Control *locked(WindowCanvas *canvas, Control *control, Locks locks)
@@ -114,6 +121,33 @@ void ImportWindow::buildDesign()
     for (QPushButton *button : {ReadFileButton, CheckDatabaseButton, ImportButton, EditJsonButton, CheckJsonInputButton})
         button->setEnabled(false);
     MasterPasswordInput->setEnabled(false);
+
+    for (QLabel *line : {ImportMessageLabel, FolderImportMessageLabel})
+        setResultLine(line, line->text());
+    // The result lines reach at most to the Close button, which stays at the left edge.
+    c->Resized = [this] {
+        for (QLabel *line : {ImportMessageLabel, FolderImportMessageLabel})
+            fitResultLine(line);
+    };
+}
+
+void ImportWindow::setResultLine(QLabel *line, const QString &text)
+{
+    line->setProperty(kWholeText, text);
+    fitResultLine(line);
+}
+
+void ImportWindow::fitResultLine(QLabel *line)
+{
+    const QString text = line->property(kWholeText).toString();
+    const QFontMetricsF metrics(line->font());
+    // A pixel to spare, so that rounding never elides a text that fits.
+    const transfer::ResultLineFit fit = transfer::fitResultLine(
+        line->geometry(), kResultLineWidth, PushButton1->geometry().right() + 1 + kResultLineGap,
+        metrics.horizontalAdvance(text) + 1);
+    line->setGeometry(fit.geometry);
+    line->setText(fit.elided ? metrics.elidedText(text, Qt::ElideRight, fit.geometry.width()) : text);
+    line->setToolTip(fit.elided ? text : QString());
 }
 
 void ImportWindow::connectHandlers()

@@ -64,8 +64,8 @@ void ImportWindow::ImportButton_Action()
         PasswordsWindowInstance->refresh_folder_view();
     qDebug("refreshed");
     ImportButton->setEnabled(false);
-    ImportMessageLabel->setText(transfer::recordsResultLine(result.counts));
-    FolderImportMessageLabel->setText(transfer::foldersResultLine(result.counts));
+    setResultLine(ImportMessageLabel, transfer::recordsResultLine(result.counts));
+    setResultLine(FolderImportMessageLabel, transfer::foldersResultLine(result.counts));
     qDebug("IMPORT FINISHED");
 }
 

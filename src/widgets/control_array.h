@@ -2,7 +2,8 @@
 // A control array: controls of one design under one name, told apart by index. The design makes
 // the template, index 0, which lies off-screen; every further member is made at run time by the
 // same maker, so it takes over the template's design and event hook-ups, and gets the next
-// index. Indexes are never reused in a window's life, also after a member was removed.
+// index. Indexes are never reused in a window's life, also after a member was removed; a
+// released member can be adopted again under a new index.
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -87,6 +88,28 @@ public:
         if (found->second)
             found->second->deleteLater();
         m_members.erase(found);
+    }
+
+    // Takes a clone out of the array without deleting it: its index then finds nothing, and the
+    // control can be adopted again. nullptr for the template and for an index without a member.
+    Control *release(qint64 index)
+    {
+        const auto found = m_members.find(index);
+        if (index == 0 || found == m_members.end())
+            return nullptr;
+        Control *control = found->second.data();
+        m_members.erase(found);
+        return control;
+    }
+
+    // Gives a control that this array's maker made and that was released the next index, as a
+    // clone would get it; its design and event hook-ups stay as the maker made them.
+    Control *adopt(Control *control)
+    {
+        const qint64 index = m_next++;
+        control->Index = index;
+        m_members.emplace(index, QPointer<Control>(control));
+        return control;
     }
 
 private:

@@ -1,11 +1,13 @@
 #include "widgets/design_controls.h"
 
+#include "mainwindow/area_text.h"
 #include "widgets/key_text.h"
 #include "platform/gui/error_boundary.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 
 #include <limits>
 
@@ -96,8 +98,15 @@ DesignTextField::DesignTextField(QWidget *parent)
     connect(this, &QLineEdit::textChanged, this, [this] { notify(TextChange); });
 }
 
+void DesignTextField::skipReleaseOf(int key)
+{
+    m_skippedRelease = key;
+}
+
 bool DesignTextField::event(QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == m_skippedRelease)
+        m_skippedRelease = 0;
     if (consumedByKeyDown(KeyDown, event))
         return true;
     return QLineEdit::event(event);
@@ -106,6 +115,10 @@ bool DesignTextField::event(QEvent *event)
 void DesignTextField::keyReleaseEvent(QKeyEvent *event)
 {
     QLineEdit::keyReleaseEvent(event);
+    if (m_skippedRelease != 0 && event->key() == m_skippedRelease && !event->isAutoRepeat()) {
+        m_skippedRelease = 0;
+        return;
+    }
     notifyKey(KeyUp, *event);
 }
 
@@ -129,6 +142,28 @@ DesignTextArea::DesignTextArea(QWidget *parent)
         m_hiddenSelection = QTextCursor();
         notify(TextChange);
     });
+}
+
+void DesignTextArea::setText(const QString &text)
+{
+    m_given = text;
+    m_giving = true;
+    setPlainText(text);
+    m_giving = false;
+    m_givenContent = document()->toRawText();
+}
+
+QString DesignTextArea::text() const
+{
+    if (m_giving)
+        return m_given;
+    const QString content = document()->toRawText();
+    return content == m_givenContent ? m_given : mainwindow::typedAreaText(content);
+}
+
+bool DesignTextArea::isEdited() const
+{
+    return !m_giving && document()->toRawText() != m_givenContent;
 }
 
 void DesignTextArea::setBackgroundColour(const QColor &colour)
@@ -190,6 +225,38 @@ void DesignLabel::setTextColour(const QColor &colour)
 QColor DesignLabel::textColour() const
 {
     return palette().color(QPalette::WindowText);
+}
+
+void DesignLabel::setElided(bool elided)
+{
+    m_elided = elided;
+    update();
+}
+
+QString DesignLabel::shownText() const
+{
+    if (!m_elided)
+        return text();
+    const int width = contentsRect().width();
+    if (m_cutWidth != width || m_cutFont != font() || m_cutFrom != text()) {
+        m_cutFrom = text();
+        m_cutWidth = width;
+        m_cutFont = font();
+        m_cut = fontMetrics().elidedText(m_cutFrom, Qt::ElideRight, width);
+    }
+    return m_cut;
+}
+
+void DesignLabel::paintEvent(QPaintEvent *event)
+{
+    if (!m_elided) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    drawFrame(&painter);
+    const int flags = QStyle::visualAlignment(layoutDirection(), alignment()) | Qt::TextSingleLine;
+    style()->drawItemText(&painter, contentsRect(), flags, palette(), isEnabled(), shownText(), foregroundRole());
 }
 
 // --- DesignLine --------------------------------------------------------------------------------

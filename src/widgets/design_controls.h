@@ -66,6 +66,10 @@ class DesignTextField : public QLineEdit, public Indexed {
 public:
     explicit DesignTextField(QWidget *parent);
 
+    // The next release of `key` is no key-up of this field unless the key is pressed here first:
+    // it was pressed elsewhere, and its press moved the focus here.
+    void skipReleaseOf(int key);
+
     KeyDownHandler KeyDown;
     KeyHandler KeyUp;
     Notification GotFocus;
@@ -75,6 +79,9 @@ protected:
     bool event(QEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+
+private:
+    int m_skippedRelease = 0;
 };
 
 // A multi-line plain-text area that wraps at its width, scrolls vertically only and shows its
@@ -84,6 +91,17 @@ class DesignTextArea : public QPlainTextEdit {
 
 public:
     explicit DesignTextArea(QWidget *parent);
+
+    // Shows `text` and keeps it as given: line ends, non-breaking spaces and the two Unicode
+    // separators come back unchanged from text() for as long as the content stays as it was.
+    void setText(const QString &text);
+    // The text given last while the content is still what it made of it (an edit undone
+    // included); otherwise the content as the user sees it, each line break a "\n" and every
+    // other character as it stands (area_text.h). The area's plain text (toPlainText) is what
+    // it shows, not what it was given.
+    QString text() const;
+    // True when the content differs from what the last given text made.
+    bool isEdited() const;
 
     KeyHandler KeyUp;
     Notification GotFocus;
@@ -99,6 +117,9 @@ protected:
 
 private:
     QTextCursor m_hiddenSelection;
+    QString m_given;
+    QString m_givenContent;  // the raw document content that m_given made
+    bool m_giving = false;   // setText is placing m_given; its change events see it as given
 };
 
 // A single-line label of plain text, not selectable.
@@ -110,6 +131,23 @@ public:
 
     void setTextColour(const QColor &colour);
     QColor textColour() const;
+
+    // A text wider than the label is drawn cut with "…" at its end; text() stays whole.
+    void setElided(bool elided);
+    // The text as it is drawn at the label's present width and font.
+    QString shownText() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool m_elided = false;
+    // The last cut, which only a new text, width or font makes again: cutting measures the
+    // whole text.
+    mutable QString m_cutFrom;
+    mutable int m_cutWidth = -1;
+    mutable QFont m_cutFont;
+    mutable QString m_cut;
 };
 
 // A straight line between two points of the parent, drawn in its colour and thickness.

@@ -1,4 +1,5 @@
 #include "app/hint_bubble.h"
+#include "platform/gui/text_measurer.h"
 #include "appearance.h"
 #include "fixed_width_measurer.h"
 #include "manual_timers.h"
@@ -31,6 +32,24 @@ struct HostWindow {
 };
 
 
+// Characters half their font's size wide, lines the size + 4 high; each line end starts a line
+// and a line wraps at whole characters.
+class SizedMeasurer final : public platform::TextMeasurer {
+public:
+    double lineWidth(const QString &text, const platform::FontSpec &font) const override
+    {
+        return text.size() * font.size / 2;
+    }
+    double wrappedHeight(const QString &text, const platform::FontSpec &font, double width) const override
+    {
+        const int perLine = qMax(1, int(width / (font.size / 2)));
+        int lines = 0;
+        for (const QString &paragraph : text.split(QLatin1Char('\n')))
+            lines += qMax(1, int((paragraph.size() + perLine - 1) / perLine));
+        return lines * (font.size + 4);
+    }
+};
+
 } // namespace
 
 class HintBubbleTest : public QObject {
@@ -42,29 +61,34 @@ private slots:
         QTest::addColumn<double>("charWidth"); // fixed measurer: lines 20 high
         QTest::addColumn<QSize>("host");
         QTest::addColumn<int>("characters");
+        QTest::addColumn<bool>("alert");
         QTest::addColumn<QRect>("box");
         QTest::addColumn<QRect>("label");
-        QTest::addColumn<QRect>("check");
-        QTest::addColumn<QRect>("alert");
+        QTest::addColumn<QRect>("icon");
 
+        // The box: 15 before the text, the text, 5 between text and icon, and the icon's 40
+        // (check) or 50 (alert) at the right end.
         QTest::newRow("400 wide stays 400")
-            << 1.0 << QSize(1000, 600) << 400 << QRect(285, 280, 430, 40) << QRect(300, 285, 400, 25)
-            << QRect(675, 290, 30, 30) << QRect(665, 290, 40, 35);
-        QTest::newRow("401 wide becomes 400")
-            << 1.0 << QSize(1000, 600) << 401 << QRect(285, 280, 430, 40) << QRect(300, 285, 400, 25)
-            << QRect(675, 290, 30, 30) << QRect(665, 290, 40, 35);
+            << 1.0 << QSize(1000, 600) << 400 << false << QRect(270, 280, 460, 40) << QRect(285, 285, 400, 25)
+            << QRect(690, 290, 30, 30);
+        QTest::newRow("401 wide becomes 400, alert")
+            << 1.0 << QSize(1000, 600) << 401 << true << QRect(265, 280, 470, 40) << QRect(280, 285, 400, 25)
+            << QRect(685, 290, 40, 35);
         // 15 characters of 10 px in the sheet: half of 281, rounded, is 141; wrapped at 146 they
         // take two lines.
         QTest::newRow("half the sheet")
-            << 10.0 << QSize(281, 332) << 15 << QRect(55, 136, 171, 60) << QRect(70, 141, 141, 45)
-            << QRect(186, 146, 30, 30) << QRect(176, 146, 40, 35);
-        QTest::newRow("main window 600 wide")
-            << 1.0 << QSize(600, 500) << 500 << QRect(135, 220, 330, 60) << QRect(150, 225, 300, 45)
-            << QRect(425, 230, 30, 30) << QRect(415, 230, 40, 35);
-        // Its icons start left of the 30-pixel box.
+            << 10.0 << QSize(281, 332) << 15 << false << QRect(40, 136, 201, 60) << QRect(55, 141, 141, 45)
+            << QRect(201, 146, 30, 30);
+        QTest::newRow("main window 600 wide, alert")
+            << 1.0 << QSize(600, 500) << 500 << true << QRect(115, 220, 370, 60) << QRect(130, 225, 300, 45)
+            << QRect(435, 230, 40, 35);
+        // The icon stays inside the box.
         QTest::newRow("empty message")
-            << 10.0 << QSize(600, 400) << 0 << QRect(285, 180, 30, 40) << QRect(300, 185, 0, 25)
-            << QRect(275, 190, 30, 30) << QRect(265, 190, 40, 35);
+            << 10.0 << QSize(600, 400) << 0 << false << QRect(270, 180, 60, 40) << QRect(285, 185, 0, 25)
+            << QRect(290, 190, 30, 30);
+        QTest::newRow("empty message, alert")
+            << 10.0 << QSize(600, 400) << 0 << true << QRect(265, 180, 70, 40) << QRect(280, 185, 0, 25)
+            << QRect(285, 190, 40, 35);
     }
 
     void geometry()
@@ -72,16 +96,81 @@ private slots:
         QFETCH(double, charWidth);
         QFETCH(QSize, host);
         QFETCH(int, characters);
+        QFETCH(bool, alert);
         QFETCH(QRect, box);
         QFETCH(QRect, label);
-        QFETCH(QRect, check);
-        QFETCH(QRect, alert);
+        QFETCH(QRect, icon);
         const test::FixedWidthMeasurer measurer(charWidth);
-        const HintGeometry g = hintGeometry(QString(characters, QLatin1Char('x')), host, measurer);
+        const HintGeometry g = hintGeometry(QString(characters, QLatin1Char('x')), host, measurer, alert);
         QCOMPARE(g.box, box);
         QCOMPARE(g.label, label);
-        QCOMPARE(g.check, check);
-        QCOMPARE(g.alert, alert);
+        QCOMPARE(alert ? g.alert : g.check, icon);
+        // Text and icon side by side, both in the box.
+        QVERIFY(g.label.right() < icon.left());
+        QVERIFY(g.box.left() < g.label.left() && icon.right() < g.box.right());
+        // Text wider than the label is cut visibly.
+        const QString shown = g.lines.value(0);
+        QVERIFY(measurer.lineWidth(shown, hintLabelFont()) <= g.label.width());
+        QCOMPARE(shown.endsWith(QChar(0x2026)), characters > g.label.width() / charWidth);
+    }
+
+    // The label is sized in the font it is drawn in (14 px), not in the larger font that sizes
+    // the box's height (16 px): a measurer whose characters are half their font's size wide.
+    void widthMeasuredInTheLabelsFont()
+    {
+        const SizedMeasurer measurer;
+        const HintGeometry g = hintGeometry(QStringLiteral("password copied"), QSize(800, 500), measurer, false);
+        QCOMPARE(g.textWidth, 15 * 7);
+        QCOMPARE(g.box.width(), 15 + 105 + 5 + 40);
+        QCOMPARE(g.lines, QStringList{QStringLiteral("password copied")});
+        QVERIFY(g.label.right() < g.check.left());
+    }
+
+    // Output of several lines shows its first lines, each whole or visibly cut, as many as the
+    // box holds; the last one shown ends in "..." when more follow. 7 px a character and lines
+    // 18 px high in the label's font, 8 px and 20 px in the design's.
+    void linesOfTheLabel_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("boxHeight");
+
+        const QString ellipsis(QChar(0x2026));
+        QTest::newRow("output ending in a line end")
+            << QStringLiteral("result: \"ok\n\"") << QStringList{"result: \"ok", "\""} << 60;
+        QTest::newRow("Windows line ends") << QStringLiteral("one\r\ntwo\rthree")
+                                           << QStringList{"one", "two", "three"} << 80;
+        QStringList many{"result: \"line 1"};
+        QString output = many.first();
+        for (int i = 2; i <= 30; ++i) {
+            output += QStringLiteral("\nline %1").arg(i);
+            if (i <= 26)
+                many << QStringLiteral("line %1").arg(i);
+        }
+        output += QStringLiteral("\"");
+        // 31 lines of 20 px would make a box of 640 in a host 500 high: it takes 480 for its
+        // text, which holds 26 lines of 18 px.
+        many.last() += ellipsis;
+        QTest::newRow("more lines than the host holds") << output << many << 500;
+        QTest::newRow("a line longer than the label")
+            << QString(100, QLatin1Char('a')) << QStringList{QString(56, QLatin1Char('a')) + ellipsis} << 60;
+        QTest::newRow("a long line among short ones")
+            << QStringLiteral("short\n") + QString(100, QLatin1Char('b'))
+            << QStringList{"short", QString(56, QLatin1Char('b')) + ellipsis} << 80;
+    }
+
+    void linesOfTheLabel()
+    {
+        QFETCH(QString, message);
+        QFETCH(QStringList, lines);
+        QFETCH(int, boxHeight);
+        const SizedMeasurer measurer;
+        const HintGeometry g = hintGeometry(message, QSize(800, 500), measurer, false);
+        QCOMPARE(g.lines, lines);
+        QCOMPARE(g.box.height(), boxHeight);
+        QVERIFY(g.lines.size() * 18 <= g.label.height());
+        for (const QString &line : g.lines)
+            QVERIFY(measurer.lineWidth(line, hintLabelFont()) <= g.label.width());
     }
 
     void colours_data()

@@ -73,14 +73,10 @@ constexpr ExpectedItem expectedItems[] = {
 QStringList enabledItems(const QWidget *window)
 {
     QStringList names;
-    const QMenuBar *bar = MainMenuBar::menuBarOf(window);
-    const QList<QAction *> menus = bar->actions();
-    for (const QAction *menu : menus) {
-        const QList<QAction *> items = menu->menu()->actions();
-        for (const QAction *item : items) {
-            if (!item->isSeparator() && item->isEnabled())
-                names << item->objectName();
-        }
+    const QList<QAction *> items = MainMenuBar::itemActions(window);
+    for (const QAction *item : items) {
+        if (!item->isSeparator() && item->isEnabled())
+            names << item->objectName();
     }
     return names;
 }
@@ -217,11 +213,12 @@ private slots:
             window->show();
             return window;
         }) << application;
+        // A sheet has no menu bar, only the keys of the items that have one.
         QTest::newRow("generator") << WindowOpener([] {
             auto *window = new ostrelle::PasswordGeneratorWindow(nullptr, -1);
             window->show();
             return window;
-        }) << application + QStringList{"EditCopy"};
+        }) << QStringList{"EditCopy"};
     }
 
     void itemsEnabledPerWindow()
@@ -231,8 +228,10 @@ private slots:
         QWidget *window = open();
         MainMenuBar::instance().updateEnabled(window);
         QCOMPARE(enabledItems(window), enabled);
+        const QMenuBar *bar = MainMenuBar::menuBarOf(window);
+        QCOMPARE(bar == nullptr, qobject_cast<ostrelle::PasswordGeneratorWindow *>(window) != nullptr);
         // The menus themselves stay available.
-        for (const QAction *menu : MainMenuBar::menuBarOf(window)->actions())
+        for (const QAction *menu : bar ? bar->actions() : QList<QAction *>())
             QVERIFY2(menu->isEnabled(), qPrintable(menu->objectName()));
     }
 

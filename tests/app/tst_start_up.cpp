@@ -1,6 +1,8 @@
 #include "app/app.h"
 #include "app_test_support.h"
+#include "file_mode.h"
 #include "platform/data_folder.h"
+#include "platform/data_folder_lock.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/screen.h"
 #include "test_registry.h"
@@ -11,7 +13,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -93,9 +97,15 @@ private slots:
         touch(m_dir->path(), QStringLiteral("f"));
         const QString folder = m_dir->filePath(QStringLiteral("f/data"));
         DataFolder::setOverride(folder);
-        QVERIFY(!App::checkDataFolder());
-        QCOMPARE(m_messages.size(), 1);
-        QVERIFY(m_messages.first().endsWith(QLatin1Char('|') + folder));
+        {
+            App app(App::StartDecision::NotScheduled);
+            QVERIFY(!app.checkDataFolder());
+            QCOMPARE(m_messages.size(), 1);
+            QVERIFY(m_messages.first().endsWith(QLatin1Char('|') + folder));
+            // A decision that comes due while the message is open decides nothing.
+            app.post_constructor();
+            QCOMPARE(m_messages.size(), 1);
+        }
 
         // The start-up decision ends the run the same way instead of raising.
         App app(App::StartDecision::NotScheduled);
@@ -132,12 +142,88 @@ private slots:
         else
             write("s.saving", "another s");
 
-        QVERIFY(App::checkDataFolder());
+        App app(App::StartDecision::NotScheduled);
+        QVERIFY(app.checkDataFolder());
         QVERIFY(m_messages.isEmpty());
-        QCOMPARE(folder.entryList(QDir::Files), (QStringList{"d", "s", "y"}));
+        QCOMPARE(folder.entryList(QDir::Files), (QStringList{"d", "lock", "s", "y"}));
         QCOMPARE(ostrelle::test::fileContent(folder.filePath(QStringLiteral("y"))),
                  marked ? QByteArray("new y") : QByteArray("old y"));
         QCOMPARE(ostrelle::test::fileContent(folder.filePath(QStringLiteral("s"))), QByteArray("new s"));
+    }
+
+    // A second start on a folder that a running program holds: one message, then the run ends
+    // with every file as it was (not even a crash's leftovers repaired, nor a mode changed) and
+    // no window, even when the start-up decision comes due while the message is open.
+    void secondStartTouchesNothing()
+    {
+        const QDir folder(m_dir->path());
+        QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                         | QFile::ReadGroup | QFile::ExeGroup));
+        touch(m_dir->path(), QStringLiteral("ydsw"));
+        QFile leftover(folder.filePath(QStringLiteral("y.saving")));
+        QVERIFY(leftover.open(QIODevice::WriteOnly));
+        leftover.close();
+        QVERIFY(QFile::setPermissions(folder.filePath(QStringLiteral("w")),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+        const ostrelle::platform::DataFolderLock running(m_dir->path());
+        QVERIFY(running.state() == ostrelle::platform::DataFolderLock::State::Held);
+        const auto snapshot = [&] {
+            QStringList entries;
+            for (const QFileInfo &info : folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+                entries << info.fileName() + QStringLiteral(" %1").arg(info.permissions().toInt(), 0, 16);
+            return entries;
+        };
+        const QStringList before = snapshot();
+
+        App app; // its start-up decision 10 ms from now
+        Dialogs::setMessageHook([this](const QString &text, const QString &explanation) {
+            m_messages << text + QLatin1Char('|') + explanation;
+            QTest::qWait(60); // the message stays open past the decision's time
+        });
+        QVERIFY(!app.checkDataFolder());
+        QCOMPARE(m_messages, QStringList{QStringLiteral("Ostrelle is already running.|Only one Ostrelle at a time "
+                                                        "can work with the data folder %1.")
+                                             .arg(m_dir->path())});
+        QTest::qWait(30);
+        QCOMPARE(ostrelle::test::visibleWindowTitles(), QStringList());
+        QCOMPARE(m_messages.size(), 1);
+        QCOMPARE(snapshot(), before);
+    }
+
+    // The lock of a run that was killed blocks nothing; the folder and its files become private.
+    void startAfterAKilledRun()
+    {
+        const QDir folder(m_dir->path());
+        touch(m_dir->path(), QStringLiteral("ydsw"));
+        QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                         | QFile::ReadOther | QFile::ExeOther));
+        QVERIFY(QFile::setPermissions(folder.filePath(QStringLiteral("y")),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+        QProcess ended;
+        ended.start(QStringLiteral("true"), {});
+        QVERIFY(ended.waitForStarted());
+        const qint64 pid = ended.processId();
+        QVERIFY(ended.waitForFinished());
+        {
+            // A lock file as the killed run left it: its own content, another process id.
+            QLockFile model(folder.filePath(QStringLiteral("lock")));
+            QVERIFY(model.tryLock(0));
+            QByteArray content = ostrelle::test::fileContent(folder.filePath(QStringLiteral("lock")));
+            model.unlock();
+            QFile left(folder.filePath(QStringLiteral("lock")));
+            QVERIFY(left.open(QIODevice::WriteOnly));
+            left.write(QByteArray::number(pid) + content.mid(content.indexOf('\n')));
+        }
+
+        App app(App::StartDecision::NotScheduled);
+        QVERIFY(app.checkDataFolder());
+        QVERIFY(m_messages.isEmpty());
+        QCOMPARE(ostrelle::test::fileMode(m_dir->path()), 0700u);
+        for (const QString &name : folder.entryList(QDir::Files))
+            QCOMPARE(ostrelle::test::fileMode(folder.filePath(name)), 0600u);
+        // Held now: the next start is the second one.
+        QCOMPARE(ostrelle::platform::DataFolderLock(m_dir->path()).state(),
+                 ostrelle::platform::DataFolderLock::State::HeldByAnother);
     }
 
     // The whole start-up road, as main() runs it, for each state of the data files.
@@ -244,7 +330,11 @@ private slots:
         App::set_window_to_center(setup);
         QVERIFY(setup->height() > 382); // the content and the menu bar
         QCOMPARE(setup->width(), 664);
-        QCOMPARE(setup->pos(), App::centeredTopLeft(ostrelle::platform::mainScreenGeometry(), setup->size()));
+        // Its frame, title bar included, is centred.
+        const QRect screen = ostrelle::platform::mainScreenGeometry();
+        const QRect frame = setup->geometry().marginsAdded(ostrelle::platform::frameMargins(setup));
+        QVERIFY(qAbs((frame.left() - screen.left()) - (screen.right() - frame.right())) <= 1);
+        QVERIFY(qAbs((frame.top() - screen.top()) - (screen.bottom() - frame.bottom())) <= 1);
         delete setup;
     }
 

@@ -101,6 +101,71 @@ private slots:
         QCOMPARE(find.cut_text(text, 12, QString(), bold, width), cut);
     }
 
+    // The cut is searched for, not walked to: the result is the one a cut of one character at a
+    // time gives, for starts on either side of every length the search tries, with characters of
+    // two units at those places.
+    void cutTextAgreesWithOneAtATime_data()
+    {
+        QTest::addColumn<QString>("text");
+        const QString key = QString::fromUtf8("\xF0\x9F\x94\x91");
+        QTest::newRow("short") << QStringLiteral("Mail box");
+        QTest::newRow("across the first lengths tried") << QString(300, QLatin1Char('x'));
+        QString pairs;
+        while (pairs.size() < 300)
+            pairs += QStringLiteral("ab") + key;
+        QTest::newRow("characters of two units throughout") << pairs;
+        QTest::newRow("two units at the first length tried")
+            << QString(63, QLatin1Char('x')) + key + QString(100, QLatin1Char('y'));
+    }
+
+    void cutTextAgreesWithOneAtATime()
+    {
+        QFETCH(QString, text);
+        Find find(nullptr, {}, test::fixedWidth());
+        for (qint64 width = 1; width <= text.size() * 7 + 8; ++width) {
+            QString expected = text;
+            const auto fits = [&](const QString &t) { return width > t.size() * 7; };
+            if (!fits(text)) {
+                QString kept = text;
+                expected = QStringLiteral("...");
+                while (!kept.isEmpty()) {
+                    kept.chop(kept.size() >= 2 && kept.at(kept.size() - 2).isHighSurrogate() ? 2 : 1);
+                    if (fits(kept + QStringLiteral("..."))) {
+                        expected = kept + QStringLiteral("...");
+                        break;
+                    }
+                }
+            }
+            QCOMPARE(find.cut_text(text, 12, QString(), false, width), expected);
+        }
+    }
+
+    // A title of 100,000 characters (it can arrive through an import) is measured about as far as
+    // the cell shows it, not once per character removed.
+    void cutTextOfAVeryLongTitle()
+    {
+        class CountingMeasurer final : public platform::TextMeasurer {
+        public:
+            double lineWidth(const QString &text, const platform::FontSpec &font) const override
+            {
+                measured += text.size();
+                return m_inner.lineWidth(text, font);
+            }
+            double wrappedHeight(const QString &text, const platform::FontSpec &font, double width) const override
+            {
+                return m_inner.wrappedHeight(text, font, width);
+            }
+            mutable qint64 measured = 0;
+
+        private:
+            test::FixedWidthMeasurer m_inner{7};
+        } counting;
+        Find find(nullptr, {}, counting);
+        const QString title = QString(100000, QLatin1Char('w'));
+        QCOMPARE(find.cut_text(title, 12, QString(), false, 300), QString(39, QLatin1Char('w')) + "...");
+        QVERIFY2(counting.measured < 2000, qPrintable(QString::number(counting.measured)));
+    }
+
     void textWidthRounds()
     {
         const test::FixedWidthMeasurer fractional(6.5);

@@ -169,8 +169,8 @@ private slots:
     }
 
     // A folder that is its own parent, and parent cycles of two and three folders: every walk
-    // ends at the first repeated id and reports the folder it stopped at, once per folder whose
-    // walk runs into the cycle.
+    // ends at the first repeated id. Each loop is one message, naming the folder at which the
+    // first walk into it stopped, however many folders lead into it.
     void cyclesEnd_data()
     {
         QTest::addColumn<Links>("links");
@@ -179,15 +179,21 @@ private slots:
         QTest::addColumn<QString>("titlePathOf1");
 
         QTest::newRow("self-parent and its child")
-            << Links{{1, 1}, {2, 1}} << QStringList{"1", "1,2"}
-            << QStringList{cycleText("F1"), cycleText("F1")} << QStringLiteral("F1/");
+            << Links{{1, 1}, {2, 1}} << QStringList{"1", "1,2"} << QStringList{cycleText("F1")}
+            << QStringLiteral("F1/");
         QTest::newRow("2-cycle") << Links{{1, 2}, {2, 1}} << QStringList{"2,1", "1,2"}
-                                 << QStringList{cycleText("F2"), cycleText("F1")} << QStringLiteral("F2/F1/");
+                                 << QStringList{cycleText("F2")} << QStringLiteral("F2/F1/");
         QTest::newRow("3-cycle with a tail")
             << Links{{1, 3}, {2, 1}, {3, 2}, {4, 3}}
-            << QStringList{"2,3,1", "3,1,2", "1,2,3", "1,2,3,4"}
-            << QStringList{cycleText("F2"), cycleText("F3"), cycleText("F1"), cycleText("F1")}
+            << QStringList{"2,3,1", "3,1,2", "1,2,3", "1,2,3,4"} << QStringList{cycleText("F2")}
             << QStringLiteral("F2/F3/F1/");
+        QTest::newRow("a self-parent and a 2-cycle, each with a tail")
+            << Links{{1, 1}, {2, 3}, {3, 2}, {4, 1}, {5, 3}}
+            << QStringList{"1", "3,2", "2,3", "1,4", "2,3,5"}
+            << QStringList{cycleText("F1"), cycleText("F3")} << QStringLiteral("F1/");
+        QTest::newRow("two self-parents")
+            << Links{{1, 1}, {2, 2}} << QStringList{"1", "2"} << QStringList{cycleText("F1"), cycleText("F2")}
+            << QStringLiteral("F1/");
     }
 
     void cyclesEnd()
@@ -212,6 +218,42 @@ private slots:
 
         m_host->currentFolder = 1;
         QCOMPARE(m_folders->current_folder_path(-1), titlePathOf1);
+    }
+
+    // Loads repeat (each focus of the search field loads again): a loop is reported by the first
+    // load that finds it, and again only after a load without it.
+    void reloadsReportNewLoopsOnly()
+    {
+        store().folder(1, QStringLiteral("Self"), -1, 0);
+        store().folder(2, QStringLiteral("A"), -1, 1);
+        store().folder(3, QStringLiteral("B"), -1, 2);
+        store().folder(4, QStringLiteral("Below B"), 3, 3);
+        store().setFolderParent(1, 1);
+        store().setFolderParent(2, 3);
+        store().setFolderParent(3, 2);
+        const QStringList first{cycleText("Self"), cycleText("B")};
+        m_folders->load();
+        QCOMPARE(m_host->messages, first);
+        m_folders->load();
+        m_folders->load();
+        QCOMPARE(m_host->messages, first);
+
+        // Another folder joins the loop of A and B: a loop of three is a new problem.
+        store().setFolderParent(2, 4);
+        m_folders->load();
+        QCOMPARE(m_host->messages, first + QStringList{cycleText("B")});
+        m_folders->load();
+        QCOMPARE(m_host->messages.size(), 3);
+
+        // Mended, then broken again: reported again.
+        store().setFolderParent(1, 0);
+        m_folders->load();
+        QCOMPARE(m_host->messages.size(), 3);
+        QCOMPARE(m_folders->tree().pathText(1), QStringLiteral("1"));
+        store().setFolderParent(1, 1);
+        m_folders->load();
+        QCOMPARE(m_host->messages.size(), 4);
+        QCOMPARE(m_host->messages.last(), cycleText("Self"));
     }
 
     // The new tree replaces the old one only once it is complete: a failed read keeps the old.

@@ -14,10 +14,28 @@ class FolderViewTest : public QObject {
     std::unique_ptr<test::BrowserStore> m_store;
     test::BrowserStore &store() { return *m_store; }
 
+    // The rows as the window builds them, from the records that the view shows; every record
+    // read gives the same rows.
     QList<ListRow> view(qint64 currentFolder, qint64 currentRecord)
     {
         const FolderTree tree = FolderTree::build(FolderTree::readRows(store().db()));
-        return folderViewRows(tree, readRecordRows(store().db()), currentFolder, currentRecord);
+        const QList<ListRow> rows =
+            folderViewRows(tree, readFolderViewRecords(store().db(), tree, currentFolder), currentFolder, currentRecord);
+        const QList<ListRow> fromEveryRecord =
+            folderViewRows(tree, readRecordRows(store().db()), currentFolder, currentRecord);
+        if (rows != fromEveryRecord)
+            qWarning() << "rows differ from those of every record:" << test::describeRows(rows)
+                       << test::describeRows(fromEveryRecord);
+        return rows == fromEveryRecord ? rows : QList<ListRow>{};
+    }
+
+    QStringList shownTitles(qint64 currentFolder)
+    {
+        const FolderTree tree = FolderTree::build(FolderTree::readRows(store().db()));
+        QStringList titles;
+        for (const RecordRow &record : readFolderViewRecords(store().db(), tree, currentFolder))
+            titles.append(record.title);
+        return titles;
     }
 
     // Top (1) > Mid (2) > Leaf (3), with Side (4) in Top after Mid, and Aside (5) at the top;
@@ -123,6 +141,54 @@ private slots:
         QCOMPARE(test::describeRows(view(0, 0)), expected);
         // The negative parent's folder opens like any top-level folder.
         QCOMPARE(test::describeRows(view(3, 0)).at(2), QStringLiteral("Negative parent|folder|0|+|b"));
+    }
+
+    // Only the records of the top level and of the open path are read, in position order with
+    // equal positions (a new record has none) in the order of their ids; what the store holds
+    // in unusual forms reads as a full read would give it.
+    void recordsReadForTheView_data()
+    {
+        QTest::addColumn<QString>("unusual");
+        QTest::addColumn<QStringList>("titles");
+        const QStringList usual{"no position b", "no position a", "mid 1", "leaf 1", "top 1", "top 2", "loose a", "loose b"};
+        const QStringList withSide{"no position b", "no position a", "mid 1", "leaf 1", "side 1",
+                                   "top 1",         "top 2",         "loose a", "loose b"};
+        QTest::newRow("as the store writes them") << QString() << usual;
+        QTest::newRow("a folder id as text")
+            << "UPDATE Passwords SET folder_id = 'x' WHERE title = 'side 1';"
+            << withSide;
+        QTest::newRow("a folder id as a fraction")
+            << "UPDATE Passwords SET folder_id = 4.5 WHERE title = 'side 1';" << usual;
+        QTest::newRow("a folder that no longer exists")
+            << "UPDATE Passwords SET folder_id = 77 WHERE title = 'side 1';"
+            << withSide;
+    }
+
+    void recordsReadForTheView()
+    {
+        QFETCH(QString, unusual);
+        QFETCH(QStringList, titles);
+        const qint64 leaf = threeLevels();
+        const qint64 b = store().record(QStringLiteral("no position b"), -1, 0);
+        const qint64 a = store().record(QStringLiteral("no position a"), -1, 0);
+        QVERIFY(b < a);
+        store().db().exec("UPDATE Passwords SET position = NULL WHERE title LIKE 'no position%';");
+        if (!unusual.isEmpty())
+            store().db().exec(unusual.toUtf8().constData());
+        QCOMPARE(shownTitles(3), titles);
+        QVERIFY(!view(3, leaf).isEmpty());
+        QVERIFY(!view(0, 0).isEmpty());
+    }
+
+    // Many records in folders that no longer exist, each its own: more than one statement takes.
+    void manyLostFolders()
+    {
+        store().folder(1, QStringLiteral("Top"), -1, 0);
+        store().record(QStringLiteral("kept"), 1, 0);
+        store().db().exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 999) "
+                          "INSERT INTO Passwords (title, folder_id, position) SELECT 'lost ' || i, 100 + i, i + 1 FROM n;");
+        QCOMPARE(shownTitles(0).size(), 1000);
+        QCOMPARE(view(1, 0).size(), 1002);
     }
 
     // A folder in a parent cycle is neither top-level nor the child of a listed folder.

@@ -171,6 +171,77 @@ private slots:
         QCOMPARE(describe(plan), QStringList{"A very l...@0 #112233"});
     }
 
+    // A title exactly as wide as the cell allows keeps the icon right after it; one character
+    // more and the title is cut to less than width - 16 with the icon at width - 16.
+    void folderIconAtTheLimit_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<double>("iconX");
+        QTest::newRow("width - 20") << "0123456789" << "0123456789" << 74.0;
+        QTest::newRow("one more") << "0123456789a" << "0123456..." << 74.0;
+        QTest::newRow("empty") << "" << "" << 4.0;
+        QTest::newRow("very long") << QString(100000, QLatin1Char('x')) << "xxxxxxx..." << 74.0;
+    }
+
+    void folderIconAtTheLimit()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, shown);
+        QFETCH(double, iconX);
+        CellContext folder = cell(0, title, 5, RowKind::Folder);
+        folder.width = 90;
+        const CellPaintPlan plan = planCellPaint(folder, m_find, m_tree);
+        QCOMPARE(describe(plan), QStringList{shown + QStringLiteral("@0 #112233")});
+        QCOMPARE(plan.icon->x, iconX);
+    }
+
+    // A hit wider than its cell keeps what fits of its pieces, the match still in blue (or
+    // underlined on the selected row), and ends with "..." in the text colour where the kept
+    // text ends; a hit that fits has no "...".
+    void longHit_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<QStringList>("pieces");
+        QTest::newRow("fits") << "Bank Account" << "acc" << 85.0 << false
+                              << QStringList{"Bank @0 #112233", "Acc@35 #2465d9", "ount@56 #112233"};
+        QTest::newRow("as wide as the cell") << "Bank Account" << "acc" << 84.0 << false
+                                             << QStringList{"Bank @0 #112233", "Acc@35 #2465d9", "@56 #112233",
+                                                            "...@56 #112233"};
+        QTest::newRow("cut after the match")
+            << "Bank Account of the family" << "acc" << 100.0 << false
+            << QStringList{"Bank @0 #112233", "Acc@35 #2465d9", "oun@56 #112233", "...@77 #112233"};
+        QTest::newRow("cut in the match") << "Bank Account" << "account" << 70.0 << false
+                                          << QStringList{"Bank @0 #112233", "A@35 #2465d9", "@42 #112233",
+                                                         "...@42 #112233"};
+        QTest::newRow("cut in the match, selected")
+            << "Bank Account" << "account" << 70.0 << true
+            << QStringList{"Bank @0 #112233", "A@35 #112233_", "@42 #112233", "...@42 #112233"};
+        QTest::newRow("cut before the match") << "A very long title with a hit" << "hit" << 50.0 << false
+                                              << QStringList{"A ve@0 #112233", "@28 #2465d9", "@28 #112233",
+                                                             "...@28 #112233"};
+        QTest::newRow("a very long title")
+            << QStringLiteral("Bank Account ") + QString(100000, QLatin1Char('x')) << "acc" << 100.0 << false
+            << QStringList{"Bank @0 #112233", "Acc@35 #2465d9", "oun@56 #112233", "...@77 #112233"};
+    }
+
+    void longHit()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, search);
+        QFETCH(double, width);
+        QFETCH(bool, selected);
+        QFETCH(QStringList, pieces);
+        m_find.StringFormat.insert(0, Find::highlight_middle(title, search, false));
+        CellContext hit = cell(0, title, 40, RowKind::Password);
+        hit.width = width;
+        hit.selected = selected;
+        QCOMPARE(describe(planCellPaint(hit, m_find, m_tree)), pieces);
+    }
+
     // The list's own drawing: a folder without a description or not in the tree, a record
     // without an entry, and the hidden columns of a folder row.
     void defaultDrawing_data()

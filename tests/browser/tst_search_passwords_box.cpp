@@ -157,6 +157,32 @@ private slots:
         QCOMPARE(list.dropPlaceAt(point), place);
     }
 
+    // A title of 100,000 characters in the list's own drawing looks exactly like its first 400
+    // characters, which already reach past the cell: it ends with the ellipsis at the same place.
+    void veryLongTitleDrawnAsItsStart_data()
+    {
+        QTest::addColumn<bool>("bold");
+        QTest::newRow("plain") << false;
+        QTest::newRow("bold") << true;
+    }
+
+    void veryLongTitleDrawnAsItsStart()
+    {
+        QFETCH(bool, bold);
+        QString title;
+        while (title.size() < 100000)
+            title += QStringLiteral("Imported title %1 ").arg(title.size());
+        const auto shot = [&](const QString &shown) {
+            SearchPasswordsBox list(nullptr);
+            list.resize(232, 100);
+            list.appendRows({{shown, 1, RowKind::Password, 0, false, bold}});
+            return list.viewport()->grab().toImage();
+        };
+        const QImage whole = shot(title);
+        QCOMPARE(whole, shot(title.left(400)));
+        QVERIFY(whole != shot(title.left(20)));
+    }
+
     // The plan's pieces are drawn where it says, in its colours; a cell without a
     // plan is the list's own.
     void cellPaintedFromThePlan()

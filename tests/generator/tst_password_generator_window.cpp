@@ -2,6 +2,7 @@
 #include "../store/temporary_data_folder.h"
 #include "app/hint_bubble.h"
 #include "app/main_menu_bar.h"
+#include "app/window_frame.h"
 #include "fake_clipboard.h"
 #include "generator/generator_controls.h"
 #include "generator_test_support.h"
@@ -12,12 +13,15 @@
 #include "store/settings_envelope.h"
 #include "test_registry.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -179,6 +183,63 @@ private slots:
         QCOMPARE(clipboard.secrets, QStringList{password()});
         QCOMPARE(m_sheet->hints().shownHints().size(), 1);
         QCOMPARE(m_sheet->focusWidget(), passwordInput());
+    }
+
+    // The sheet has no menu bar of its own, as the desktop's dialogs have none; the Edit menu's
+    // Copy key still reaches it, before the focused field's own copy, and the design size stays.
+    void noMenuBarButTheMenuKeys_data()
+    {
+        QTest::addColumn<bool>("focusInPassword");
+        QTest::newRow("no control has the focus") << false;
+        QTest::newRow("the password field has it") << true;
+    }
+
+    void noMenuBarButTheMenuKeys()
+    {
+        QFETCH(bool, focusInPassword);
+        test::FakeClipboard clipboard;
+        m_host->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_host.get()));
+        openSheet(-1);
+        QVERIFY(QTest::qWaitForWindowActive(m_sheet));
+        QTRY_COMPARE(m_sheet->focusWidget(), nullptr);
+        QVERIFY(m_sheet->findChildren<QMenuBar *>().isEmpty());
+        QCOMPARE(MainMenuBar::menuBarOf(m_sheet), nullptr);
+        QCOMPARE(m_sheet->size(), QSize(281, 332));
+
+        QWidget *target = m_sheet;
+        if (focusInPassword) {
+            passwordInput()->setFocus();
+            passwordInput()->setSelection(0, 2);
+            target = passwordInput();
+        }
+        // The sheet in front, as the user sees it.
+        m_sheet->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), m_sheet.data());
+        QTest::ignoreMessage(QtDebugMsg, "password copied");
+        QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(clipboard.secrets, QStringList{password()});
+        QCOMPARE(m_sheet->hints().shownHints().size(), 1);
+        // Escape still closes the sheet.
+        QTest::keyClick(m_sheet, Qt::Key_Escape);
+        QTRY_VERIFY(m_sheet.isNull() || !m_sheet->isVisible());
+    }
+
+    // The fixed places are made for the design's font: a larger desktop font leaves the sheet's
+    // captions whole.
+    void keepsTheDesignFontWhateverTheDesktopSets()
+    {
+        const QFont desktop = QApplication::font();
+        QFont larger = desktop;
+        larger.setPixelSize(20);
+        QApplication::setFont(larger);
+        const auto restore = qScopeGuard([&] { QApplication::setFont(desktop); });
+        openSheet(-1);
+        for (const char *name : {"Label1", "UpperCharsCheckBox", "DashSeparationCheckBox", "SetPasswordButton"}) {
+            const QWidget *caption = control<QWidget>(m_sheet, name);
+            QCOMPARE(caption->font().pixelSize(), kDesignFontPixels);
+            QVERIFY2(caption->sizeHint().width() <= caption->width() + 2, name);
+        }
     }
 
     // A window manager may activate the sheet long after it was made; Qt then focuses the first

@@ -1,10 +1,12 @@
 // The folder form on the real main window, on a copy of store-basic: "Finance" (2) and "Work"
 // (3) at the top level, "Servers" (4, "racks in room 4") inside Work.
+#include "../browser/browser_test_support.h"
 #include "app/hint_bubble.h"
 #include "browser/search_passwords_box.h"
 #include "main_window_test_support.h"
 #include "test_registry.h"
 
+#include <QApplication>
 #include <QPushButton>
 
 using namespace ostrelle;
@@ -15,6 +17,23 @@ QString shownHint(PasswordsWindow &w)
 {
     const QList<HintBubble *> shown = w.hintBubbles().shownHints();
     return shown.isEmpty() ? QString() : shown.last()->text();
+}
+
+QStringList listRows(const PasswordsWindow &w)
+{
+    QList<browser::ListRow> rows;
+    for (int row = 0; row < w.SearchPasswordsBox->rowCount(); ++row)
+        rows << w.SearchPasswordsBox->row(row);
+    return test::describeRows(rows);
+}
+
+int folderRow(const PasswordsWindow &w, qint64 id)
+{
+    for (int row = 0; row < w.SearchPasswordsBox->rowCount(); ++row) {
+        if (w.SearchPasswordsBox->row(row).id == id && w.SearchPasswordsBox->isFolderRow(row))
+            return row;
+    }
+    return -1;
 }
 
 } // namespace
@@ -109,6 +128,65 @@ private slots:
         QCOMPARE(edited.description, QStringLiteral("racks in room 4"));
         QCOMPARE(edited.parent_id, qint64(3));
         QCOMPARE(w.CredentialInstance->find_folder(2, -1).title, QStringLiteral("Finance"));
+    }
+
+    // The caption is the form's own, whatever folder the information panel showed before.
+    void captionAfterTheFolderInformation()
+    {
+        test::MainWindowEnvironment env;
+        PasswordsWindow &w = *env.openSettled();
+        w.show_folder_info(4);
+        QCOMPARE(w.FolderTitleLabel->text(), QStringLiteral("Servers"));
+        w.folder_form_show(-1, -1);
+        QCOMPARE(w.FolderTitleLabel->text(), QStringLiteral("Folder Title"));
+        // The caption, widened for the panel, leaves the title input free to be clicked.
+        QVERIFY(w.FolderTitleLabel->geometry().right() < w.FolderTitleInput2->x());
+    }
+
+    void closeKeepsTheList_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Cancel") << QStringLiteral("cancel");
+        QTest::newRow("Escape in the title") << QStringLiteral("escape title");
+        QTest::newRow("Escape in the description") << QStringLiteral("escape description");
+    }
+
+    // Closing the form, by its button or by Escape, leaves the folder tree as it was: expanded
+    // folders stay open and the selected row stays selected.
+    void closeKeepsTheList()
+    {
+        QFETCH(QString, how);
+        test::MainWindowEnvironment env;
+        PasswordsWindow &w = *env.openSettled();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        const int work = folderRow(w, 3);
+        QVERIFY(work >= 0);
+        w.SearchPasswordsBox->selectRow(work);
+        w.SearchPasswordsBox->setRowExpanded(work, true);
+        const int servers = folderRow(w, 4);
+        QVERIFY(servers >= 0);
+        w.SearchPasswordsBox->selectRow(servers);
+        QTest::qWait(20);
+        const QStringList before = listRows(w);
+
+        w.folder_form_show(4, -1);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.FolderTitleInput2));
+        if (how == QStringLiteral("cancel")) {
+            QTest::mouseClick(w.CancelFolderButton, Qt::LeftButton);
+        } else {
+            QWidget *target = how == QStringLiteral("escape title") ? static_cast<QWidget *>(w.FolderTitleInput2)
+                                                                     : static_cast<QWidget *>(w.DescriptionInput);
+            target->setFocus();
+            // The release reaches the control that has the focus once the press closed the form.
+            QTest::keyPress(target, Qt::Key_Escape);
+            QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Escape);
+        }
+        QVERIFY(w.FolderTitleInput2->isHidden() && w.SaveFolderButton->isHidden());
+        QVERIFY(!w.KeyGreyBig->isHidden());
+        // Reloads that the focus may set off run a few ms later.
+        QTest::qWait(50);
+        QCOMPARE(listRows(w), before);
+        QCOMPARE(w.CredentialInstance->find_folder(4, -1).title, QStringLiteral("Servers"));
     }
 
     // "New Folder" goes to the top level unless a row of the list is selected.

@@ -84,6 +84,29 @@ private slots:
         QCOMPARE(values.form_top, 102);
     }
 
+    void titleLabelKeepsItsCopyButtonInTheForm_data()
+    {
+        QTest::addColumn<double>("textWidth");
+        QTest::addColumn<int>("labelWidth");
+        // The form runs from 250 to 780; the copy button is 21 px wide.
+        QTest::newRow("short") << 50.7 << 55;
+        QTest::newRow("the button ends at the form's edge") << 504.0 << 509;
+        QTest::newRow("one pixel more") << 505.0 << 509;
+        QTest::newRow("100,000 characters") << 2'200'000.0 << 509;
+    }
+
+    // A title too long for the form is cut, so that its copy button stays in sight.
+    void titleLabelKeepsItsCopyButtonInTheForm()
+    {
+        QFETCH(double, textWidth);
+        QFETCH(int, labelWidth);
+        FormWidthsInput input = recordForm800();
+        input.titleLabelTextWidth = textWidth;
+        const FormWidths out = formWidths(input);
+        QCOMPARE(out.titleLabelWidth, labelWidth);
+        QCOMPARE(out.titleCopyButtonLeft, 250 + labelWidth);
+    }
+
     // The worked example: every control that the horizontal pass places.
     void recordFormAt800()
     {
@@ -233,6 +256,79 @@ private slots:
         input.windowHeight = windowHeight;
         input.form_top = 102;
         QCOMPARE(describe(ostrelle::mainwindow::formHeight(input)), expected);
+    }
+
+    // The screen's room bounds the minimum and the height; the form then scrolls.
+    void formHeightOnAScreen_data()
+    {
+        QTest::addColumn<int>("descriptionTop");
+        QTest::addColumn<int>("windowHeight");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("expected");
+
+        // Buttons end at descriptionTop + 120 + 8 + 20.
+        QTest::newRow("fits below the limit") << 280 << 420 << 800
+                                              << "desc 280 buttons 408 bottom 428 handle 229 min 460 height 460";
+        QTest::newRow("grows up to the limit") << 2000 << 420 << 800
+                                               << "desc 2000 buttons 2128 bottom 2148 handle 1089 min 800 height 800";
+        QTest::newRow("already at the limit") << 2000 << 800 << 800
+                                              << "desc 2000 buttons 2128 bottom 2148 handle 1089 min 800 height 800";
+        QTest::newRow("past the limit, short form") << 100 << 1200 << 800
+                                                    << "desc 100 buttons 228 bottom 248 handle 139 min 300 height 800";
+        QTest::newRow("limit below 300") << 280 << 250 << 250
+                                         << "desc 280 buttons 408 bottom 428 handle 229 min 250 height 250";
+    }
+
+    void formHeightOnAScreen()
+    {
+        QFETCH(int, descriptionTop);
+        QFETCH(int, windowHeight);
+        QFETCH(int, limit);
+        QFETCH(QString, expected);
+        FormHeightInput input;
+        input.descriptionTop = descriptionTop;
+        input.descriptionHeight = 120;
+        input.buttonsVisible = true;
+        input.windowHeight = windowHeight;
+        input.maximumWindowHeight = limit;
+        input.form_top = 102;
+        QCOMPARE(describe(ostrelle::mainwindow::formHeight(input)), expected);
+    }
+
+    void formScrollBand()
+    {
+        const FormEdges edges = formEdges(800, 30, 30);
+        // Form_left 250; 5 px above the first row, down to the margin, to the right edge.
+        QCOMPARE(ostrelle::mainwindow::formScrollBand(edges, 124, 800, 600, 32), QRect(245, 119, 555, 449));
+        QCOMPARE(ostrelle::mainwindow::formScrollBand(edges, 124, 800, 100, 32), QRect(245, 119, 555, 0));
+        QCOMPARE(ostrelle::mainwindow::formScrollMaximum(2148, 568), 1580);
+        QCOMPARE(ostrelle::mainwindow::formScrollMaximum(400, 568), 0);
+    }
+
+    // A span of the page (rows at 124 + 30 n, 22 high) shown in the band 119..568.
+    void offsetShowing_data()
+    {
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("bottom");
+        QTest::addColumn<int>("expected");
+
+        QTest::newRow("shown, stays") << 0 << 124 << 146 << 0;
+        QTest::newRow("below, scrolls its bottom in") << 0 << 1024 << 1046 << 478;
+        QTest::newRow("just at the bottom") << 0 << 546 << 568 << 0;
+        QTest::newRow("one px below") << 0 << 547 << 569 << 1;
+        QTest::newRow("above, scrolls its top in") << 900 << 124 << 146 << 5;
+        QTest::newRow("never below 0") << 10 << 100 << 122 << 0;
+        QTest::newRow("taller than the band shows its top") << 0 << 1000 << 2000 << 881;
+    }
+
+    void offsetShowing()
+    {
+        QFETCH(int, offset);
+        QFETCH(int, top);
+        QFETCH(int, bottom);
+        QFETCH(int, expected);
+        QCOMPARE(ostrelle::mainwindow::offsetShowing(offset, top, bottom, 119, 568), expected);
     }
 
     void labelHandleBetweenRowsAndBottom()

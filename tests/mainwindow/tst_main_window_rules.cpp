@@ -147,6 +147,58 @@ private slots:
         QVERIFY(!readMainWindowSettings(path));
     }
 
+    // A screen of 1440 x 877 available below a panel, and a window adding a frame of 4, 30, 4
+    // and 4 and a menu bar of 22 to its content area: its content takes at most 1432 x 821.
+    void settingsFittedToTheScreen_data()
+    {
+        QTest::addColumn<QRect>("stored");
+        QTest::addColumn<double>("listPercent");
+        QTest::addColumn<double>("labelsPercent");
+        QTest::addColumn<QRect>("content");
+        QTest::addColumn<double>("listFitted");
+        QTest::addColumn<double>("labelsFitted");
+
+        QTest::newRow("fits: unchanged") << QRect(100, 80, 900, 640) << 27.5 << 41.25 << QRect(100, 80, 900, 640)
+                                         << 27.5 << 41.25;
+        QTest::newRow("exactly the available area") << QRect(4, 75, 1432, 821) << 30.0 << 30.0
+                                                     << QRect(4, 75, 1432, 821) << 30.0 << 30.0;
+        QTest::newRow("from a larger monitor") << QRect(0, 0, 2560, 1400) << 30.0 << 30.0
+                                               << QRect(0, 0, 1432, 821) << 30.0 << 30.0;
+        QTest::newRow("only too high") << QRect(50, 60, 800, 900) << 30.0 << 30.0 << QRect(50, 60, 800, 821)
+                                       << 30.0 << 30.0;
+        QTest::newRow("20000 x 20000") << QRect(10, 10, 20000, 20000) << 30.0 << 30.0
+                                       << QRect(10, 10, 1432, 821) << 30.0 << 30.0;
+        QTest::newRow("percentages below the drags' ranges")
+            << QRect(100, 80, 900, 640) << 3.0 << -20.0 << QRect(100, 80, 900, 640) << 15.0 << 16.0;
+        QTest::newRow("percentages above them")
+            << QRect(100, 80, 900, 640) << 99.0 << 1e9 << QRect(100, 80, 900, 640) << 60.0 << 60.0;
+        QTest::newRow("the ranges' ends stay") << QRect(100, 80, 900, 640) << 60.0 << 16.0
+                                               << QRect(100, 80, 900, 640) << 60.0 << 16.0;
+    }
+
+    void settingsFittedToTheScreen()
+    {
+        QFETCH(QRect, stored);
+        QFETCH(double, listPercent);
+        QFETCH(double, labelsPercent);
+        QFETCH(QRect, content);
+        QFETCH(double, listFitted);
+        QFETCH(double, labelsFitted);
+        MainWindowSettings settings = *mainWindowSettingsFromJson(fullSettings());
+        settings.contentGeometry = stored;
+        settings.searchBoxPercent = listPercent;
+        settings.formLabelsPercent = labelsPercent;
+        const MainWindowSettings fitted =
+            fittedToScreen(settings, QRect(0, 23, 1440, 877), QMargins(4, 30 + 22, 4, 4));
+        QCOMPARE(fitted.contentGeometry, content);
+        QCOMPARE(fitted.searchBoxPercent, listFitted);
+        QCOMPARE(fitted.formLabelsPercent, labelsFitted);
+        // The rest goes through as read.
+        QCOMPARE(fitted.lastRecordId, qint64(42));
+        QCOMPARE(fitted.lastFolderId, qint64(7));
+        QCOMPARE(compactJsonText(*fitted.lastUsedProperties), compactJsonText(fullSettings().at("last-used-properties")));
+    }
+
     // --- The countdown ---
 
     void expiryText_data()

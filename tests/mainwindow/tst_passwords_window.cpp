@@ -7,6 +7,8 @@
 #include "test_registry.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPalette>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -43,11 +45,20 @@ QPalette darkPalette()
     return palette;
 }
 
-// The centred place of a window of the design size, without a "w".
-QRect centredContent(const PasswordsWindow &window)
+// The window's frame as the window manager will draw it around the window, menu bar included.
+QRect frameOf(const QWidget &window)
 {
-    const QPoint topLeft = App::centeredTopLeft(platform::mainScreenGeometry(), window.size());
-    return QRect(topLeft + window.canvas()->pos(), QSize(665, 462));
+    return window.geometry().marginsAdded(platform::frameMargins(&window));
+}
+
+// A window of the design size whose frame, title bar and menu bar included, is centred on the
+// main screen (odd pixels may fall to either side).
+bool centredAtDesignSize(const PasswordsWindow &window)
+{
+    const QRect screen = platform::mainScreenGeometry();
+    const QRect frame = frameOf(window);
+    return window.canvas()->size() == QSize(665, 462) && qAbs(frame.left() - screen.left() - (screen.right() - frame.right())) <= 1
+           && qAbs(frame.top() - screen.top() - (screen.bottom() - frame.bottom())) <= 1;
 }
 
 QRect contentOf(const PasswordsWindow &window)
@@ -241,7 +252,7 @@ private slots:
         QCOMPARE(compactJsonText(window->LastUsedPropertyPosition), QStringLiteral("{}"));
         QCOMPARE(window->ResetFindButton->cursor().shape(), Qt::PointingHandCursor);
         QCOMPARE(window->LayoutPartDragSearchBoxIcon->cursor().shape(), Qt::SplitHCursor);
-        QCOMPARE(contentOf(*window), centredContent(*window));
+        QVERIFY(centredAtDesignSize(*window));
 
         // The post-construction step clears the form and focuses the search field.
         test::MainWindowEnvironment::showSettled(window);
@@ -317,7 +328,7 @@ private slots:
         QVERIFY(env.copyStoreBasic());
         QVERIFY(test::writeFileBytes(env.file("w"), content));
         PasswordsWindow *window = env.openWindow();
-        QCOMPARE(contentOf(*window), centredContent(*window));
+        QVERIFY(centredAtDesignSize(*window));
         QCOMPARE(window->search_passwords_box_percent, 30.0);
         QCOMPARE(window->FormLabelsPercent, 30.0);
         QCOMPARE(window->CurrentRecordID, qint64(0));
@@ -336,6 +347,96 @@ private slots:
         PasswordsWindow *window = env.openWindow();
         QVERIFY(window->screen()->availableGeometry().contains(window->frameGeometry()));
         QCOMPARE(window->canvas()->size(), QSize(700, 480));
+    }
+
+    // A window not yet shown, restored from "w", is kept inside the screen's available area by
+    // its frame; it moves only as far as needed, and a window that fits stays where it was, start
+    // after start.
+    void restoredWindowKeptOnScreen_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::newRow("flush with the right edge") << "flush right";
+        QTest::newRow("past the right edge") << "past right";
+        QTest::newRow("past the bottom edge") << "past bottom";
+        QTest::newRow("inside") << "inside";
+    }
+
+    void restoredWindowKeptOnScreen()
+    {
+        QFETCH(QString, place);
+        test::MainWindowEnvironment env;
+        QVERIFY(env.copyStoreBasic());
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        const QWidget probe;
+        const QMargins frame = platform::frameMargins(&probe);
+        const QSize size(700, 300);
+        QPoint stored(area.left() + 60, area.top() + 70);
+        if (place == "flush right")
+            stored.setX(area.right() + 1 - frame.right() - size.width());
+        else if (place == "past right")
+            stored.setX(area.right() - 100);
+        else if (place == "past bottom")
+            stored.setY(area.bottom() - 100);
+        const auto settingsAt = [&](const QPoint &topLeft) {
+            Json object = parseJson(R"({"search-box-width":30,"form-labels-width":30,"last-record-id":0,)"
+                                    R"("last-folder-id":0})");
+            object["window-left"] = topLeft.x();
+            object["window-top"] = topLeft.y();
+            object["window-width"] = size.width();
+            object["window-height"] = size.height();
+            return object;
+        };
+        env.writeSettings(settingsAt(stored));
+
+        for (int start = 1; start <= 3; ++start) {
+            PasswordsWindow *window = env.openWindow();
+            QVERIFY(!window->isVisible());
+            const QRect content = contentOf(*window);
+            QCOMPARE(content.size(), size);
+            QVERIFY2(area.contains(frameOf(*window)), qPrintable(QStringLiteral("start %1").arg(start)));
+            if (place == "past bottom") {
+                QCOMPARE(content.left(), stored.x());
+                QCOMPARE(frameOf(*window).bottom(), area.bottom());
+            } else {
+                // Never lower than stored: the frame's corner is not taken for the content's.
+                QCOMPARE(content.top(), stored.y());
+                if (place == "inside")
+                    QCOMPARE(content.left(), stored.x());
+                else
+                    QCOMPARE(frameOf(*window).right(), area.right());
+            }
+            // The next start opens where this one ended.
+            QVERIFY(window->close());
+            const Json written = env.readSettings();
+            QCOMPARE(QPoint(written.at("window-left").get<int>(), written.at("window-top").get<int>()),
+                     content.topLeft());
+        }
+    }
+
+    // A size from a larger screen, or a huge one, is reduced so that the whole window, frame and
+    // menu bar included, fits the screen's available area.
+    void savedSizeLargerThanTheScreenIsReduced_data()
+    {
+        QTest::addColumn<QSize>("stored");
+        QTest::newRow("20000 x 20000") << QSize(20000, 20000);
+        QTest::newRow("a larger monitor") << QSize(2560, 1400);
+    }
+
+    void savedSizeLargerThanTheScreenIsReduced()
+    {
+        QFETCH(QSize, stored);
+        test::MainWindowEnvironment env;
+        QVERIFY(env.copyStoreBasic());
+        Json object = parseJson(R"({"search-box-width":75,"form-labels-width":5,"window-left":10,"window-top":10,)"
+                                R"("last-record-id":0,"last-folder-id":0})");
+        object["window-width"] = stored.width();
+        object["window-height"] = stored.height();
+        env.writeSettings(object);
+        PasswordsWindow *window = env.openWindow();
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(frameOf(*window), area);
+        QCOMPARE(window->search_passwords_box_percent, 60.0);
+        QCOMPARE(window->FormLabelsPercent, 16.0);
     }
 
     void closeWritesTheRecordAndItsFolder_data()

@@ -184,6 +184,32 @@ private slots:
         QVERIFY(w.window->SearchInput->hasFocus());
     }
 
+    // A paste searches once, on the release of its letter key; releases that leave the text as
+    // it was (Ctrl, Shift) keep the hits and the selection among them. Once the list has changed
+    // otherwise, the same text is searched again.
+    void searchOncePerChangeOfTheText()
+    {
+        RecordListWindow w(*m_store);
+        const QStringList hits{"Work|folder|0|+", "Mail|folder|1|+", "Mail Account|password|2"};
+        w.window->SearchInput->setText(QStringLiteral("mail"));
+        const quint64 before = w.list().changeCount();
+        QTest::keyRelease(w.window->SearchInput, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w.rows(), hits);
+        const quint64 searched = w.list().changeCount();
+        QVERIFY(searched != before);
+        w.list().selectRow(2);
+        QTest::keyRelease(w.window->SearchInput, Qt::Key_Control);
+        QTest::keyClick(w.window->SearchInput, Qt::Key_Shift);
+        QCOMPARE(w.list().changeCount(), searched);
+        QCOMPARE(w.list().selectedRow(), 2);
+
+        w.list().setRowExpanded(1, false);
+        QCOMPARE(w.list().rowCount(), 2);
+        QTest::keyClick(w.window->SearchInput, Qt::Key_Shift);
+        QCOMPARE(w.rows(), hits);
+        QCOMPARE(w.list().selectedRow(), -1);
+    }
+
     // A folder of the result tree opened again lists all it holds, and it becomes current.
     void resultFolderReopened()
     {
@@ -196,6 +222,61 @@ private slots:
         QVERIFY(w.window->find->StringFormat.isEmpty());
         QTRY_COMPARE(w.rows(), (QStringList{"Work|folder|0|+|b", "Mail|folder|1|+|b", "Deep|folder|2",
                                             "Mail Account|password|2"}));
+    }
+
+    // The current folder without rows beneath it keeps its open arrow when the list is rebuilt,
+    // like any open folder, and a click on the arrow closes it; a record row at the same depth
+    // has nothing drawn there.
+    void emptyCurrentFolderKeepsItsArrow_data()
+    {
+        QTest::addColumn<int>("rebuild");
+        QTest::newRow("rebuild") << 0;
+        QTest::newRow("clear-search button") << 1;
+        QTest::newRow("opened by the user, then a layout") << 2;
+    }
+
+    void emptyCurrentFolderKeepsItsArrow()
+    {
+        QFETCH(int, rebuild);
+        RecordListWindow w(*m_store);
+        if (rebuild == 2) {
+            w.list().setRowExpanded(w.rowOf(QStringLiteral("Work")), true);
+            w.list().setRowExpanded(w.rowOf(QStringLiteral("Empty")), true);
+            w.list().doItemsLayout();
+        } else {
+            w.window->CurrentFolderID = 5;
+            if (rebuild == 0)
+                w.window->refresh_folder_view();
+            else
+                w.window->ResetFindButton_MouseDown(nullptr, 0, 0);
+        }
+        const int empty = w.rowOf(QStringLiteral("Empty"));
+        QVERIFY(w.list().isRowExpanded(empty));
+        QCOMPARE(w.list().rowDepth(empty + 1), 1);
+        w.list().selectRow(-1);
+        const QImage shot = w.list().viewport()->grab().toImage();
+        // The branch place of a row at depth 1: the second indentation from the left.
+        const auto drawnBeforeTitle = [&](int row) {
+            const QRect place = w.list().visualItemRect(w.list().itemAtRow(row));
+            const QRect branch(place.left() - w.list().indentation(), place.top(), w.list().indentation(),
+                               place.height());
+            const QRgb background = shot.pixel(branch.topLeft());
+            for (int y = branch.top(); y <= branch.bottom(); ++y) {
+                for (int x = branch.left(); x <= branch.right(); ++x) {
+                    if (shot.pixel(x, y) != background)
+                        return true;
+                }
+            }
+            return false;
+        };
+        QVERIFY(drawnBeforeTitle(empty));
+        QVERIFY(drawnBeforeTitle(w.rowOf(QStringLiteral("Mail"))));
+        QVERIFY(!drawnBeforeTitle(w.rowOf(QStringLiteral("Work Login"))));
+
+        const QRect place = w.list().visualItemRect(w.list().itemAtRow(empty));
+        QTest::mouseClick(w.list().viewport(), Qt::LeftButton, {},
+                          QPoint(place.left() - w.list().indentation() / 2, place.center().y()));
+        QVERIFY(!w.list().isRowExpanded(empty));
     }
 
     // The folder-title search of the folder form's save: plain folder rows.
@@ -212,6 +293,46 @@ private slots:
 
     // The search's hits are painted with the match in the match colour; the folder with a
     // description gets the information icon; other rows are the list's own.
+    // Each closed message box hands the focus back to the search field, whose handler loads the
+    // folders again: a loop of parent links must not bring its message back, or the window
+    // never becomes usable.
+    void folderLoopsAreReportedOncePerLoop()
+    {
+        m_store->folder(20, QStringLiteral("Self"), -1, 2);
+        m_store->folder(21, QStringLiteral("Ring A"), -1, 3);
+        m_store->folder(22, QStringLiteral("Ring B"), 21, 4);
+        m_store->folder(23, QStringLiteral("Into the ring"), 22, 5);
+        m_store->setFolderParent(20, 20);
+        m_store->setFolderParent(21, 22);
+        const QStringList expected{browser::FolderTree::cycleMessage(QStringLiteral("Self")),
+                                   browser::FolderTree::cycleMessage(QStringLiteral("Ring B"))};
+
+        RecordListWindow w(*m_store);
+        const auto focusSearch = [&w] {
+            w.window->SearchPasswordsBox->setFocus();
+            w.window->SearchInput->setFocus();
+        };
+        // From here on a dismissed message gives the focus back, as the real box does.
+        platform::Dialogs::setMessageHook([&](const QString &text, const QString &) {
+            w.dialogs.messages << text;
+            QTimer::singleShot(0, w.window, focusSearch);
+        });
+        QTest::qWait(20);
+        QCOMPARE(w.dialogs.messages, expected);
+
+        QWidget other;
+        other.show();
+        for (int round = 0; round < 4; ++round) {
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            w.window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w.window));
+            focusSearch();
+            QTest::qWait(10);
+        }
+        QCOMPARE(w.dialogs.messages, expected);
+    }
+
     void cellsArePaintedFromThePlan()
     {
         RecordListWindow w(*m_store);

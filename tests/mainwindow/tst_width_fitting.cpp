@@ -71,20 +71,28 @@ private slots:
     void minWidthBox_data()
     {
         QTest::addColumn<QList<int>>("charsDepthBold");  // triples
+        QTest::addColumn<int>("indentation");
         QTest::addColumn<int>("width");
 
-        QTest::newRow("empty list") << QList<int>{} << 10;
-        QTest::newRow("top-level 100 px") << QList<int>{10, 0, 0} << 140;
-        QTest::newRow("depth 2") << QList<int>{10, 2, 0} << 164;
-        QTest::newRow("bold row") << QList<int>{10, 0, 1} << 190;
-        QTest::newRow("widest of several") << QList<int>{10, 0, 0, 8, 3, 0, 12, 0, 0} << 160;
+        QTest::newRow("empty list") << QList<int>{} << 12 << 10;
+        QTest::newRow("top-level 100 px") << QList<int>{10, 0, 0} << 12 << 140;
+        QTest::newRow("top-level, any indentation") << QList<int>{10, 0, 0} << 21 << 140;
+        QTest::newRow("depth 2, 12 a level") << QList<int>{10, 2, 0} << 12 << 164;
+        // 100 + 2 × 21 + 30 + 10.
+        QTest::newRow("depth 2, 21 a level") << QList<int>{10, 2, 0} << 21 << 182;
+        QTest::newRow("bold row") << QList<int>{10, 0, 1} << 12 << 190;
+        QTest::newRow("widest of several") << QList<int>{10, 0, 0, 8, 3, 0, 12, 0, 0} << 12 << 160;
+        // The deeper row wins once each level costs 21.
+        QTest::newRow("widest of several, 21 a level") << QList<int>{10, 0, 0, 8, 3, 0, 12, 0, 0} << 21 << 183;
     }
 
     void minWidthBox()
     {
         QFETCH(QList<int>, charsDepthBold);
+        QFETCH(int, indentation);
         QFETCH(int, width);
         FittingInput input;
+        input.listIndentation = indentation;
         for (qsizetype i = 0; i + 2 < charsDepthBold.size(); i += 3)
             input.listRows.push_back({chars(charsDepthBold[i]), charsDepthBold[i + 1], charsDepthBold[i + 2] != 0});
         QCOMPARE(ostrelle::mainwindow::minWidthBox(input, kMeasurer), width);
@@ -169,6 +177,7 @@ private slots:
     void fitWithRows()
     {
         FittingInput input = listOnly(665, 4);
+        input.listIndentation = 12;
         input.listRows.front().depth = 1;  // 40 + 12 + 30 + 10 = 92
         input.titleText = QStringLiteral("Bank");
         input.rows = {{"name", chars(4), chars(17)}, {"password", chars(8), chars(12)}};

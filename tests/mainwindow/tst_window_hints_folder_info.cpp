@@ -30,13 +30,14 @@ private slots:
         QTest::addColumn<int>("boxHeight");
 
         const QString text500(50, QLatin1Char('m'));
-        // Cut to 400 and wrapped at 405: 40 characters a line, two lines.
-        QTest::newRow("500 px text") << 900 << text500 << 430 << 60;
-        QTest::newRow("500 px text, 600 px window") << 600 << text500 << 330 << 60;
-        QTest::newRow("500 px text, 700 px window") << 700 << text500 << 380 << 60;
-        QTest::newRow("empty message") << 800 << QString() << 30 << 40;
+        // The text, at most 400 and half the window wide, 15 px before it and 5 + 40 after it for
+        // the check icon. Wrapped at its width + 5, the 500 px text takes two lines.
+        QTest::newRow("500 px text") << 900 << text500 << 460 << 60;
+        QTest::newRow("500 px text, 600 px window") << 600 << text500 << 360 << 60;
+        QTest::newRow("500 px text, 700 px window") << 700 << text500 << 410 << 60;
+        QTest::newRow("empty message") << 800 << QString() << 60 << 40;
         // Markup is text like any other: it is measured, and shown, as it stands.
-        QTest::newRow("markup") << 800 << QStringLiteral("<b>x</b>") << 110 << 40;
+        QTest::newRow("markup") << 800 << QStringLiteral("<b>x</b>") << 140 << 40;
     }
 
     void hintBoxes()
@@ -62,8 +63,10 @@ private slots:
         QCOMPARE(box.size(), QSize(boxWidth, boxHeight));
         QCOMPARE(box.x(), mainwindow::roundPixels(windowWidth / 2.0) - mainwindow::roundPixels(boxWidth / 2.0));
         QCOMPARE(box.y(), 250 - boxHeight / 2);
-        // The check icon stands 40 px left of the box's right edge, also left of an empty box.
+        // The check icon stands 40 px left of the box's right edge, right of the text.
         QCOMPARE(hint->parts().check.x(), box.x() + boxWidth - 40);
+        QVERIFY(hint->parts().label.right() < hint->parts().check.left());
+        QVERIFY(box.contains(hint->parts().check.topLeft()));
         QVERIFY(hint->geometry().contains(hint->parts().check));
     }
 

@@ -137,6 +137,58 @@ private slots:
         QTest::mouseRelease(window->canvas(), Qt::LeftButton, {}, QPoint(520, 470));
     }
 
+    // The window holds the mouse while a separator is dragged, so the release ends the drag
+    // wherever it happens, outside the window too; the moves after it change nothing.
+    void releaseOutsideTheWindowEndsTheDrag_data()
+    {
+        QTest::addColumn<QString>("handle");
+        QTest::addColumn<QPoint>("release"); // in the content area's coordinates
+        QTest::newRow("list handle, left of the window") << "box" << QPoint(-60, 200);
+        QTest::newRow("list handle, below the window") << "box" << QPoint(300, 900);
+        QTest::newRow("label handle, right of the window") << "form" << QPoint(1200, 150);
+    }
+
+    void releaseOutsideTheWindowEndsTheDrag()
+    {
+        QFETCH(QString, handle);
+        QFETCH(QPoint, release);
+        test::FixedWidthMeasurer measurer;
+        test::MainWindowEnvironment env;
+        PasswordsWindow *window = env.openSettled(measurer);
+        QVERIFY(window);
+        window->LayoutPartDragFormLabelIcon->show();
+        QWidget *pressed = handle == "box" ? static_cast<QWidget *>(window->LayoutPartDragSearchBoxIcon)
+                                           : window->LayoutPartDragFormLabelIcon;
+        QTest::mousePress(pressed, Qt::LeftButton, {}, QPoint(6, 36));
+        QCOMPARE(QWidget::mouseGrabber(), window->canvas());
+        QTest::mouseMove(window->canvas(), release);
+        QTest::mouseRelease(window->canvas(), Qt::LeftButton, {}, release);
+        QCOMPARE(window->pos->dragSeparators, DragSeparator::None);
+        QCOMPARE(QWidget::mouseGrabber(), nullptr);
+
+        // Back in the window with no button held: the percentages stay where the drag left them.
+        const double list = window->search_passwords_box_percent;
+        const double labels = window->FormLabelsPercent;
+        QTest::mouseMove(window->canvas(), QPoint(400, 200));
+        QCOMPARE(window->search_passwords_box_percent, list);
+        QCOMPARE(window->FormLabelsPercent, labels);
+    }
+
+    // A window that is no longer active lets go of the mouse.
+    void deactivationLetsGoOfTheMouse()
+    {
+        test::FixedWidthMeasurer measurer;
+        test::MainWindowEnvironment env;
+        PasswordsWindow *window = env.openSettled(measurer);
+        QVERIFY(window);
+        QTest::mousePress(window->LayoutPartDragSearchBoxIcon, Qt::LeftButton, {}, QPoint(6, 36));
+        QCOMPARE(QWidget::mouseGrabber(), window->canvas());
+        QEvent deactivate(QEvent::WindowDeactivate);
+        QApplication::sendEvent(window, &deactivate);
+        QCOMPARE(QWidget::mouseGrabber(), nullptr);
+        QTest::mouseRelease(window->canvas(), Qt::LeftButton, {}, QPoint(300, 200));
+    }
+
     // Leaving the window ends the drag: the moves that follow change nothing.
     void leavingTheWindowEndsTheDrag()
     {
@@ -376,23 +428,27 @@ private slots:
         QCOMPARE(window->SearchPasswordsBox->width(), window->search_passwords_box_right());
     }
 
-    // Rows inside a collapsed folder are not shown, and not measured; shown ones count 12 px a
-    // level of depth.
+    // Rows inside a collapsed folder are not shown, and not measured; shown ones count the list's
+    // own indentation a level of depth.
     void fittingMeasuresShownRowsOnly_data()
     {
         QTest::addColumn<bool>("expanded");
+        QTest::addColumn<int>("indentation");
         QTest::addColumn<int>("width");
         QTest::addColumn<double>("listPercent");
 
         // 400 + 12 + 30 + 10 = 452 for the list, 752 in all; the list would then take more than
         // 60 percent, so the window grows by one step of 5.
-        QTest::newRow("expanded folder") << true << 757 << 452.0 / 757 * 100;
-        QTest::newRow("collapsed folder") << false << 600 << 15.0;
+        QTest::newRow("expanded folder, 12 a level") << true << 12 << 757 << 452.0 / 757 * 100;
+        // 400 + 21 + 30 + 10 = 461, 761 in all: two steps of 5 bring the list under 60 percent.
+        QTest::newRow("expanded folder, 21 a level") << true << 21 << 771 << 461.0 / 771 * 100;
+        QTest::newRow("collapsed folder") << false << 21 << 600 << 15.0;
     }
 
     void fittingMeasuresShownRowsOnly()
     {
         QFETCH(bool, expanded);
+        QFETCH(int, indentation);
         QFETCH(int, width);
         QFETCH(double, listPercent);
         test::FixedWidthMeasurer measurer;
@@ -400,6 +456,7 @@ private slots:
         PasswordsWindow *window = env.openSettled(measurer, QSize(665, 462));
         QVERIFY(window);
         window->move(QGuiApplication::primaryScreen()->geometry().topLeft());
+        window->SearchPasswordsBox->setIndentation(indentation);
         fillList(window, {QStringLiteral("F")});
         QTreeWidgetItem *folder = window->SearchPasswordsBox->topLevelItem(0);
         folder->addChild(new QTreeWidgetItem({QString(40, QLatin1Char('r')), QStringLiteral("5"),

@@ -1,9 +1,11 @@
 #include "store/credential.h"
+#include "store/password.h"
 #include "store/sqlite.h"
 #include "store_builder.h"
 #include "store_test_support.h"
 #include "test_registry.h"
 
+#include <QFile>
 #include <QTest>
 #include <QTimeZone>
 
@@ -81,9 +83,11 @@ private slots:
     {
         m_store = m_built->unlock();
         QVERIFY(m_store->authenticated);
+        db().exec("DROP TRIGGER IF EXISTS refuse_records;");
+        db().exec("DROP TRIGGER IF EXISTS refuse_removal;");
+        db().exec("DROP TRIGGER IF EXISTS refuse_entry;");
         db().exec("DELETE FROM Passwords;");
         db().exec("DELETE FROM DeletedPasswords;");
-        db().exec("DROP TRIGGER IF EXISTS refuse_records;");
     }
 
     // The columns a save writes, for inserts and updates, one optional argument at a time.
@@ -294,6 +298,16 @@ private slots:
         }
     }
 
+    // A salt owes nothing to the generator's settings: a save neither reads nor writes "o".
+    void saveLeavesTheGeneratorSettingsAlone()
+    {
+        QFile::remove(Password::file());
+        const qint64 id = save(QStringLiteral("A"), properties, QStringLiteral("d"));
+        QVERIFY(id > 0);
+        QCOMPARE(save(QStringLiteral("B"), properties, QString(), id), id);
+        QVERIFY(!QFile::exists(Password::file()));
+    }
+
     void deletedEntry()
     {
         const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
@@ -341,6 +355,53 @@ private slots:
         QCOMPARE(m_store->delete_password(id), removed);
         QCOMPARE(shown.texts, messages);
         QCOMPARE(m_store->passwords_count(), qint64(removed ? 1 : 2));
+    }
+
+    // The entry in DeletedPasswords and the removal are one: whatever stops the second step
+    // takes the first back.
+    void deleteRecordNoted_data()
+    {
+        QTest::addColumn<qint64>("id");
+        QTest::addColumn<QByteArray>("fault");   // a trigger that makes one step fail
+        QTest::addColumn<QString>("outcome");    // "true", "false" or "throws"
+        QTest::addColumn<QStringList>("messages");
+        const QByteArray refuseRemoval =
+            "CREATE TRIGGER refuse_removal BEFORE DELETE ON Passwords BEGIN SELECT RAISE(ABORT, 'refused'); END;";
+        const QByteArray refuseEntry =
+            "CREATE TRIGGER refuse_entry BEFORE INSERT ON DeletedPasswords BEGIN SELECT RAISE(ABORT, 'refused'); END;";
+        QTest::newRow("existing") << qint64(1) << QByteArray() << "true" << QStringList{};
+        QTest::newRow("no such row") << qint64(99) << QByteArray() << "false" << QStringList{};
+        QTest::newRow("0") << qint64(0) << QByteArray() << "false" << QStringList{"ERROR"};
+        QTest::newRow("removal fails after the entry") << qint64(1) << refuseRemoval << "throws" << QStringList{};
+        QTest::newRow("entry fails") << qint64(1) << refuseEntry << "false" << QStringList{"DB Error: refused"};
+    }
+
+    void deleteRecordNoted()
+    {
+        QFETCH(qint64, id);
+        QFETCH(QByteArray, fault);
+        QFETCH(QString, outcome);
+        QFETCH(QStringList, messages);
+        QCOMPARE(save(QStringLiteral("A"), properties, QString()), qint64(1));
+        save(QStringLiteral("B"), properties, QString());
+        if (!fault.isEmpty())
+            db().exec(fault.constData());
+        StoreMessages shown;
+        if (outcome == QLatin1String("throws"))
+            QVERIFY_THROWS_EXCEPTION(sql::DatabaseError, m_store->deleteRecordNoted(id, QStringLiteral("A")));
+        else
+            QCOMPARE(m_store->deleteRecordNoted(id, QStringLiteral("A")), outcome == QLatin1String("true"));
+        QCOMPARE(shown.texts, messages);
+
+        const bool deleted = outcome == QLatin1String("true");
+        QCOMPARE(m_store->passwords_count(), qint64(deleted ? 1 : 2));
+        auto entries = db().prepare("SELECT remote_id, title FROM DeletedPasswords;");
+        QStringList written;
+        while (entries.step())
+            written << entries.text(0) + u'|' + entries.text(1);
+        QCOMPARE(written, deleted ? QStringList{QStringLiteral("1|A")} : QStringList{});
+        // No transaction is left open: the next write goes through on its own.
+        QCOMPARE(save(QStringLiteral("C"), properties, QString()), qint64(3));
     }
 
     void countOfAnEmptyTable() { QCOMPARE(m_store->passwords_count(), qint64(0)); }

@@ -157,6 +157,9 @@ private slots:
                                   "updated_at"}));
             QCOMPARE(column(*result.db, "SELECT name FROM Migrations;"), QStringList{"change_folders_2022_02"});
             QCOMPARE(column(*result.db, "SELECT created_at FROM Migrations;"), QStringList{"<null>"});
+            // The records of one folder are found without reading the others.
+            QCOMPARE(column(*result.db, "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Passwords';"),
+                     QStringList{"Passwords_folder_id"});
         }
         DebugLog log;
         LocalDatabase database;
@@ -165,6 +168,8 @@ private slots:
         // A second run would fail both ALTERs and log them, and record the name twice.
         QVERIFY(DebugLog::lines().isEmpty());
         QCOMPARE(column(*again.db, "SELECT name FROM Migrations;"), QStringList{"change_folders_2022_02"});
+        QCOMPARE(column(*again.db, "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Passwords';"),
+                 QStringList{"Passwords_folder_id"});
     }
 
     void halfMigratedTable()

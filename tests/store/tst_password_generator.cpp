@@ -1,11 +1,16 @@
 #include "store/credential.h"
 #include "store/password.h"
+#include "store/random.h"
 #include "temporary_data_folder.h"
 #include "test_registry.h"
 
+#include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+
+#include <cmath>
 
 using ostrelle::Password;
 
@@ -133,6 +138,84 @@ private slots:
         QCOMPARE(result.size(), 20000);
         QVERIFY(onlyFrom(result, all));
         QCOMPARE(QSet<QChar>(result.cbegin(), result.cend()).size(), 78);
+    }
+
+    // Each character is equally likely, also where the alphabet's size does not divide 256 (a
+    // byte taken modulo 55 would favour the first 36 characters by a quarter). A chi-square
+    // test whose bound a fair draw passes all but about once in ten million runs.
+    void randomCharactersAreUniform_data()
+    {
+        QTest::addColumn<QString>("alphabet");
+        const QString salt =
+            Password::lowerCaseCharacters() + Password::upperCaseCharacters() + Password::digitCharacters();
+        QTest::newRow("salt alphabet, 55") << salt;
+        QTest::newRow("all classes, 78") << salt + Password::specialCharacters();
+        QTest::newRow("digits, 9") << Password::digitCharacters();
+        QString wide;
+        for (int unit = 0; unit < 200; ++unit)
+            wide += QChar(0x100 + unit);
+        QTest::newRow("200 characters") << wide;
+        QTest::newRow("one character") << QStringLiteral("x");
+    }
+
+    void randomCharactersAreUniform()
+    {
+        QFETCH(QString, alphabet);
+        const qsizetype perCharacter = 2000;
+        const QString drawn = ostrelle::randomCharacters(alphabet, perCharacter * alphabet.size());
+        QCOMPARE(drawn.size(), perCharacter * alphabet.size());
+        QHash<QChar, qsizetype> counts;
+        for (const QChar c : drawn)
+            ++counts[c];
+        QCOMPARE(counts.size(), alphabet.size());
+        double chiSquare = 0;
+        for (const QChar c : alphabet) {
+            const double off = double(counts.value(c)) - double(perCharacter);
+            chiSquare += off * off / double(perCharacter);
+        }
+        const double freedom = double(alphabet.size() - 1);
+        const double bound = freedom + 8 * std::sqrt(2 * freedom) + 30;
+        QVERIFY2(chiSquare < bound, qPrintable(QStringLiteral("chi-square %1, bound %2").arg(chiSquare).arg(bound)));
+    }
+
+    void randomCharactersOfEveryCount()
+    {
+        for (const qsizetype count : {0, 1, 7, 80, 1000}) {
+            const QString drawn = ostrelle::randomCharacters(Password::digitCharacters(), count);
+            QCOMPARE(drawn.size(), count);
+            QVERIFY(onlyFrom(drawn, Password::digitCharacters()));
+        }
+    }
+
+    // A record's salt: 80 characters of the letters and digits, a digit always among them, and
+    // drawn without the generator's settings file, which is neither read nor written for it.
+    void recordSalt()
+    {
+        const QString alphabet =
+            Password::lowerCaseCharacters() + Password::upperCaseCharacters() + Password::digitCharacters();
+        QSet<QString> seen;
+        for (int round = 0; round < 300; ++round) {
+            const QString salt = Password::generateFromClasses(80, 0, false, true, true, true);
+            QCOMPARE(salt.size(), 80);
+            QVERIFY(onlyFrom(salt, alphabet));
+            QVERIFY(Password::string_has_one(salt, Password::digitCharacters()));
+            seen.insert(salt);
+        }
+        QCOMPARE(seen.size(), 300);
+        QVERIFY(!QFile::exists(Password::file()));
+    }
+
+    // The digit rule on short draws, where a draw without a digit is common and drawn again.
+    void generateFromClassesKeepsTheDigitRule()
+    {
+        for (int round = 0; round < 2000; ++round) {
+            const QString result = Password::generateFromClasses(5, 0, false, true, true, true);
+            QCOMPARE(result.size(), 5);
+            QVERIFY2(Password::string_has_one(result, Password::digitCharacters()), qPrintable(result));
+        }
+        QCOMPARE(groupLengths(Password::generateFromClasses(24, 6, false, true, true, true)),
+                 (QList<int>{5, 5, 5, 5, 4}));
+        QVERIFY(!QFile::exists(Password::file()));
     }
 
     void randomSaltForTheEncryptionTest()

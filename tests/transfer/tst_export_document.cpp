@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include <sys/stat.h>
+
 using namespace ostrelle;
 using namespace ostrelle::transfer;
 
@@ -163,6 +165,36 @@ private slots:
         const QString missing = dir.filePath(QStringLiteral("no such folder/x.ostx"));
         const QString message = test::errorMessageOf<ExportError>([&] { writeExportFile(missing, "sealed\n"); });
         QVERIFY2(message.contains(missing), qPrintable(message));
+    }
+
+    // Whatever the umask and the mode of a file it replaces, the export is its owner's alone.
+    void fileIsReadableByItsOwnerOnly_data()
+    {
+        QTest::addColumn<int>("umask");
+        QTest::addColumn<int>("oldMode");
+        QTest::newRow("new file, umask 022") << 022 << -1;
+        QTest::newRow("new file, umask 0") << 0 << -1;
+        QTest::newRow("replaces a 0644 file") << 022 << 0644;
+        QTest::newRow("replaces a 0666 file") << 0 << 0666;
+    }
+
+    void fileIsReadableByItsOwnerOnly()
+    {
+        QFETCH(int, umask);
+        QFETCH(int, oldMode);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("passwords-2026-12-16.ostx"));
+        if (oldMode >= 0) {
+            QVERIFY(test::writeFileBytes(path, "old\n"));
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(oldMode)), 0);
+        }
+        const mode_t before = ::umask(mode_t(umask));
+        writeExportFile(path, "sealed\n");
+        ::umask(before);
+        struct stat status {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
+        QCOMPARE(int(status.st_mode & 07777), 0600);
+        QCOMPARE(test::fileBytes(path), QByteArray("sealed\n"));
     }
 
     void printedPage_data()

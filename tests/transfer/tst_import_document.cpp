@@ -97,6 +97,10 @@ private slots:
         QTest::newRow("a list") << QByteArray("[]") << false;
         QTest::newRow("not JSON") << QByteArray("some text") << false;
         QTest::newRow("nothing") << QByteArray() << false;
+        // A text area would turn them into a space or a line end.
+        QTest::newRow("no-break space, line and paragraph separators")
+            << QStringLiteral("{\"passwords\":[{\"title\":\"a\u00A0b\u2028c\u2029d\uFDD0e\uFDD1\"}]}").toUtf8()
+            << true;
     }
 
     void indentedDocument()
@@ -109,6 +113,9 @@ private slots:
             return;
         QVERIFY(indented->contains(QStringLiteral("\n  \"passwords\"")));
         QVERIFY(parseJson(indented->toUtf8()) == parseJson(opened));
+        for (const QChar c : {QChar(QChar::Nbsp), QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator),
+                              QChar(0xFDD0), QChar(0xFDD1)})
+            QVERIFY2(!indented->contains(c), qPrintable(QString::number(c.unicode(), 16)));
     }
 
     void checkDocument_data()
@@ -117,10 +124,12 @@ private slots:
         QTest::addColumn<bool>("valid");
         QTest::addColumn<QStringList>("missing");
         QTest::addColumn<QString>("shownText");
+        QTest::addColumn<QString>("wrongKind");
         const Json noRecords = Json::array();
         const Json oneFolder = Json::array({folder(1)});
-        auto row = [](const char *name, const QString &input, bool valid, const QStringList &missing) {
-            QTest::newRow(name) << input << valid << missing << input;
+        auto row = [](const char *name, const QString &input, bool valid, const QStringList &missing,
+                      const QString &wrongKind = {}) {
+            QTest::newRow(name) << input << valid << missing << input << wrongKind;
         };
         row("empty lists", text(document(noRecords, Json::array())), true, {});
         row("the export of store-basic", QString::fromUtf8(test::exportFixtureDocument()), true, {});
@@ -140,11 +149,23 @@ private slots:
             false, {QStringLiteral("position"), QStringLiteral("id")});
         row("a record without id and updated_at",
             text(document(Json::array({without(without(record(1), "id"), "updated_at")}), oneFolder)), true, {});
-        row("passwords not a list", text(document(Json::object(), oneFolder)), false, {});
-        row("a record that is not an object", text(document(Json::array({1}), oneFolder)), false, {});
+        row("passwords not a list", text(document(Json::object(), oneFolder)), false, {},
+            QStringLiteral("\"passwords\" is not a list"));
+        row("a record that is not an object", text(document(Json::array({record(1), 1}), oneFolder)), false, {},
+            QStringLiteral("record 2 is not an object"));
         row("properties not a list", text(document(Json::array({with(record(1), "properties", "[]")}), oneFolder)),
-            false, {});
-        row("a folder that is not an object", text(document(noRecords, Json::array({"x"}))), false, {});
+            false, {}, QStringLiteral("the \"properties\" of record 1 are not a list"));
+        row("a property that is not an object",
+            text(document(Json::array({with(record(1), "properties", Json::array({"x"}))}), oneFolder)), false, {},
+            QStringLiteral("a property of record 1 is not an object"));
+        row("folders not a list", text(Json{{"passwords", noRecords}, {"folders", Json::object()}}), false, {},
+            QStringLiteral("\"folders\" is not a list"));
+        row("a folder that is not an object", text(document(noRecords, Json::array({"x"}))), false, {},
+            QStringLiteral("folder 1 is not an object"));
+        // The walk ends at the wrong kind; members found missing before it are not named.
+        row("a missing member before a wrong kind",
+            text(document(Json::array({without(record(1), "title")}), Json::object())), false, {},
+            QStringLiteral("\"folders\" is not a list"));
         row("a title with typographic quotes in a document that parses",
             text(document(Json::array({with(record(1), "title", "“Bank”")}), oneFolder)), true, {});
 
@@ -152,12 +173,14 @@ private slots:
         QString curly = typed;
         for (qsizetype at = 0, quote = 0; (at = curly.indexOf(QLatin1Char('"'), at)) >= 0; ++at, ++quote)
             curly[at] = QChar(quote % 2 == 0 ? 0x201C : 0x201D);
-        QTest::newRow("typographic quotes typed around members and texts") << curly << true << QStringList() << typed;
+        QTest::newRow("typographic quotes typed around members and texts")
+            << curly << true << QStringList() << typed << QString();
         const QString broken =
             QString(curly).replace(QStringLiteral("“Secret title”"), QStringLiteral("“Secret “title”"));
         QTest::newRow("a typographic quote inside a text typed with them")
             << broken << false << QStringList{QStringLiteral("passwords"), QStringLiteral("folders")}
-            << QString(typed).replace(QStringLiteral("\"Secret title\""), QStringLiteral("\"Secret \"title\""));
+            << QString(typed).replace(QStringLiteral("\"Secret title\""), QStringLiteral("\"Secret \"title\""))
+            << QString();
     }
 
     void checkDocument()
@@ -166,15 +189,17 @@ private slots:
         QFETCH(bool, valid);
         QFETCH(QStringList, missing);
         QFETCH(QString, shownText);
+        QFETCH(QString, wrongKind);
         const DocumentCheck check = transfer::checkDocument(input);
         QCOMPARE(check.valid, valid);
         QCOMPARE(check.missing, missing);
         QCOMPARE(check.text, shownText);
+        QCOMPARE(check.wrongKind, wrongKind);
     }
 
     void missingKeysMessage()
     {
-        QCOMPARE((DocumentCheck{QString(), false, {QStringLiteral("position"), QStringLiteral("id")}}.message()),
+        QCOMPARE((DocumentCheck{QString(), false, {QStringLiteral("position"), QStringLiteral("id")}, {}}.message()),
                  QStringLiteral("missing key: position, id"));
         QCOMPARE(DocumentCheck{}.message(), QString());
     }

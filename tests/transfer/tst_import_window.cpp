@@ -4,12 +4,14 @@
 #include "transfer/export_import.h"
 #include "transfer/import_document.h"
 #include "transfer/import_window.h"
+#include "transfer/shown_text.h"
 #include "transfer_window_support.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -154,8 +156,8 @@ private slots:
         sheet->close();
     }
 
-    // What a file opens to decides what the sheet offers next; a wrong key or another file
-    // shows an empty text and says nothing.
+    // What a file opens to decides what the sheet offers next; the records result line says
+    // what went wrong.
     void readingAFile_data()
     {
         QTest::addColumn<QByteArray>("content");
@@ -164,20 +166,50 @@ private slots:
         QTest::addColumn<bool>("editable");
         QTest::addColumn<bool>("passed");
         QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("resultLine");
 
         const QString key = test::exportFixtureKey;
         const QByteArray exportFile = test::exportFixtureFile();
         const QString document = *transfer::indentedDocument(test::exportFixtureDocument());
-        QTest::newRow("the export") << exportFile << key << document << true << true << QStringList();
-        QTest::newRow("a wrong key") << exportFile << key.toLower() << QString() << false << false << QStringList();
-        QTest::newRow("no envelope") << test::exportFixtureDocument() << key << QString() << false << false
-                                     << QStringList();
-        QTest::newRow("another text sealed") << transfer::ExportImport::encrypt(key, "a note") << key
-                                             << QStringLiteral("a note") << false << false << QStringList();
+        const QString noKey = QStringLiteral("This key does not open the file, or the file is damaged.");
+        const QString noExportFile = QStringLiteral("This is not an export file.");
+        const QString noDocument = QStringLiteral("This is not an export document.");
+        const auto sealed = [&key](const QByteArray &text) { return transfer::ExportImport::encrypt(key, text); };
+        QTest::newRow("the export") << exportFile << key << document << true << true << QStringList() << "-";
+        QTest::newRow("a wrong key") << exportFile << key.toLower() << QString() << false << false << QStringList()
+                                     << noKey;
+        QTest::newRow("a changed byte") << QByteArray(exportFile).replace(100, 1, exportFile.at(100) == 'A' ? "B" : "A")
+                                        << key << QString() << false << false << QStringList() << noKey;
+        QTest::newRow("cut off") << exportFile.left(exportFile.size() / 2) << key << QString() << false << false
+                                 << QStringList() << noKey;
+        QTest::newRow("too short for an envelope") << QByteArray("QUJD\n") << key << QString() << false << false
+                                                   << QStringList() << noKey;
+        QTest::newRow("an empty file") << QByteArray() << key << QString() << false << false << QStringList()
+                                       << QStringLiteral("The file is empty.");
+        QTest::newRow("only line ends") << QByteArray("\n\r\n") << key << QString() << false << false
+                                        << QStringList() << QStringLiteral("The file is empty.");
+        QTest::newRow("the document unsealed") << test::exportFixtureDocument() << key << QString() << false << false
+                                               << QStringList() << noExportFile;
+        QTest::newRow("random bytes") << QByteArray::fromHex("00ff13e2c4a1b27f8e9d") << key << QString() << false
+                                      << false << QStringList() << noExportFile;
+        QTest::newRow("another text sealed") << sealed("a note") << key << QStringLiteral("a note") << false << false
+                                             << QStringList() << noDocument;
+        QTest::newRow("an empty text sealed") << sealed("") << key << QString() << false << false << QStringList()
+                                              << noDocument;
+        QTest::newRow("a list sealed") << sealed(R"([{"passwords":[]}])") << key << R"([{"passwords":[]}])" << false
+                                       << false << QStringList() << noDocument;
         const QByteArray noFolders = R"({"passwords":[]})";
         QTest::newRow("a document without folders")
-            << transfer::ExportImport::encrypt(key, noFolders) << key << *transfer::indentedDocument(noFolders)
-            << true << false << QStringList{QStringLiteral("missing key: folders")};
+            << sealed(noFolders) << key << *transfer::indentedDocument(noFolders) << true << false
+            << QStringList{QStringLiteral("missing key: folders")} << "-";
+        const QByteArray passwordsObject = R"({"passwords":{},"folders":[]})";
+        QTest::newRow("passwords an object")
+            << sealed(passwordsObject) << key << *transfer::indentedDocument(passwordsObject) << true << false
+            << QStringList() << QStringLiteral("This is not an export document: \"passwords\" is not a list.");
+        const QByteArray folderList = R"({"passwords":[],"folders":[[]]})";
+        QTest::newRow("a folder that is a list")
+            << sealed(folderList) << key << *transfer::indentedDocument(folderList) << true << false << QStringList()
+            << QStringLiteral("This is not an export document: folder 1 is not an object.");
     }
 
     void readingAFile()
@@ -188,6 +220,7 @@ private slots:
         QFETCH(bool, editable);
         QFETCH(bool, passed);
         QFETCH(QStringList, messages);
+        QFETCH(QString, resultLine);
         test::AnsweredTransferDialogs dialogs;
         ImportWindow *sheet = sheetThatRead(dialogs, fileWith(content), key);
 
@@ -198,6 +231,138 @@ private slots:
         QCOMPARE(enabled(sheet, "ReadFileButton"), !passed);
         QCOMPARE(enabled(sheet, "MasterPasswordInput"), passed);
         QCOMPARE(shows(sheet, "CheckCircleFileImportCanva", pictures::checkcircle()), passed);
+        QCOMPARE(text(sheet, "ImportMessageLabel"), resultLine);
+        QCOMPARE(text(sheet, "FolderImportMessageLabel"), QStringLiteral("-"));
+        sheet->close();
+    }
+
+    // The result line tells of the last read only: a wrong key, then the right one; and a
+    // document of the wrong kind, repaired by editing.
+    void resultLineFollowsTheLastStep()
+    {
+        test::AnsweredTransferDialogs dialogs;
+        const QString file = fileWith(test::exportFixtureFile());
+        ImportWindow *sheet = sheetThatRead(dialogs, file, QStringLiteral("wrong"));
+        QCOMPARE(text(sheet, "ImportMessageLabel"),
+                 QStringLiteral("This key does not open the file, or the file is damaged."));
+        type(sheet, "EncryptionKeyInput", test::exportFixtureKey);
+        dialogs.openAnswers = {file};
+        press(sheet, "ReadFileButton");
+        QCOMPARE(text(sheet, "ImportMessageLabel"), QStringLiteral("-"));
+        sheet->close();
+
+        sheet = sheetThatRead(dialogs, fileWith(transfer::ExportImport::encrypt(
+                                           test::exportFixtureKey, R"({"passwords":[],"folders":{}})")));
+        QCOMPARE(text(sheet, "ImportMessageLabel"),
+                 QStringLiteral("This is not an export document: \"folders\" is not a list."));
+        press(sheet, "EditJsonButton");
+        control<QPlainTextEdit>(sheet, "ResultTextArea")->setPlainText(R"({"passwords":[],"folders":[]})");
+        press(sheet, "CheckJsonInputButton");
+        QCOMPARE(text(sheet, "ImportMessageLabel"), QStringLiteral("-"));
+        QVERIFY(enabled(sheet, "MasterPasswordInput"));
+        QVERIFY(dialogs.boxes.messages.isEmpty());
+        sheet->close();
+    }
+
+    // However long its text, a result line keeps its right edge, stays clear of the Close
+    // button, and shows its text whole or visibly elided with the whole text as its tool tip.
+    void resultLineShowsItsTextWholeOrElided_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<QSize>("sheetSize");
+        const QByteArray properties = R"({"passwords":[{"title":"t","description":"","properties":{},"folder_id":0,)"
+                                      R"("remote_id":0,"synced_at":"","position":0}],"folders":[]})";
+        QTest::newRow("a short message") << QByteArray(R"({"passwords":{},"folders":[]})") << QSize(600, 552);
+        QTest::newRow("a long message") << properties << QSize(600, 552);
+        QTest::newRow("a long message, narrow sheet") << properties << QSize(420, 552);
+        QTest::newRow("a long message, wide sheet") << properties << QSize(900, 552);
+    }
+
+    void resultLineShowsItsTextWholeOrElided()
+    {
+        QFETCH(QByteArray, document);
+        QFETCH(QSize, sheetSize);
+        test::AnsweredTransferDialogs dialogs;
+        ImportWindow *sheet =
+            sheetThatRead(dialogs, fileWith(transfer::ExportImport::encrypt(test::exportFixtureKey, document)));
+        sheet->resize(sheetSize);
+        const auto *line = control<QLabel>(sheet, "ImportMessageLabel");
+        const QString whole = transfer::checkDocument(QString::fromUtf8(document)).wrongKind;
+        QVERIFY(!whole.isEmpty());
+        const QString message = QStringLiteral("This is not an export document: %1.").arg(whole);
+
+        QCOMPARE(line->geometry().right(), sheetSize.width() - 29);
+        QVERIFY(line->width() >= 341);
+        const int closeRight = control<QWidget>(sheet, "PushButton1")->geometry().right();
+        const bool roomy = sheetSize.width() - 29 - closeRight > 341;
+        if (roomy)
+            QVERIFY(line->geometry().left() > closeRight);
+        QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) <= line->width());
+        if (line->text() == message) {
+            QVERIFY(line->toolTip().isEmpty());
+        } else {
+            QVERIFY2(line->text().endsWith(QChar(0x2026)), qPrintable(line->text()));
+            QVERIFY(message.startsWith(line->text().chopped(1)));
+            QCOMPARE(line->toolTip(), message);
+        }
+        sheet->close();
+    }
+
+    // A document too large to show whole is shown in part with a note; it passes its check and
+    // is imported whole, but cannot be edited here.
+    void largeDocumentIsShownInPart()
+    {
+        Json document = parseJson(test::exportFixtureDocument());
+        const qsizetype length = transfer::ShowLimits().lineLength + 5000;
+        document["passwords"][0]["properties"][1]["value"] = std::string(size_t(length), 'p');
+        test::BuiltStore empty;
+        QVERIFY(empty.isBuilt());
+        test::AnsweredTransferDialogs dialogs;
+        ImportWindow *sheet =
+            sheetThatRead(dialogs, fileWith(transfer::ExportImport::encrypt(test::exportFixtureKey, compactJson(document))));
+
+        const QString shown = text(sheet, "ResultTextArea");
+        QVERIFY2(shown.startsWith(QStringLiteral("[Too large to show whole: lines cut after 10,000 characters. The whole "
+                                                 "document is checked and imported; it cannot be edited here.]\n{")),
+                 qPrintable(shown.left(200)));
+        QVERIFY(shown.contains(QRegularExpression(QStringLiteral("\"pp+ \u2026 \\[5,0\\d\\d more characters\\]\n"))));
+        QVERIFY(shown.size() < length);
+        QVERIFY(sheet->ParsedJson() == document);
+        QVERIFY(enabled(sheet, "MasterPasswordInput"));
+        QVERIFY(shows(sheet, "CheckCircleFileImportCanva", pictures::checkcircle()));
+
+        press(sheet, "EditJsonButton");
+        QCOMPARE(dialogs.boxes.messages, QStringList{QStringLiteral("This document is too large to be edited here.")});
+        QVERIFY(control<QPlainTextEdit>(sheet, "ResultTextArea")->isReadOnly());
+        QVERIFY(enabled(sheet, "MasterPasswordInput"));
+        QVERIFY(shows(sheet, "CheckCircleFileImportCanva", pictures::checkcircle()));
+
+        type(sheet, "MasterPasswordInput", empty.spec().masterPassword);
+        press(sheet, "CheckDatabaseButton");
+        press(sheet, "ImportButton");
+        QCOMPARE(text(sheet, "ImportMessageLabel"), QStringLiteral("3 records created, 0 records updated, 0 records failed"));
+        QCOMPARE(dialogs.boxes.messages.size(), 1);
+        sheet->close();
+    }
+
+    // Characters that a text area gives back changed reach the import unchanged, also after
+    // editing.
+    void charactersTheTextAreaChangesSurvive()
+    {
+        Json document = parseJson(test::exportFixtureDocument());
+        const std::string title = QStringLiteral("a\u00A0b\u2028c\u2029d\uFDD0e\uFDD1").toStdString();
+        document["passwords"][0]["title"] = title;
+        document["folders"][0]["description"] = title;
+        test::AnsweredTransferDialogs dialogs;
+        ImportWindow *sheet =
+            sheetThatRead(dialogs, fileWith(transfer::ExportImport::encrypt(test::exportFixtureKey, compactJson(document))));
+        QVERIFY(enabled(sheet, "MasterPasswordInput"));
+        QVERIFY(sheet->ParsedJson() == document);
+        press(sheet, "EditJsonButton");
+        press(sheet, "CheckJsonInputButton");
+        QVERIFY(dialogs.boxes.messages.isEmpty());
+        QVERIFY(enabled(sheet, "MasterPasswordInput"));
+        QVERIFY(sheet->ParsedJson() == document);
         sheet->close();
     }
 

@@ -108,7 +108,12 @@ private slots:
         QVERIFY(c.ProgressInfoBar->isVisible());
         QCOMPARE(c.ProgressInfoBar->value(), 0);
         QVERIFY(!c.MasterPasswordCheckBox->isChecked());
-        QCOMPARE(window->pos(), App::centeredTopLeft(platform::mainScreenGeometry(), window->size()));
+        // Centred by its frame, which is known only once shown: the estimate it was centred with
+        // may differ by a title bar's height.
+        const QRect screen = platform::mainScreenGeometry();
+        const QRect frame = window->geometry().marginsAdded(platform::frameMargins(window));
+        QVERIFY(qAbs((frame.left() - screen.left()) - (screen.right() - frame.right())) <= 4);
+        QVERIFY(qAbs((frame.top() - screen.top()) - (screen.bottom() - frame.bottom())) <= 60);
         QTRY_COMPARE(LoginWindow::current(), nullptr);
 
         QTRY_COMPARE(window->windowTitle(), QStringLiteral("Setup Credentials"));

@@ -25,9 +25,15 @@ namespace {
 
 const QString kFixturePassword = QStringLiteral("correct horse battery staple");
 
-QPoint centred(const QWidget *window)
+// The window's frame, title bar and menu bar included, is centred on the main screen. The frame
+// is known only once the window is shown: the one it was centred with may differ from it by a
+// title bar's height.
+bool centred(const QWidget *window)
 {
-    return App::centeredTopLeft(platform::mainScreenGeometry(), window->size());
+    const QRect screen = platform::mainScreenGeometry();
+    const QRect frame = window->geometry().marginsAdded(platform::frameMargins(window));
+    return qAbs((frame.left() - screen.left()) - (screen.right() - frame.right())) <= 4
+           && qAbs((frame.top() - screen.top()) - (screen.bottom() - frame.bottom())) <= 60;
 }
 
 // The field has stopped at `left`: it stays there for longer than a few shake steps.
@@ -78,7 +84,7 @@ private slots:
         QVERIFY(!login->LoginLogo->pixmap().isNull());
         QCOMPARE(login->MasterPasswordInput->echoMode(), QLineEdit::Password);
         QVERIFY(login->LoginButton->isDefault());
-        QCOMPARE(login->pos(), centred(login));
+        QVERIFY(centred(login));
         QCOMPARE(MainMenuBar::boundNames(login),
                  (QStringList{"CredentialsMenuItem", "ResetCredentialsMenuItem", "WindowToFront"}));
     }
@@ -107,7 +113,7 @@ private slots:
         UnlockEnvironment env;
         test::writeFile(env.file("x"), content);
         LoginWindow *login = LoginWindow::instance();
-        QCOMPARE(login->pos(), centred(login));
+        QVERIFY(centred(login));
         QVERIFY(env.messages.isEmpty());
     }
 

@@ -207,9 +207,9 @@ private slots:
             }
         }
 
-        // Nothing left behind ("o" is the generator settings that the record's salt made).
+        // Nothing left behind (a record's salt makes no generator settings file).
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
-                 (QStringList{"d", "o", "s", "y"}));
+                 (QStringList{"d", "s", "y"}));
         QCOMPARE(Credential(before.masterPassword).authenticated, !committed);
         Credential opened(after.masterPassword);
         QCOMPARE(opened.authenticated, committed);

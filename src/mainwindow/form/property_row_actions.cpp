@@ -78,9 +78,11 @@ void PropertyRowActions::show_password(qint64 index)
     platform::later(editor::kShowPasswordMilliseconds, &w, [this, index] { hide_the_password(index); });
 }
 
+// A row whose controls went to another row since has nothing left to mask.
 void PropertyRowActions::hide_the_password(qint64 index)
 {
-    w.PropertyValueInput[index]->setEchoMode(QLineEdit::Password);
+    if (DesignTextField *input = w.PropertyValueInput[index])
+        input->setEchoMode(QLineEdit::Password);
 }
 
 } // namespace ostrelle

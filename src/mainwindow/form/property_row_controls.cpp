@@ -3,9 +3,11 @@
 #include "app/pictures.h"
 #include "editor/row_layout.h"
 #include "mainwindow/form_geometry.h"
+#include "mainwindow/form_scroll.h"
 #include "mainwindow/passwords_window.h"
 #include "platform/gui/screen.h"
 
+#include <QApplication>
 #include <QPushButton>
 
 #include <stdexcept>
@@ -16,22 +18,7 @@ namespace {
 
 using editor::ControlIndex;
 
-// The eight controls of one row.
-struct RowControls {
-    DesignTextField *labelInput = nullptr;
-    DesignLabel *label = nullptr;
-    PictureCanvas *menuButton = nullptr;
-    PictureCanvas *copyButton = nullptr;
-    PictureCanvas *runButton = nullptr;
-    DesignTextField *valueInput = nullptr;
-    DesignLine *labelLine = nullptr;
-    DesignLine *valueLine = nullptr;
-
-    QList<QWidget *> all() const
-    {
-        return {labelInput, label, menuButton, copyButton, runButton, valueInput, labelLine, valueLine};
-    }
-};
+using RowControls = PropertyRowControls::Controls;
 
 RowControls rowControls(const PasswordsWindow &w, ControlIndex index)
 {
@@ -82,6 +69,29 @@ QPixmap picture(const QString &name)
     return PictureStore::shared().picture(name);
 }
 
+// Showing and placing a control on a page that shows costs a look at each of its siblings, so
+// thousands of rows would cost the square of their number; on a hidden page it costs nothing.
+// Not while the focus is on the page, which hiding it would move.
+class PageHiddenMeanwhile {
+public:
+    explicit PageHiddenMeanwhile(QWidget *page)
+        : m_page(page->isVisible() && !page->isAncestorOf(QApplication::focusWidget()) ? page : nullptr)
+    {
+        if (m_page)
+            m_page->hide();
+    }
+    ~PageHiddenMeanwhile()
+    {
+        if (m_page)
+            m_page->show();
+    }
+    PageHiddenMeanwhile(const PageHiddenMeanwhile &) = delete;
+    PageHiddenMeanwhile &operator=(const PageHiddenMeanwhile &) = delete;
+
+private:
+    QWidget *m_page;
+};
+
 } // namespace
 
 editor::Appearance windowAppearance()
@@ -98,34 +108,56 @@ PropertyRowControls::PropertyRowControls(PasswordsWindow &window)
 {
 }
 
+QList<QWidget *> PropertyRowControls::Controls::all() const
+{
+    return {labelInput, label, menuButton, copyButton, runButton, valueInput, labelLine, valueLine};
+}
+
 ControlIndex PropertyRowControls::create_property(const QString &type, qint64 position, const QString &label,
                                                   const QString &value)
+{
+    const ControlIndex index = makeRow(type, position, label, value);
+    publishOrder();
+    order_properties();
+    rowControls(w, index).labelInput->setFocus();
+    return index;
+}
+
+void PropertyRowControls::create_properties(const std::vector<editor::PropertyEntry> &entries)
+{
+    ControlIndex last = 0;
+    {
+        const PageHiddenMeanwhile hidden(w.formPage());
+        for (const editor::PropertyEntry &entry : entries)
+            last = makeRow(entry.type, -1, entry.label, entry.value);
+        publishOrder();
+        order_properties();
+    }
+    if (last > 0)
+        rowControls(w, last).labelInput->setFocus();
+}
+
+ControlIndex PropertyRowControls::makeRow(const QString &type, qint64 position, const QString &label,
+                                          const QString &value)
 {
     requireNextIndex(w, m_rows.lastIndex() + 1);
     const ControlIndex index = m_rows.create_property(type, position);
     w.PropertyTypes.insert(index, type);
 
-    // Made in this order, so that Tab goes from a row's label input to its value input.
-    RowControls row;
-    row.labelInput = w.PropertyLabelInput.clone();
+    const RowControls row = m_spare.empty() ? newControls() : spareControls();
     row.labelInput->setText(label);
-    row.label = w.PropertyLabel.clone();
     row.label->setText(label);
     const editor::RowButtonLefts lefts = editor::rowButtonLefts(w.canvas()->width());
-    row.menuButton = w.PropertyDropdownButton.clone();
     row.menuButton->move(lefts.menu, row.menuButton->y());
-    row.copyButton = w.PropertyCopyButton.clone();
     row.copyButton->move(lefts.copy, row.copyButton->y());
-    row.runButton = w.PropertyRunButton.clone();
     row.runButton->move(lefts.run, row.runButton->y());
     const QString runPicture = editor::runPictureName(type);
     if (!runPicture.isEmpty())
         row.runButton->setBackdrop(picture(runPicture));
-    row.valueInput = w.PropertyValueInput.clone();
-    row.valueInput->setText(value);
+    // The echo mode first: a field lays its whole text out again when the mode changes, which
+    // for a value of megabytes costs seconds.
     row.valueInput->setEchoMode(editor::maskedWhenMade(type) ? QLineEdit::Password : QLineEdit::Normal);
-    row.labelLine = w.PropertyLabelSeparatorLine.clone();
-    row.valueLine = w.PropertyValueSeparatorLine.clone();
+    row.valueInput->setText(value);
 
     for (QWidget *control : {static_cast<QWidget *>(row.labelInput), static_cast<QWidget *>(row.label),
                              static_cast<QWidget *>(row.menuButton), static_cast<QWidget *>(row.copyButton),
@@ -134,11 +166,58 @@ ControlIndex PropertyRowControls::create_property(const QString &type, qint64 po
     row.runButton->setVisible(!runPicture.isEmpty());
     row.labelLine->setVisible(editor::separatorLinesShown(type));
     row.valueLine->setVisible(editor::separatorLinesShown(type));
-
-    publishOrder();
-    order_properties();
-    row.labelInput->setFocus();
     return index;
+}
+
+// Made in this order, so that Tab goes from a row's label input to its value input.
+RowControls PropertyRowControls::newControls()
+{
+    RowControls row;
+    row.labelInput = w.PropertyLabelInput.clone();
+    row.label = w.PropertyLabel.clone();
+    row.menuButton = w.PropertyDropdownButton.clone();
+    row.copyButton = w.PropertyCopyButton.clone();
+    row.runButton = w.PropertyRunButton.clone();
+    row.valueInput = w.PropertyValueInput.clone();
+    row.labelLine = w.PropertyLabelSeparatorLine.clone();
+    row.valueLine = w.PropertyValueSeparatorLine.clone();
+    return row;
+}
+
+// The controls keep what the layout pass does not set again from the row they served: a
+// highlight's text colours and the copy button's highlighted picture go back to the design's.
+RowControls PropertyRowControls::spareControls()
+{
+    RowControls row = m_spare.front();
+    m_spare.pop_front();
+    w.PropertyLabelInput.adopt(row.labelInput);
+    w.PropertyLabel.adopt(row.label);
+    w.PropertyDropdownButton.adopt(row.menuButton);
+    w.PropertyCopyButton.adopt(row.copyButton);
+    w.PropertyRunButton.adopt(row.runButton);
+    w.PropertyValueInput.adopt(row.valueInput);
+    w.PropertyLabelSeparatorLine.adopt(row.labelLine);
+    w.PropertyValueSeparatorLine.adopt(row.valueLine);
+    for (QWidget *control : {static_cast<QWidget *>(row.labelInput), static_cast<QWidget *>(row.label),
+                             static_cast<QWidget *>(row.valueInput)})
+        control->setPalette(QPalette());
+    row.copyButton->setBackdrop(pictures::copy());
+    return row;
+}
+
+void PropertyRowControls::recycleHidden()
+{
+    for (const ControlIndex index : std::as_const(m_hidden)) {
+        const RowControls row{w.PropertyLabelInput.release(index),         w.PropertyLabel.release(index),
+                              w.PropertyDropdownButton.release(index),     w.PropertyCopyButton.release(index),
+                              w.PropertyRunButton.release(index),          w.PropertyValueInput.release(index),
+                              w.PropertyLabelSeparatorLine.release(index), w.PropertyValueSeparatorLine.release(index)};
+        m_rows.forget(index);
+        w.PropertyTypes.remove(index);
+        if (!row.all().contains(nullptr))
+            m_spare.push_back(row);
+    }
+    m_hidden.clear();
 }
 
 void PropertyRowControls::order_properties()
@@ -209,16 +288,27 @@ void PropertyRowControls::delete_property(ControlIndex index)
         return;
     hideRow(index);
     m_rows.delete_property(index, *this);
+    m_hidden.append(index);
     publishOrder();
 }
 
 void PropertyRowControls::clear_properties()
 {
+    // A load clears twice; only a clear that hides rows starts a new round, so that the rows of
+    // the record shown before stay hidden under their indexes until the next load.
+    if (!m_rows.order().isEmpty())
+        recycleHidden();
     const QList<ControlIndex> shown = m_rows.order().indexes();
-    for (const ControlIndex index : shown)
-        hideRow(index);
+    {
+        const PageHiddenMeanwhile hidden(w.formPage());
+        for (const ControlIndex index : shown)
+            hideRow(index);
+    }
     m_rows.clear_properties(*this);
+    m_hidden += shown;
     publishOrder();
+    // The next record starts at the top of the form.
+    w.formScroll()->scrollTo(0);
     w.properties_window_size();
 }
 

@@ -3,14 +3,25 @@
 // window's eight row arrays under one control index; editor::PropertyRows hands out the index,
 // keeps the row's type and the display order, and this class keeps the window's clones in step
 // with it: it makes them, lays them out in the form's mode, hides them and reads their texts.
+// The controls of hidden rows are given to later rows, so that a window holds no more row
+// controls than its two largest records need, however many records it shows.
 #include "editor/form_states.h"
 #include "editor/property_order.h"
 
+#include <QList>
 #include <QString>
+#include <QWidget>
+
+#include <deque>
+#include <vector>
 
 namespace ostrelle {
 
+class DesignLabel;
+class DesignLine;
+class DesignTextField;
 class PasswordsWindow;
+class PictureCanvas;
 
 // The form's appearance now: dark or light, with the window's two input colours.
 editor::Appearance windowAppearance();
@@ -25,6 +36,10 @@ public:
     editor::ControlIndex create_property(const QString &type, qint64 position, const QString &label,
                                          const QString &value);
 
+    // The rows of a loaded record, appended in order with one layout pass for all of them; the
+    // last row's label input gets the focus, as it would when they were made one by one.
+    void create_properties(const std::vector<editor::PropertyEntry> &entries);
+
     // The layout pass: each listed row at its top, in the look of the form's mode (edit mode
     // while CancelButton is enabled), the description right below the rows, then the window's
     // vertical and horizontal passes.
@@ -33,9 +48,12 @@ public:
     // Moves the row one place up or down when it has a neighbour there, then lays out and runs
     // the change check in any case.
     void move_property(editor::ControlIndex index, editor::MoveDirection direction);
-    // Hides the row's eight controls and erases their texts; no layout pass.
+    // Hides the row's eight controls and erases their texts; no layout pass. The row's index
+    // still finds its hidden controls until the next clear_properties.
     void delete_property(editor::ControlIndex index);
-    // Hides every listed row, then refits the window's height; no layout pass.
+    // Hides every listed row, then refits the window's height; no layout pass. The hidden rows
+    // keep their index and type until the next clear_properties that hides rows; the rows
+    // hidden before that one lose them, and their controls wait for the next rows made.
     void clear_properties();
 
     // The row's display position; 0 also for a row that is not listed.
@@ -54,7 +72,29 @@ public:
     QString valueText(editor::ControlIndex index) const override;
     void eraseTexts(editor::ControlIndex index) override;
 
+    // One row's eight controls.
+    struct Controls {
+        DesignTextField *labelInput = nullptr;
+        DesignLabel *label = nullptr;
+        PictureCanvas *menuButton = nullptr;
+        PictureCanvas *copyButton = nullptr;
+        PictureCanvas *runButton = nullptr;
+        DesignTextField *valueInput = nullptr;
+        DesignLine *labelLine = nullptr;
+        DesignLine *valueLine = nullptr;
+
+        QList<QWidget *> all() const;
+    };
+
 private:
+    // A row under the index the rows hand out next, in controls made for it or taken from a
+    // hidden row's; no layout pass, no focus.
+    editor::ControlIndex makeRow(const QString &type, qint64 position, const QString &label, const QString &value);
+    Controls newControls();
+    Controls spareControls();
+    // The rows hidden before the current clear give up their index and type, and their controls
+    // become spare.
+    void recycleHidden();
     void hideRow(editor::ControlIndex index);
     // The window's PropertyTypes and PropertiesOrder follow the rows, for the parts of the
     // window that read them (the horizontal layout, the width fitting).
@@ -62,6 +102,8 @@ private:
 
     PasswordsWindow &w;
     editor::PropertyRows m_rows;
+    QList<editor::ControlIndex> m_hidden;
+    std::deque<Controls> m_spare;
 };
 
 } // namespace ostrelle

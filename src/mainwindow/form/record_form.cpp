@@ -129,13 +129,24 @@ void RecordForm::applyLook(const editor::FormLook &look)
 
 void RecordForm::set_form_status(const QString &state)
 {
-    const editor::FormLook look = editor::formLook(editor::formStateFromText(state), context());
+    const editor::FormState formState = editor::formStateFromText(state);
+    const editor::FormLook look = editor::formLook(formState, context());
     applyLook(look);
     // The rows take the look of the new mode, and Save follows the change check.
     if (look.layoutAndChangeCheck) {
         w.order_properties();
         w.form_status_changed();
     }
+    if (formState == editor::FormState::ViewOnly)
+        showValuesFromStart();
+}
+
+// A text field shows the part of its text around the cursor, which setText and typing leave at
+// the end: a value longer than its field would show its last characters.
+void RecordForm::showValuesFromStart()
+{
+    for (const qint64 index : w.PropertiesOrder)
+        w.PropertyValueInput[index]->setCursorPosition(0);
 }
 
 void RecordForm::clear_form()
@@ -170,7 +181,7 @@ void RecordForm::load_record(qint64 id)
     w.PreviousAttributes = editor::storedAttributesString(record.title, record.properties, record.description);
     w.TitleInput->setText(record.title);
     w.TitleLabel->setText(record.title);
-    w.DescriptionInput->setPlainText(record.description);
+    w.DescriptionInput->setText(record.description);
     // A damaged properties text stops the load with the rows read so far: the form then offers
     // no Edit, so a save cannot drop the rest of the stored properties.
     if (!create_properties_set(record.properties))
@@ -191,7 +202,7 @@ void RecordForm::new_password_form(const QString &)
     w.clear_form();
     w.CurrentRecordID = 0;
     w.TitleInput->setText(QString());
-    w.DescriptionInput->setPlainText(QString());
+    w.DescriptionInput->setText(QString());
     w.PreviousAttributes = attributes_string(QString(), QStringLiteral("[]"), QString());
     w.set_form_status(QStringLiteral("edit"));
     w.TitleInput->setFocus();
@@ -201,7 +212,7 @@ bool RecordForm::form_status_changed()
 {
     const bool titleShown = !w.TitleInput->isHidden() || !w.TitleLabel->isHidden();
     const bool changed = editor::formChanged(
-        titleShown, {w.TitleInput->text(), w.properties_json(), w.DescriptionInput->toPlainText()},
+        titleShown, {w.TitleInput->text(), w.properties_json(), w.DescriptionInput->text()},
         w.PreviousAttributes);
     const editor::ChangeCheckLook look = editor::changeCheckLook(changed);
     w.SaveButton->setEnabled(look.saveEnabled);
@@ -236,8 +247,7 @@ bool RecordForm::create_properties_set(const Json &properties)
     w.TitleInput->move(w.TitleInput->x(), placement.titleTop);
 
     const editor::PropertiesReading reading = editor::readProperties(properties);
-    for (const editor::PropertyEntry &entry : reading.entries)
-        m_rows.create_property(entry.type, -1, entry.label, entry.value);
+    m_rows.create_properties(reading.entries);
     if (!reading.complete)
         return false;
     w.DescriptionInput->move(w.DescriptionInput->x(),

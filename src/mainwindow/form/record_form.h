@@ -28,7 +28,8 @@ public:
     explicit RecordForm(PasswordsWindow &window);
 
     // Switches the form to "edit", "view-only" or "empty" (letter case ignored); any other text
-    // runs only the common beginning and ending. "empty" applies "view-only" first.
+    // runs only the common beginning and ending. "empty" applies "view-only" first. In
+    // "view-only" every value shows its first characters.
     void set_form_status(const QString &state);
 
     // The cleared form: no record, the key picture shown, the folder form and every property
@@ -92,6 +93,7 @@ public:
 private:
     editor::FormContext context() const;
     void applyLook(const editor::FormLook &look);
+    void showValuesFromStart();
 
     PasswordsWindow &w;
     PropertyRowControls m_rows;

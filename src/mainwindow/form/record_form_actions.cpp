@@ -32,7 +32,7 @@ void RecordForm::save()
         return;
     const QString title = w.TitleInput->text();
     const QString properties = m_rows.properties_json();
-    const QString description = w.DescriptionInput->toPlainText();
+    const QString description = w.DescriptionInput->text();
     const SavePasswordResult result = w.CredentialInstance->save_password(
         w.CurrentRecordID, title, properties, description, w.CurrentFolderID, -1, std::nullopt, -1, std::nullopt);
     if (!result.success) {
@@ -71,10 +71,9 @@ void RecordForm::remove()
 {
     if (!App::AreYouSureDialog(QStringLiteral("Delete"), QStringLiteral("Delete Record"), QStringLiteral("Are you sure?")))
         return;
-    // Both store calls show their own message when they fail.
-    if (!w.CredentialInstance->add_deleted_password_record(w.CurrentRecordID, w.TitleInput->text()))
-        return;
-    if (!w.CredentialInstance->delete_password(w.CurrentRecordID))
+    // The deleted-record entry and the removal are stored together or not at all; the store
+    // shows its own message when either fails.
+    if (!w.CredentialInstance->deleteRecordNoted(w.CurrentRecordID, w.TitleInput->text()))
         return;
     w.clear_form();
     w.show_hint(QStringLiteral("item deleted successfully"), false, kHintNumber);

@@ -38,6 +38,35 @@ QMargins frameMargins(const QWidget *window)
     return QMargins(4, 30, 4, 4);
 }
 
+namespace {
+
+// Set by placeContentArea; it counts only while the window has not been shown.
+const char *const kPlacedByContentArea = "ostrellePlacedByContentArea";
+
+} // namespace
+
+void placeContentArea(QWidget *window, const QRect &geometry)
+{
+    if (!window)
+        return;
+    window->setProperty(kPlacedByContentArea, true);
+    window->setGeometry(geometry);
+}
+
+QRect keptInside(const QRect &frame, const QRect &area)
+{
+    QRect kept = frame;
+    if (kept.right() > area.right())
+        kept.moveRight(area.right());
+    if (kept.bottom() > area.bottom())
+        kept.moveBottom(area.bottom());
+    if (kept.left() < area.left())
+        kept.moveLeft(area.left());
+    if (kept.top() < area.top())
+        kept.moveTop(area.top());
+    return kept;
+}
+
 void constrainWindowToScreen(QWidget *window)
 {
     if (!window)
@@ -45,21 +74,19 @@ void constrainWindowToScreen(QWidget *window)
     QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QRect area = screen->availableGeometry();
-    // A window's position is that of its frame's top-left corner, shown or not.
-    QRect frame(window->pos(), window->size().grownBy(frameMargins(window)));
-    if (frame.right() > area.right())
-        frame.moveRight(area.right());
-    if (frame.bottom() > area.bottom())
-        frame.moveBottom(area.bottom());
-    if (frame.left() < area.left())
-        frame.moveLeft(area.left());
-    if (frame.top() < area.top())
-        frame.moveTop(area.top());
-    // A window that lies inside stays where it is: before it is first shown its frame is not
-    // known yet, and a move would place its frame where its content area was asked to be.
-    if (frame.topLeft() != window->frameGeometry().topLeft())
-        window->move(frame.topLeft());
+    const QMargins margins = frameMargins(window);
+    // A shown window's position is its frame's corner; so is that of a window not yet shown
+    // that was moved. One placed by its content area has its frame around that.
+    const bool byContentArea = !window->isVisible() && window->property(kPlacedByContentArea).toBool();
+    const QRect frame = byContentArea ? window->geometry().marginsAdded(margins)
+                                      : QRect(window->pos(), window->size().grownBy(margins));
+    const QPoint shift = keptInside(frame, screen->availableGeometry()).topLeft() - frame.topLeft();
+    if (shift.isNull())
+        return;
+    if (byContentArea)
+        placeContentArea(window, window->geometry().translated(shift));
+    else
+        window->move(window->pos() + shift);
 }
 
 QPoint sheetTopLeft(const QWidget *parent, const QWidget *sheet)

@@ -27,21 +27,22 @@ double QtTextMeasurer::lineWidth(const QString &text, const FontSpec &font) cons
     return QFontMetricsF(qtFont(font)).horizontalAdvance(text);
 }
 
+// Lines are laid out as a plain text area lays them out, the leading below each line included,
+// so that a box sized by this height shows its text whole. The empty text is laid out the same
+// way, as one empty line: its height then matches that of any one line of text.
 double QtTextMeasurer::wrappedHeight(const QString &text, const FontSpec &font, double width) const
 {
-    const QFont qfont = qtFont(font);
-    if (text.isEmpty())
-        return QFontMetricsF(qfont).height();
     // A text layout breaks lines only at line separators: each line end of the text becomes one.
     QString laidOut = text;
     laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(laidOut, qfont);
+    QTextLayout layout(laidOut, qtFont(font));
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     double height = 0;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLeadingIncluded(true);
         line.setLineWidth(qMax(1.0, width));
         height += line.height();
     }

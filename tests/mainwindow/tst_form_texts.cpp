@@ -1,0 +1,217 @@
+// Texts in the record form and the folder form of the real main window, on a copy of
+// store-basic: descriptions that the text area would rewrite are saved as they were stored
+// unless the user edits them.
+#include "main_window_test_support.h"
+#include "test_registry.h"
+
+#include <QPushButton>
+
+using namespace ostrelle;
+
+namespace {
+
+// Descriptions whose characters the text area shows otherwise than they are stored, and what
+// the store gets once the user has typed "!" at the end of each.
+void descriptionCases()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("edited");
+    QTest::newRow("no-break space") << QStringLiteral("PIN\u00A01234") << QStringLiteral("PIN\u00A01234!");
+    QTest::newRow("CR LF") << QStringLiteral("line1\r\nline2") << QStringLiteral("line1\nline2!");
+    QTest::newRow("lone CR") << QStringLiteral("line1\rline2") << QStringLiteral("line1\nline2!");
+    QTest::newRow("CR LF at the end") << QStringLiteral("line1\r\n") << QStringLiteral("line1\n!");
+    QTest::newRow("line separator") << QStringLiteral("a\u2028b") << QStringLiteral("a\nb!");
+    QTest::newRow("paragraph separator") << QStringLiteral("a\u2029b") << QStringLiteral("a\nb!");
+    QTest::newRow("tabs") << QStringLiteral("\tkey:\tvalue") << QStringLiteral("\tkey:\tvalue!");
+    QTest::newRow("trailing blanks") << QStringLiteral("note  \n  ") << QStringLiteral("note  \n  !");
+    QTest::newRow("all of them") << QStringLiteral("a\u00A0b\r\nc\rd\u2028e\u2029f\t ")
+                                 << QStringLiteral("a\u00A0b\nc\nd\ne\nf\t !");
+}
+
+// Types `text` at the end of the description as the user would.
+void typeAtTheEnd(DesignTextArea *area, const QString &text)
+{
+    area->setFocus();
+    QTest::keyClick(area, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(area, text);
+}
+
+qint64 storeRecord(PasswordsWindow &w, const QString &description)
+{
+    const SavePasswordResult saved = w.CredentialInstance->save_password(
+        -1, QStringLiteral("Notes"), QStringLiteral("[]"), description, -1, -1, std::nullopt, -1, std::nullopt);
+    return saved.success ? saved.id : -1;
+}
+
+// The index of the character at the left edge of the field's text as it is painted now.
+int firstShownCharacter(DesignTextField *field)
+{
+    field->grab();
+    return field->cursorPositionAt(QPoint(field->contentsRect().left() + 4, field->height() / 2));
+}
+
+} // namespace
+
+class FormTextsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void recordDescriptionUntouched_data() { descriptionCases(); }
+
+    // Opening the record counts as no change, and saving a new title leaves the description
+    // byte for byte as it was stored.
+    void recordDescriptionUntouched()
+    {
+        QFETCH(QString, stored);
+        test::MainWindowEnvironment env;
+        PasswordsWindow &w = *env.openSettled();
+        const qint64 id = storeRecord(w, stored);
+        QVERIFY(id >= 1);
+        w.load_record(id);
+        QVERIFY(!w.form_status_changed());
+        QVERIFY(w.NewPasswordButton->isEnabled());
+
+        w.EditButton->click();
+        QVERIFY(!w.SaveButton->isEnabled());
+        // A key in the description that changes nothing is no change either.
+        w.DescriptionInput->setFocus();
+        QTest::keyClick(w.DescriptionInput, Qt::Key_End, Qt::ControlModifier);
+        QVERIFY(!w.SaveButton->isEnabled());
+
+        QTest::keyClicks(w.TitleInput, QStringLiteral(" 2"));
+        QVERIFY(w.SaveButton->isEnabled());
+        w.SaveButton->click();
+        const FoundPassword record = w.CredentialInstance->find_password(id);
+        QCOMPARE(record.title, QStringLiteral("Notes 2"));
+        QCOMPARE(record.description, stored);
+        QVERIFY(!w.form_status_changed());
+    }
+
+    void recordDescriptionEdited_data() { descriptionCases(); }
+
+    // An edited description is saved as the user sees it: each line break a "\n", every other
+    // character as it stands.
+    void recordDescriptionEdited()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, edited);
+        test::MainWindowEnvironment env;
+        PasswordsWindow &w = *env.openSettled();
+        const qint64 id = storeRecord(w, stored);
+        QVERIFY(id >= 1);
+        w.load_record(id);
+        w.EditButton->click();
+        typeAtTheEnd(w.DescriptionInput, QStringLiteral("!"));
+        QVERIFY(w.SaveButton->isEnabled());
+        w.SaveButton->click();
+        QCOMPARE(w.CredentialInstance->find_password(id).description, edited);
+        // The saved text is the new reference, and loading it again changes nothing.
+        QVERIFY(!w.form_status_changed());
+        w.load_record(id);
+        QVERIFY(!w.form_status_changed());
+        QCOMPARE(w.DescriptionInput->text(), edited);
+    }
+
+    void folderDescriptionUntouched_data() { descriptionCases(); }
+
+    // The folder form saves a new title without trimming or rewriting the description it read.
+    void folderDescriptionUntouched()
+    {
+        QFETCH(QString, stored);
+        test::MainWindowEnvironment env;
+        PasswordsWindow &w = *env.openSettled();
+        QVERIFY(w.CredentialInstance->update_folder(4, QStringLiteral("Servers"), stored, -1, -1, std::nullopt,
+                                                    std::nullopt));
+        w.folder_form_show(4, -1);
+        QTest::keyClicks(w.FolderTitleInput2, QStringLiteral(" 2"));
+        w.SaveFolderButton->click();
+        const FoundFolder folder = w.CredentialInstance->find_folder(4, -1);
+        QCOMPARE(folder.title, QStringLiteral("Servers 2"));
+        QCOMPARE(folder.description, stored);
+    }
+
+    void folderDescriptionEdited_data() { descriptionCases(); }
+
+    // A description edited in the folder form is saved as the user sees it, trimmed at both ends.
+    void folderDescriptionEdited()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, edited);
+        test::MainWindowEnvironment env;
+        PasswordsWindow &w = *env.openSettled();
+        QVERIFY(w.CredentialInstance->update_folder(4, QStringLiteral("Servers"), stored, -1, -1, std::nullopt,
+                                                    std::nullopt));
+        w.folder_form_show(4, -1);
+        typeAtTheEnd(w.DescriptionInput, QStringLiteral("!"));
+        w.SaveFolderButton->click();
+        QCOMPARE(w.CredentialInstance->find_folder(4, -1).description, edited.trimmed());
+    }
+
+    void valuesShowTheirStart_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("afterSave");
+        QTest::newRow("link, loaded") << QStringLiteral("url") << false;
+        QTest::newRow("password, loaded") << QStringLiteral("password") << false;
+        QTest::newRow("link, saved after typing at its end") << QStringLiteral("url") << true;
+        QTest::newRow("password, saved after typing at its end") << QStringLiteral("password") << true;
+    }
+
+    // A value longer than its field shows its first characters in view mode, the masked
+    // password too.
+    void valuesShowTheirStart()
+    {
+        QFETCH(QString, type);
+        QFETCH(bool, afterSave);
+        test::MainWindowEnvironment env;
+        PasswordsWindow &w = *env.openSettled();
+        const QString value = QStringLiteral("https://example.org/") + QString(200, u'x');
+        const QString properties =
+            QStringLiteral(R"([{"label":"value","value":"%1","type":"%2"}])").arg(value, type);
+        const SavePasswordResult saved = w.CredentialInstance->save_password(
+            -1, QStringLiteral("Long"), properties, QString(), -1, -1, std::nullopt, -1, std::nullopt);
+        QVERIFY(saved.success);
+        w.load_record(saved.id);
+        QCOMPARE(w.PropertiesOrder.size(), 1);
+        DesignTextField *field = w.PropertyValueInput[w.PropertiesOrder[0]];
+        if (afterSave) {
+            w.EditButton->click();
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_End);
+            QTest::keyClicks(field, QStringLiteral("y"));
+            QVERIFY(firstShownCharacter(field) > 0);
+            w.SaveButton->click();
+        }
+        QVERIFY(field->isReadOnly());
+        QCOMPARE(firstShownCharacter(field), 0);
+    }
+
+    // A 100,000-character title is drawn cut to the form, its copy button beside it; the
+    // label keeps the whole title, which the copy button copies.
+    void longTitleIsCutToTheForm()
+    {
+        test::MainWindowEnvironment env;
+        PasswordsWindow &w = *env.openSettled();
+        const QString title = QStringLiteral("Start") + QString(100'000, u'W');
+        const SavePasswordResult saved = w.CredentialInstance->save_password(
+            -1, title, QStringLiteral("[]"), QString(), -1, -1, std::nullopt, -1, std::nullopt);
+        QVERIFY(saved.success);
+        w.load_record(saved.id);
+        QCOMPARE(w.TitleLabel->text(), title);
+        const QString shown = w.TitleLabel->shownText();
+        QVERIFY(shown.startsWith(QStringLiteral("StartW")));
+        QVERIFY(shown.endsWith(QChar(0x2026)));
+        QVERIFY(w.TitleLabel->fontMetrics().horizontalAdvance(shown) <= w.TitleLabel->contentsRect().width());
+        const int formRight = w.canvas()->width() - 20;
+        QCOMPARE(w.TitleCopyButton->x(), w.TitleLabel->geometry().right() + 1);
+        QVERIFY(w.TitleCopyButton->geometry().right() < formRight);
+
+        // A short title is drawn whole.
+        w.load_record(1);
+        QCOMPARE(w.TitleLabel->shownText(), QStringLiteral("Bank"));
+    }
+};
+
+OSTRELLE_REGISTER_TEST(FormTextsTest)
+
+#include "tst_form_texts.moc"
