@@ -1,4 +1,4 @@
-#include "mainwindow/area_text.h"
+#include "widgets/area_text.h"
 
 namespace ostrelle::mainwindow {
 

@@ -1,8 +1,8 @@
 #include "widgets/design_controls.h"
 
-#include "mainwindow/area_text.h"
-#include "widgets/key_text.h"
 #include "platform/gui/error_boundary.h"
+#include "widgets/area_text.h"
+#include "widgets/key_text.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
