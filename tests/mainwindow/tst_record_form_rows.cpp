@@ -3,7 +3,7 @@
 // hidden rows serve later rows, so that opening records one after another makes no new ones.
 #include "app/pictures.h"
 #include "editor/property_actions.h"
-#include "editor/record_form.h"
+#include "mainwindow/form/record_form.h"
 #include "main_window_test_support.h"
 #include "mainwindow/form_scroll.h"
 #include "test_registry.h"
