@@ -72,6 +72,9 @@ QPixmap picture(const QString &name)
 // Showing and placing a control on a page that shows costs a look at each of its siblings, so
 // thousands of rows would cost the square of their number; on a hidden page it costs nothing.
 // Not while the focus is on the page, which hiding it would move.
+// The first paint after a load still pays that square: each control shown asks for its own
+// repaint, and Qt weighs every control that asks against each sibling stacked above it, even
+// one outside the scrolled band. Only fewer siblings per parent would remove that part.
 class PageHiddenMeanwhile {
 public:
     explicit PageHiddenMeanwhile(QWidget *page)
