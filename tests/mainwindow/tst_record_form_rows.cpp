@@ -44,6 +44,16 @@ bool shownInBand(const FormScroll &scroll, const QWidget *control)
     return scroll.rect().contains(inBand);
 }
 
+// The next control after `control` that Tab would give the focus to.
+QWidget *nextTabStop(QWidget *control)
+{
+    for (QWidget *next = control->nextInFocusChain(); next != control; next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isVisibleTo(next->window()) && next->isEnabled())
+            return next;
+    }
+    return control;
+}
+
 struct RowsWindow {
     test::MainWindowEnvironment env;
     PasswordsWindow *window = env.openSettled();
@@ -127,6 +137,31 @@ private slots:
         for (const qint64 index : w.PropertiesOrder) {
             QCOMPARE(w.PropertyLabelInput[index]->Index, index);
             QCOMPARE(w.PropertyValueSeparatorLine[index]->Index, index);
+        }
+    }
+
+    // Tab goes through the rows in the order they are shown, also when their controls served
+    // rows of other records before, in another order.
+    void tabFollowsTheRowsAfterReuse()
+    {
+        RowsWindow form;
+        PasswordsWindow &w = *form.window;
+        for (const int count : {3, 6, 2, 6, 4, 7, 1, 5}) {
+            w.load_record(storeRecord(w, manyProperties(count)));
+            w.EditButton->click();
+            // The row inputs that take the focus by Tab, in the rows' order.
+            QList<QWidget *> stops;
+            for (const qint64 index : w.PropertiesOrder) {
+                for (QWidget *control : {static_cast<QWidget *>(w.PropertyLabelInput[index]),
+                                         static_cast<QWidget *>(w.PropertyValueInput[index])}) {
+                    if (control->isVisibleTo(&w) && control->isEnabled())
+                        stops << control;
+                }
+            }
+            QVERIFY(stops.size() >= count);
+            for (qsizetype stop = 0; stop + 1 < stops.size(); ++stop)
+                QCOMPARE(nextTabStop(stops.at(stop)), stops.at(stop + 1));
+            w.CancelButton->click();
         }
     }
 

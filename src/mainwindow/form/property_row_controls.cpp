@@ -229,9 +229,16 @@ void PropertyRowControls::order_properties()
     const editor::Appearance appearance = windowAppearance();
     const editor::FormLayoutValues layout = layoutValues(w);
     qint64 position = 0;
+    // Tab follows the rows as shown: reused controls and moved rows keep their old place in the
+    // focus chain otherwise.
+    QWidget *previousValue = nullptr;
     for (const ControlIndex index : m_rows.order()) {
         const QString type = m_rows.types().value(index);
         const RowControls row = rowControls(w, index);
+        if (previousValue)
+            QWidget::setTabOrder(previousValue, row.labelInput);
+        QWidget::setTabOrder(row.labelInput, row.valueInput);
+        previousValue = row.valueInput;
         const editor::RowGeometry geometry = editor::rowGeometry(layout, position, type, row.valueInput->height());
         setTop(row.menuButton, geometry.menuButtonTop);
         setTop(row.copyButton, geometry.copyButtonTop);
