@@ -112,12 +112,18 @@ QList<RecordRow> readFolderViewRecords(sql::Connection &db, const FolderTree &tr
         if (!hidden(folder))
             shown.append(folder);
     }
-    // The statement's text holds one "?" per id, the ids themselves are bound.
+    // The statement's text holds one "?" per id, the ids themselves are bound. Without any (the
+    // top level of a store whose records all lie in folders) the condition is the index lookup
+    // alone: the engine reads an empty "IN ()" beside it by scanning every row of the table.
     QByteArray statement = "SELECT ID, title, folder_id, position FROM Passwords WHERE ID IS NOT NULL AND "
-                           "(folder_id IS NULL OR folder_id IN (";
-    for (qsizetype i = 0; i < shown.size(); ++i)
-        statement += i == 0 ? "?" : ",?";
-    statement += ")) ORDER BY position ASC, ID ASC;";
+                           "(folder_id IS NULL";
+    if (!shown.isEmpty()) {
+        statement += " OR folder_id IN (";
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            statement += i == 0 ? "?" : ",?";
+        statement += ')';
+    }
+    statement += ") ORDER BY position ASC, ID ASC;";
     sql::Statement query = db.prepare(statement.constData());
     for (qsizetype i = 0; i < shown.size(); ++i)
         query.bind(static_cast<int>(i + 1), shown[i]);
