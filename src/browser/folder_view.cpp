@@ -96,8 +96,11 @@ QList<RecordRow> readFolderViewRecords(sql::Connection &db, const FolderTree &tr
         return all;
     };
     // The folder ids that records name, from the index alone. A record is shown when its folder
-    // is unknown (it then stands at the top level) or lies on the current folder's path.
-    sql::Statement named = db.prepare("SELECT DISTINCT folder_id, typeof(folder_id) FROM Passwords;");
+    // is unknown (it then stands at the top level) or lies on the current folder's path. The
+    // index is walked in its order and each distinct id typed once: asking for distinct pairs
+    // of id and type would sort every row again.
+    sql::Statement named =
+        db.prepare("SELECT folder_id, typeof(folder_id) FROM (SELECT DISTINCT folder_id FROM Passwords);");
     QList<qint64> shown;
     while (named.step()) {
         const QString type = named.text(1);
