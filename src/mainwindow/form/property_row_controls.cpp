@@ -65,11 +65,31 @@ void setLineY(DesignLine *line, int y)
     line->setEndPoints({line->from().x(), y}, {line->to().x(), y});
 }
 
+// The control's palette gives the role this colour of its own, in every colour group.
+bool ownColour(const QPalette &palette, QPalette::ColorRole role, const QColor &colour)
+{
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        if (!palette.isBrushSet(group, role) || palette.color(group, role) != colour)
+            return false;
+    }
+    return true;
+}
+
+// Each layout pass sets the look of every row again, mostly to what it was; a palette or a
+// cursor set again still costs Qt a resolve or an event per control, thousands per pass.
 void setBackground(QWidget *control, const QColor &colour)
 {
     QPalette palette = control->palette();
+    if (ownColour(palette, QPalette::Base, colour))
+        return;
     palette.setColor(QPalette::Base, colour);
     control->setPalette(palette);
+}
+
+void setCursorShape(QWidget *control, Qt::CursorShape shape)
+{
+    if (!control->testAttribute(Qt::WA_SetCursor) || control->cursor().shape() != shape)
+        control->setCursor(shape);
 }
 
 QPixmap picture(const QString &name)
@@ -260,14 +280,14 @@ void PropertyRowControls::order_properties()
         setTop(row.label, geometry.top - origin);
         setTop(row.valueInput, geometry.top - origin);
         row.copyButton->setEnabled(true);
-        row.copyButton->setCursor(Qt::PointingHandCursor);
-        row.runButton->setCursor(Qt::PointingHandCursor);
+        setCursorShape(row.copyButton, Qt::PointingHandCursor);
+        setCursorShape(row.runButton, Qt::PointingHandCursor);
         row.labelInput->setEnabled(true);
         row.valueInput->setEnabled(true);
 
         const editor::RowLook look = editor::rowLook(type, editMode, appearance);
         row.menuButton->setEnabled(look.menuEnabled);
-        row.menuButton->setCursor(look.menuCursor);
+        setCursorShape(row.menuButton, look.menuCursor);
         row.menuButton->setBackdrop(picture(look.menuPicture));
         if (look.labelInputVisible)
             row.labelInput->setVisible(*look.labelInputVisible);
