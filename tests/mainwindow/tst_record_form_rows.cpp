@@ -67,11 +67,13 @@ bool reachedByMouse(const PasswordsWindow &w, QWidget *control)
     return hit == control || control->isAncestorOf(hit);
 }
 
-// Every listed row stands at its place on the page, whole inside what holds it, and the mouse
-// reaches each of its shown controls; the description follows right below the last row.
+// Every listed row stands at its place on the page, whole inside what holds it, the mouse
+// reaches each of its shown controls, and those in sight are repainted when they change; the
+// description follows right below the last row.
 QString rowsAsShownFault(const PasswordsWindow &w)
 {
     const QWidget *page = w.formPage();
+    const QRect sight(page->mapFromParent(QPoint(0, 0)), page->parentWidget()->size());
     for (qsizetype position = 0; position < w.PropertiesOrder.size(); ++position) {
         const qint64 index = w.PropertiesOrder.at(position);
         const int top = w.form_top() + 30 * int(position);
@@ -98,6 +100,8 @@ QString rowsAsShownFault(const PasswordsWindow &w)
                 return fault(control->objectName() + QStringLiteral(" cut off"));
             if (!reachedByMouse(w, control))
                 return fault(control->objectName() + QStringLiteral(" out of the mouse's reach"));
+            if (onPage(w, control).intersects(sight) && !control->updatesEnabled())
+                return fault(control->objectName() + QStringLiteral(" in sight but never repainted"));
         }
     }
     if (onPage(w, w.DescriptionInput).top() != w.form_top() + 30 * int(w.PropertiesOrder.size()))
@@ -199,6 +203,21 @@ private slots:
         QCOMPARE(w.PropertiesOrder.at(31), made);
         QCOMPARE(rowsAsShownFault(w), QString());
         QCOMPARE(w.PropertyLabelInput[made]->text(), QStringLiteral("made"));
+
+        // Rows scrolled into sight, or brought into it by a taller window, are repainted.
+        for (const int offset : {w.formScroll()->maximum(), w.formScroll()->maximum() / 2, 0}) {
+            w.formScroll()->scrollTo(offset);
+            QCOMPARE(rowsAsShownFault(w), QString());
+        }
+        // The sight ends just above row 32, where the second run of rows starts; the window
+        // grows.
+        const QWidget *page = w.formPage();
+        const int sightBottom = page->mapFromParent(QPoint(0, 0)).y() + page->parentWidget()->height();
+        w.formScroll()->scrollTo(w.formScroll()->offset() + onPage(w, w.PropertyLabel[w.PropertiesOrder.at(32)]).top()
+                                 - sightBottom - 5);
+        QCOMPARE(rowsAsShownFault(w), QString());
+        w.resize(w.width(), w.height() + 100);
+        QTRY_COMPARE(rowsAsShownFault(w), QString());
 
         // The controls of these rows serve a short record, then a long one again.
         w.CancelButton->click();

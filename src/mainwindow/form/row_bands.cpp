@@ -10,6 +10,7 @@ RowBands::RowBands(QWidget *page)
     , m_page(page)
 {
     page->installEventFilter(this);
+    page->parentWidget()->installEventFilter(this);
 }
 
 QWidget *RowBands::band(qint64 position)
@@ -33,6 +34,15 @@ void RowBands::place(const editor::FormLayoutValues &layout, qsizetype rowCount)
         band->setGeometry(0, span.top, m_page->width(), span.bottom - span.top);
         band->setVisible(span.bottom > span.top);
     }
+    updateInSightOnly();
+}
+
+// The page scrolls inside its parent, which shows what of it is in sight.
+void RowBands::updateInSightOnly()
+{
+    const QRect sight(m_page->mapFromParent(QPoint(0, 0)), m_page->parentWidget()->size());
+    for (QWidget *band : m_bands)
+        band->setUpdatesEnabled(band->geometry().intersects(sight));
 }
 
 void RowBands::put(QWidget *control, QWidget *band)
@@ -47,13 +57,16 @@ void RowBands::put(QWidget *control, QWidget *band)
         control->setFocus(Qt::OtherFocusReason);
 }
 
-// The bands follow the page's width, which changes with the window's.
+// The bands follow the page's width, which changes with the window's; what is in sight changes
+// as the page scrolls and as its parent grows or shrinks.
 bool RowBands::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_page && event->type() == QEvent::Resize) {
         for (QWidget *band : m_bands)
             band->resize(m_page->width(), band->height());
     }
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+        updateInSightOnly();
     return false;
 }
 

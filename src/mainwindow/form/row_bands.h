@@ -3,6 +3,9 @@
 // widgets as wide as the page, each covering only the stretch of its own rows, so that the mouse
 // reaches the controls of every band and whatever lies below the bands. A row control's
 // coordinates are its band's; FormScroll and the mouse handlers map through it.
+// Only the bands in sight take updates: a load shows thousands of controls at once, and each
+// would otherwise be queued for a repaint of its own, out of sight or not. A band coming into
+// sight is repainted whole.
 #include "editor/row_layout.h"
 
 #include <QObject>
@@ -30,6 +33,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void updateInSightOnly();
+
     QWidget *m_page;
     std::vector<QWidget *> m_bands;
 };
