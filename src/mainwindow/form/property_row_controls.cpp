@@ -97,15 +97,18 @@ QPixmap picture(const QString &name)
     return PictureStore::shared().picture(name);
 }
 
-// Showing and placing a control on a page that shows costs a look at each of its siblings, so
-// thousands of rows would cost the square of their number; on a hidden page it costs nothing.
-// Not while the focus is on the page, which hiding it would move.
+// Showing, hiding and placing a control on a page that shows costs a look at its siblings; on a
+// hidden page it costs nothing. Hiding and showing the page costs a walk over every control on
+// it, hidden ones and those kept for later rows included, so it pays for many rows only. Not
+// while the focus is on the page, which hiding it would move.
 // The first paint after a load then weighs each control shown against every sibling stacked
 // above it, even outside the scrolled band; the rows' bands keep those siblings few.
 class PageHiddenMeanwhile {
 public:
-    explicit PageHiddenMeanwhile(QWidget *page)
-        : m_page(page->isVisible() && !page->isAncestorOf(QApplication::focusWidget()) ? page : nullptr)
+    PageHiddenMeanwhile(QWidget *page, qsizetype rows)
+        : m_page(rows >= editor::kRowsPerBand && page->isVisible() && !page->isAncestorOf(QApplication::focusWidget())
+                     ? page
+                     : nullptr)
     {
         if (m_page)
             m_page->hide();
@@ -157,7 +160,7 @@ void PropertyRowControls::create_properties(const std::vector<editor::PropertyEn
 {
     ControlIndex last = 0;
     {
-        const PageHiddenMeanwhile hidden(w.formPage());
+        const PageHiddenMeanwhile hidden(w.formPage(), qsizetype(entries.size()));
         for (const editor::PropertyEntry &entry : entries)
             last = makeRow(entry.type, -1, entry.label, entry.value);
         publishOrder();
@@ -343,7 +346,7 @@ void PropertyRowControls::clear_properties()
         recycleHidden();
     const QList<ControlIndex> shown = m_rows.order().indexes();
     {
-        const PageHiddenMeanwhile hidden(w.formPage());
+        const PageHiddenMeanwhile hidden(w.formPage(), shown.size());
         for (const ControlIndex index : shown)
             hideRow(index);
     }
