@@ -210,13 +210,13 @@ private slots:
             QCOMPARE(rowsAsShownFault(w), QString());
         }
         // The sight ends just above row 32, where the second run of rows starts; the window
-        // grows.
+        // grows, wider too, which moves the row buttons with its right edge.
         const QWidget *page = w.formPage();
         const int sightBottom = page->mapFromParent(QPoint(0, 0)).y() + page->parentWidget()->height();
         w.formScroll()->scrollTo(w.formScroll()->offset() + onPage(w, w.PropertyLabel[w.PropertiesOrder.at(32)]).top()
                                  - sightBottom - 5);
         QCOMPARE(rowsAsShownFault(w), QString());
-        w.resize(w.width(), w.height() + 100);
+        w.resize(w.width() + 120, w.height() + 100);
         QTRY_COMPARE(rowsAsShownFault(w), QString());
 
         // The controls of these rows serve a short record, then a long one again.
