@@ -8,6 +8,7 @@
 //     /1 as the program saves, the commit flushed to the disk; /0 the same with the flush left
 //     out (PRAGMA synchronous = OFF), which shows the form's own share beside the disk's
 //   open a record of 500 .. 10,000 properties                         goal < 1 s
+//   open a record of three in a window that showed 10,000 rows before goal < 2 ms beyond it
 //   open a record with one 10 MB value (/0 a name row, /1 a password row): the text's own cost
 //   open 500 records in a row in a fresh window: the mean of the first and of the last ten
 //     opens, the widgets and the resident memory after 10 and after 500 opens
@@ -180,6 +181,28 @@ void BM_OpenManyProperties(benchmark::State &state)
 }
 BENCHMARK(BM_OpenManyProperties)->Arg(500)->Arg(1000)->Arg(2000)->Arg(10000)->Iterations(3)->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// Opening a record of three rows in a window that showed a record of `count` rows before, and
+// keeps its rows' controls for later rows.
+void BM_OpenRecordAfterManyProperties(benchmark::State &state)
+{
+    BenchWindow &bench = benchWindow();
+    PasswordsWindow &w = *bench.window;
+    w.load_record(bench.addRecord(manyProperties(int(state.range(0)))));
+    QApplication::processEvents();
+    w.clear_form();
+    QApplication::processEvents();
+    qint64 derivations = 0;
+    for (auto _ : state) {
+        const qint64 id = bench.randomId();
+        timeBeyondDerivations(state, derivations, [&] { w.load_record(id); });
+        if (w.CurrentRecordID != id || w.PropertiesOrder.size() != 3)
+            state.SkipWithError("the record did not load");
+        QApplication::processEvents();
+    }
+    state.counters["derivations"] = benchmark::Counter(double(derivations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_OpenRecordAfterManyProperties)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_OpenLongValue(benchmark::State &state)
 {

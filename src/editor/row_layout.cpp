@@ -2,6 +2,7 @@
 
 #include "editor/property_order.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ostrelle::editor {
@@ -43,6 +44,21 @@ RowGeometry rowGeometry(const FormLayoutValues &layout, qint64 position, const Q
 int descriptionTop(const FormLayoutValues &layout, qsizetype rowCount)
 {
     return layout.form_top + static_cast<int>(kRowPitch * rowCount);
+}
+
+qint64 rowBand(qint64 position)
+{
+    return position / kRowsPerBand;
+}
+
+BandSpan bandSpan(const FormLayoutValues &layout, qint64 band, qsizetype rowCount)
+{
+    const qint64 first = band * kRowsPerBand;
+    const qint64 end = std::max(first, std::min<qint64>(first + kRowsPerBand, rowCount));
+    BandSpan span;
+    span.top = band == 0 ? 0 : layout.form_top + static_cast<int>(kRowPitch * first);
+    span.bottom = end > first ? layout.form_top + static_cast<int>(kRowPitch * end) : span.top;
+    return span;
 }
 
 RowButtonLefts rowButtonLefts(int windowWidth)

@@ -59,6 +59,21 @@ int separatorLineY(int rowTop, int valueInputHeight);
 // The description input's top after the layout pass: right below the last listed row.
 int descriptionTop(const FormLayoutValues &layout, qsizetype rowCount);
 
+// The rows' controls stand in bands of kRowsPerBand rows, one parent widget each: Qt weighs every
+// control it repaints against each sibling stacked above it, which thousands of rows on one
+// parent would make cost the square of their number.
+inline constexpr qint64 kRowsPerBand = 32;
+// The band of the row at display position `position`.
+qint64 rowBand(qint64 position);
+// The stretch of the form page a band covers while `rowCount` rows are listed: from where the
+// band above it ends (the page's top for the first band) down to its last row's bottom. Empty
+// for a band without rows. A band covers no more, so that the mouse reaches what lies below it.
+struct BandSpan {
+    int top = 0;
+    int bottom = 0;
+};
+BandSpan bandSpan(const FormLayoutValues &layout, qint64 band, qsizetype rowCount);
+
 // The left edges of a new row's buttons, anchored to the window's right edge from then on.
 struct RowButtonLefts {
     int menu = 0;

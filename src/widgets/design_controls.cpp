@@ -51,6 +51,9 @@ PictureCanvas::PictureCanvas(QWidget *parent)
 
 void PictureCanvas::setBackdrop(const QPixmap &picture)
 {
+    // Layout passes give thousands of row buttons the picture they show already.
+    if (picture.cacheKey() == m_backdrop.cacheKey())
+        return;
     m_backdrop = picture;
     update();
 }

@@ -97,6 +97,50 @@ private slots:
         QCOMPARE(editor::descriptionTopAfterLoading(115, 0), 162);
     }
 
+    // Bands of 32 rows tile the page from its top down to the last row, each ending at the
+    // bottom of its own last row; rows run from y 134, 30 px apart.
+    void bandsCoverTheirRows_data()
+    {
+        QTest::addColumn<qint64>("band");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("bottom");
+        QTest::newRow("first of 3 rows") << qint64(0) << 3 << 0 << 224;
+        QTest::newRow("first, full") << qint64(0) << 70 << 0 << 134 + 32 * 30;
+        QTest::newRow("second, full") << qint64(1) << 70 << 134 + 32 * 30 << 134 + 64 * 30;
+        QTest::newRow("third, 6 rows") << qint64(2) << 70 << 134 + 64 * 30 << 134 + 70 * 30;
+        QTest::newRow("second, exactly full") << qint64(1) << 64 << 134 + 32 * 30 << 134 + 64 * 30;
+        QTest::newRow("past the rows") << qint64(2) << 64 << 134 + 64 * 30 << 134 + 64 * 30;
+        QTest::newRow("far past the rows") << qint64(5) << 3 << 134 + 160 * 30 << 134 + 160 * 30;
+        QTest::newRow("first without rows") << qint64(0) << 0 << 0 << 0;
+    }
+
+    void bandsCoverTheirRows()
+    {
+        QFETCH(qint64, band);
+        QFETCH(int, rows);
+        QFETCH(int, top);
+        QFETCH(int, bottom);
+        const editor::BandSpan span = editor::bandSpan(kLayout, band, rows);
+        QCOMPARE(span.top, top);
+        QCOMPARE(span.bottom, bottom);
+    }
+
+    void rowsFallInBandsOf32()
+    {
+        QCOMPARE(editor::rowBand(0), qint64(0));
+        QCOMPARE(editor::rowBand(31), qint64(0));
+        QCOMPARE(editor::rowBand(32), qint64(1));
+        QCOMPARE(editor::rowBand(9999), qint64(312));
+        // Each row lies whole inside its band.
+        for (const qint64 position : {qint64(0), qint64(31), qint64(32), qint64(63), qint64(69)}) {
+            const editor::BandSpan span = editor::bandSpan(kLayout, editor::rowBand(position), 70);
+            const editor::RowGeometry row = editor::rowGeometry(kLayout, position, QStringLiteral("url"));
+            QVERIFY(row.top >= span.top);
+            QVERIFY(row.menuButtonTop + 22 <= span.bottom);
+        }
+    }
+
     void buttonsFromTheRightEdge()
     {
         const editor::RowButtonLefts lefts = editor::rowButtonLefts(800);

@@ -54,6 +54,63 @@ QWidget *nextTabStop(QWidget *control)
     return control;
 }
 
+// Where a control stands on the form page, whichever widget holds it.
+QRect onPage(const PasswordsWindow &w, const QWidget *control)
+{
+    return QRect(control->mapTo(w.formPage(), QPoint(0, 0)), control->size());
+}
+
+// The mouse at the middle of the control, anywhere on the page, reaches it.
+bool reachedByMouse(const PasswordsWindow &w, QWidget *control)
+{
+    QWidget *hit = w.formPage()->childAt(onPage(w, control).center());
+    return hit == control || control->isAncestorOf(hit);
+}
+
+// Every listed row stands at its place on the page, whole inside what holds it, the mouse
+// reaches each of its shown controls, and those in sight are repainted when they change; the
+// description follows right below the last row.
+QString rowsAsShownFault(const PasswordsWindow &w)
+{
+    const QWidget *page = w.formPage();
+    const QRect sight(page->mapFromParent(QPoint(0, 0)), page->parentWidget()->size());
+    for (qsizetype position = 0; position < w.PropertiesOrder.size(); ++position) {
+        const qint64 index = w.PropertiesOrder.at(position);
+        const int top = w.form_top() + 30 * int(position);
+        const auto fault = [&](const QString &what) { return QStringLiteral("row %1: %2").arg(position).arg(what); };
+        if (onPage(w, w.PropertyLabelInput[index]).top() != top || onPage(w, w.PropertyLabel[index]).top() != top
+            || onPage(w, w.PropertyValueInput[index]).top() != top
+            || onPage(w, w.PropertyCopyButton[index]).top() != top + 2
+            || onPage(w, w.PropertyRunButton[index]).top() != top + 2
+            || onPage(w, w.PropertyDropdownButton[index]).top() != top + 3)
+            return fault(QStringLiteral("out of place"));
+        for (QWidget *line : {static_cast<QWidget *>(w.PropertyLabelSeparatorLine[index]),
+                              static_cast<QWidget *>(w.PropertyValueSeparatorLine[index])}) {
+            if (line->isVisibleTo(page) && onPage(w, line).top() != top + 12)
+                return fault(QStringLiteral("separator line out of place"));
+        }
+        for (QWidget *control :
+             {static_cast<QWidget *>(w.PropertyLabelInput[index]), static_cast<QWidget *>(w.PropertyLabel[index]),
+              static_cast<QWidget *>(w.PropertyValueInput[index]), static_cast<QWidget *>(w.PropertyCopyButton[index]),
+              static_cast<QWidget *>(w.PropertyRunButton[index]),
+              static_cast<QWidget *>(w.PropertyDropdownButton[index])}) {
+            if (!control->isVisibleTo(page))
+                continue;
+            if (!control->parentWidget()->rect().contains(control->geometry()))
+                return fault(control->objectName() + QStringLiteral(" cut off"));
+            if (!reachedByMouse(w, control))
+                return fault(control->objectName() + QStringLiteral(" out of the mouse's reach"));
+            if (onPage(w, control).intersects(sight) && !control->updatesEnabled())
+                return fault(control->objectName() + QStringLiteral(" in sight but never repainted"));
+        }
+    }
+    if (onPage(w, w.DescriptionInput).top() != w.form_top() + 30 * int(w.PropertiesOrder.size()))
+        return QStringLiteral("description out of place");
+    if (!reachedByMouse(w, w.DescriptionInput))
+        return QStringLiteral("description out of the mouse's reach");
+    return {};
+}
+
 struct RowsWindow {
     test::MainWindowEnvironment env;
     PasswordsWindow *window = env.openSettled();
@@ -119,6 +176,106 @@ private slots:
         QVERIFY(!scroll.scrollBar()->isVisible());
     }
 
+    // Rows stand where they show and take the mouse whatever their number, through loading, the
+    // modes, a row made amid them, moves from one run of rows to the next, and reuse.
+    void rowsStandWhereTheyShow()
+    {
+        RowsWindow form;
+        PasswordsWindow &w = *form.window;
+        const qint64 many = storeRecord(w, manyProperties(70));
+        w.load_record(many);
+        QCOMPARE(rowsAsShownFault(w), QString());
+        w.EditButton->click();
+        QCOMPARE(rowsAsShownFault(w), QString());
+
+        // A row made at position 31 pushes the rows below it down by one.
+        w.create_property(QStringLiteral("url"), 31, QStringLiteral("made"), QString());
+        QCOMPARE(w.PropertiesOrder.size(), 71);
+        QCOMPARE(rowsAsShownFault(w), QString());
+        const qint64 made = w.PropertiesOrder.at(31);
+        QCOMPARE(w.PropertyLabelInput[made]->text(), QStringLiteral("made"));
+
+        // Down over the boundary between two runs of rows and back.
+        w.move_property(made, QStringLiteral("down"));
+        QCOMPARE(w.PropertiesOrder.at(32), made);
+        QCOMPARE(rowsAsShownFault(w), QString());
+        w.move_property(made, QStringLiteral("up"));
+        QCOMPARE(w.PropertiesOrder.at(31), made);
+        QCOMPARE(rowsAsShownFault(w), QString());
+        QCOMPARE(w.PropertyLabelInput[made]->text(), QStringLiteral("made"));
+
+        // Rows scrolled into sight, or brought into it by a taller window, are repainted.
+        for (const int offset : {w.formScroll()->maximum(), w.formScroll()->maximum() / 2, 0}) {
+            w.formScroll()->scrollTo(offset);
+            QCOMPARE(rowsAsShownFault(w), QString());
+        }
+        // The sight ends just above row 32, where the second run of rows starts; the window
+        // grows, wider too, which moves the row buttons with its right edge.
+        const QWidget *page = w.formPage();
+        const int sightBottom = page->mapFromParent(QPoint(0, 0)).y() + page->parentWidget()->height();
+        w.formScroll()->scrollTo(w.formScroll()->offset() + onPage(w, w.PropertyLabel[w.PropertiesOrder.at(32)]).top()
+                                 - sightBottom - 5);
+        QCOMPARE(rowsAsShownFault(w), QString());
+        w.resize(w.width() + 120, w.height() + 100);
+        QTRY_COMPARE(rowsAsShownFault(w), QString());
+
+        // The controls of these rows serve a short record, then a long one again.
+        w.CancelButton->click();
+        w.load_record(1);
+        QCOMPARE(rowsAsShownFault(w), QString());
+        w.load_record(many);
+        QCOMPARE(rowsAsShownFault(w), QString());
+        QCOMPARE(rowTexts(w, false).at(69), QStringLiteral("label 69|value 69|shell"));
+    }
+
+    // A click in the window reaches a row far down the form once it is scrolled to, and the
+    // description below the last row.
+    void aClickReachesARowFarDown()
+    {
+        RowsWindow form;
+        PasswordsWindow &w = *form.window;
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.load_record(storeRecord(w, manyProperties(70)));
+        w.EditButton->click();
+        FormScroll &scroll = *w.formScroll();
+        for (QWidget *target : {static_cast<QWidget *>(w.PropertyLabelInput[w.PropertiesOrder.at(66)]),
+                                static_cast<QWidget *>(w.PropertyValueInput[w.PropertiesOrder.at(40)]),
+                                static_cast<QWidget *>(w.DescriptionInput)}) {
+            w.TitleInput->setFocus();
+            scroll.ensureVisible(onPage(w, target));
+            QVERIFY(shownInBand(scroll, target));
+            // What the window finds under the mouse takes the click.
+            const QPoint at = target->mapTo(&w, target->rect().center());
+            QWidget *hit = w.childAt(at);
+            QVERIFY2(hit == target || target->isAncestorOf(hit), qPrintable(target->objectName()));
+            QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(&w, at));
+            QVERIFY2(target->hasFocus(), qPrintable(target->objectName()));
+        }
+    }
+
+    // A control with the focus keeps it when its row moves over the boundary between two runs
+    // of rows.
+    void focusStaysWithAMovedRow()
+    {
+        RowsWindow form;
+        PasswordsWindow &w = *form.window;
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.load_record(storeRecord(w, manyProperties(40)));
+        w.EditButton->click();
+        const qint64 row = w.PropertiesOrder.at(31);
+        w.PropertyDropdownButton[row]->setFocus();
+        w.move_property(row, QStringLiteral("down"));
+        QCOMPARE(w.PropertiesOrder.at(32), row);
+        QVERIFY(w.PropertyDropdownButton[row]->hasFocus());
+        w.PropertyLabelInput[row]->setFocus();
+        w.move_property(row, QStringLiteral("up"));
+        QCOMPARE(w.PropertiesOrder.at(31), row);
+        QVERIFY(w.PropertyLabelInput[row]->hasFocus());
+        QCOMPARE(rowsAsShownFault(w), QString());
+    }
+
     // Opening records one after another keeps the number of widgets, once the window has shown
     // the two largest of them.
     void openingRecordsMakesNoNewWidgets()
@@ -146,7 +303,8 @@ private slots:
     {
         RowsWindow form;
         PasswordsWindow &w = *form.window;
-        for (const int count : {3, 6, 2, 6, 4, 7, 1, 5}) {
+        // 40 and 70 rows reach over the boundaries between runs of rows.
+        for (const int count : {3, 6, 2, 6, 4, 7, 1, 5, 40, 70, 3}) {
             w.load_record(storeRecord(w, manyProperties(count)));
             w.EditButton->click();
             // The row inputs that take the focus by Tab, in the rows' order.

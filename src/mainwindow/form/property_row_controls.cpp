@@ -2,6 +2,7 @@
 
 #include "app/pictures.h"
 #include "editor/row_layout.h"
+#include "mainwindow/form/row_bands.h"
 #include "mainwindow/form_geometry.h"
 #include "mainwindow/form_scroll.h"
 #include "mainwindow/passwords_window.h"
@@ -52,16 +53,43 @@ void setTop(QWidget *control, int top)
     control->move(control->x(), top);
 }
 
+// Into the band of its row: the focus and the shown state go along.
+void putInto(QWidget *band, const RowControls &row)
+{
+    for (QWidget *control : row.all())
+        RowBands::put(control, band);
+}
+
 void setLineY(DesignLine *line, int y)
 {
     line->setEndPoints({line->from().x(), y}, {line->to().x(), y});
 }
 
+// The control's palette gives the role this colour of its own, in every colour group.
+bool ownColour(const QPalette &palette, QPalette::ColorRole role, const QColor &colour)
+{
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        if (!palette.isBrushSet(group, role) || palette.color(group, role) != colour)
+            return false;
+    }
+    return true;
+}
+
+// Each layout pass sets the look of every row again, mostly to what it was; a palette or a
+// cursor set again still costs Qt a resolve or an event per control, thousands per pass.
 void setBackground(QWidget *control, const QColor &colour)
 {
     QPalette palette = control->palette();
+    if (ownColour(palette, QPalette::Base, colour))
+        return;
     palette.setColor(QPalette::Base, colour);
     control->setPalette(palette);
+}
+
+void setCursorShape(QWidget *control, Qt::CursorShape shape)
+{
+    if (!control->testAttribute(Qt::WA_SetCursor) || control->cursor().shape() != shape)
+        control->setCursor(shape);
 }
 
 QPixmap picture(const QString &name)
@@ -69,16 +97,18 @@ QPixmap picture(const QString &name)
     return PictureStore::shared().picture(name);
 }
 
-// Showing and placing a control on a page that shows costs a look at each of its siblings, so
-// thousands of rows would cost the square of their number; on a hidden page it costs nothing.
-// Not while the focus is on the page, which hiding it would move.
-// The first paint after a load still pays that square: each control shown asks for its own
-// repaint, and Qt weighs every control that asks against each sibling stacked above it, even
-// one outside the scrolled band. Only fewer siblings per parent would remove that part.
+// Showing, hiding and placing a control on a page that shows costs a look at its siblings; on a
+// hidden page it costs nothing. Hiding and showing the page costs a walk over every control on
+// it, hidden ones and those kept for later rows included, so it pays for many rows only. Not
+// while the focus is on the page, which hiding it would move.
+// The first paint after a load then weighs each control shown against every sibling stacked
+// above it, even outside the scrolled band; the rows' bands keep those siblings few.
 class PageHiddenMeanwhile {
 public:
-    explicit PageHiddenMeanwhile(QWidget *page)
-        : m_page(page->isVisible() && !page->isAncestorOf(QApplication::focusWidget()) ? page : nullptr)
+    PageHiddenMeanwhile(QWidget *page, qsizetype rows)
+        : m_page(rows >= editor::kRowsPerBand && page->isVisible() && !page->isAncestorOf(QApplication::focusWidget())
+                     ? page
+                     : nullptr)
     {
         if (m_page)
             m_page->hide();
@@ -130,7 +160,7 @@ void PropertyRowControls::create_properties(const std::vector<editor::PropertyEn
 {
     ControlIndex last = 0;
     {
-        const PageHiddenMeanwhile hidden(w.formPage());
+        const PageHiddenMeanwhile hidden(w.formPage(), qsizetype(entries.size()));
         for (const editor::PropertyEntry &entry : entries)
             last = makeRow(entry.type, -1, entry.label, entry.value);
         publishOrder();
@@ -148,6 +178,7 @@ ControlIndex PropertyRowControls::makeRow(const QString &type, qint64 position, 
     w.PropertyTypes.insert(index, type);
 
     const RowControls row = m_spare.empty() ? newControls() : spareControls();
+    putInto(bands().band(position < 0 ? m_rows.order().size() - 1 : m_rows.properties_position(index)), row);
     row.labelInput->setText(label);
     row.label->setText(label);
     const editor::RowButtonLefts lefts = editor::rowButtonLefts(w.canvas()->width());
@@ -228,6 +259,7 @@ void PropertyRowControls::order_properties()
     const bool editMode = w.CancelButton->isEnabled();
     const editor::Appearance appearance = windowAppearance();
     const editor::FormLayoutValues layout = layoutValues(w);
+    bands().place(layout, m_rows.order().size());
     qint64 position = 0;
     // Tab follows the rows as shown: reused controls and moved rows keep their old place in the
     // focus chain otherwise.
@@ -235,26 +267,30 @@ void PropertyRowControls::order_properties()
     for (const ControlIndex index : m_rows.order()) {
         const QString type = m_rows.types().value(index);
         const RowControls row = rowControls(w, index);
+        QWidget *band = bands().band(position);
+        putInto(band, row);
         if (previousValue)
             QWidget::setTabOrder(previousValue, row.labelInput);
         QWidget::setTabOrder(row.labelInput, row.valueInput);
         previousValue = row.valueInput;
+        // The geometry is the page's; the controls stand in their band's coordinates.
+        const int origin = band->y();
         const editor::RowGeometry geometry = editor::rowGeometry(layout, position, type, row.valueInput->height());
-        setTop(row.menuButton, geometry.menuButtonTop);
-        setTop(row.copyButton, geometry.copyButtonTop);
-        setTop(row.runButton, geometry.runButtonTop);
-        setTop(row.labelInput, geometry.top);
-        setTop(row.label, geometry.top);
-        setTop(row.valueInput, geometry.top);
+        setTop(row.menuButton, geometry.menuButtonTop - origin);
+        setTop(row.copyButton, geometry.copyButtonTop - origin);
+        setTop(row.runButton, geometry.runButtonTop - origin);
+        setTop(row.labelInput, geometry.top - origin);
+        setTop(row.label, geometry.top - origin);
+        setTop(row.valueInput, geometry.top - origin);
         row.copyButton->setEnabled(true);
-        row.copyButton->setCursor(Qt::PointingHandCursor);
-        row.runButton->setCursor(Qt::PointingHandCursor);
+        setCursorShape(row.copyButton, Qt::PointingHandCursor);
+        setCursorShape(row.runButton, Qt::PointingHandCursor);
         row.labelInput->setEnabled(true);
         row.valueInput->setEnabled(true);
 
         const editor::RowLook look = editor::rowLook(type, editMode, appearance);
         row.menuButton->setEnabled(look.menuEnabled);
-        row.menuButton->setCursor(look.menuCursor);
+        setCursorShape(row.menuButton, look.menuCursor);
         row.menuButton->setBackdrop(picture(look.menuPicture));
         if (look.labelInputVisible)
             row.labelInput->setVisible(*look.labelInputVisible);
@@ -274,8 +310,8 @@ void PropertyRowControls::order_properties()
         if (look.linesVisible) {
             row.labelLine->setVisible(*look.linesVisible);
             row.valueLine->setVisible(*look.linesVisible);
-            setLineY(row.labelLine, geometry.labelLine.y);
-            setLineY(row.valueLine, geometry.valueLine.y);
+            setLineY(row.labelLine, geometry.labelLine.y - origin);
+            setLineY(row.valueLine, geometry.valueLine.y - origin);
         }
         ++position;
     }
@@ -310,7 +346,7 @@ void PropertyRowControls::clear_properties()
         recycleHidden();
     const QList<ControlIndex> shown = m_rows.order().indexes();
     {
-        const PageHiddenMeanwhile hidden(w.formPage());
+        const PageHiddenMeanwhile hidden(w.formPage(), shown.size());
         for (const ControlIndex index : shown)
             hideRow(index);
     }
@@ -358,6 +394,13 @@ void PropertyRowControls::hideRow(ControlIndex index)
 {
     for (QWidget *control : rowControls(w, index).all())
         control->hide();
+}
+
+RowBands &PropertyRowControls::bands()
+{
+    if (!m_bands)
+        m_bands = new RowBands(w.formPage());
+    return *m_bands;
 }
 
 void PropertyRowControls::publishOrder()

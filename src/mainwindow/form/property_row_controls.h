@@ -22,6 +22,7 @@ class DesignLine;
 class DesignTextField;
 class PasswordsWindow;
 class PictureCanvas;
+class RowBands;
 
 // The form's appearance now: dark or light, with the window's two input colours.
 editor::Appearance windowAppearance();
@@ -96,6 +97,8 @@ private:
     // become spare.
     void recycleHidden();
     void hideRow(editor::ControlIndex index);
+    // The bands on the form page that hold the rows' controls, made with the first row.
+    RowBands &bands();
     // The window's PropertyTypes and PropertiesOrder follow the rows, for the parts of the
     // window that read them (the horizontal layout, the width fitting).
     void publishOrder();
@@ -104,6 +107,7 @@ private:
     editor::PropertyRows m_rows;
     QList<editor::ControlIndex> m_hidden;
     std::deque<Controls> m_spare;
+    RowBands *m_bands = nullptr;
 };
 
 } // namespace ostrelle

@@ -1,0 +1,73 @@
+#include "mainwindow/form/row_bands.h"
+
+#include <QEvent>
+#include <QWidget>
+
+namespace ostrelle {
+
+RowBands::RowBands(QWidget *page)
+    : QObject(page)
+    , m_page(page)
+{
+    page->installEventFilter(this);
+    page->parentWidget()->installEventFilter(this);
+}
+
+QWidget *RowBands::band(qint64 position)
+{
+    const auto wanted = static_cast<size_t>(editor::rowBand(position));
+    while (m_bands.size() <= wanted) {
+        auto *band = new QWidget(m_page);
+        band->setObjectName(QStringLiteral("PropertyRowBand"));
+        band->setGeometry(0, 0, m_page->width(), 0);
+        band->show();
+        m_bands.push_back(band);
+    }
+    return m_bands[wanted];
+}
+
+void RowBands::place(const editor::FormLayoutValues &layout, qsizetype rowCount)
+{
+    for (size_t index = 0; index < m_bands.size(); ++index) {
+        const editor::BandSpan span = editor::bandSpan(layout, qint64(index), rowCount);
+        QWidget *band = m_bands[index];
+        band->setGeometry(0, span.top, m_page->width(), span.bottom - span.top);
+        band->setVisible(span.bottom > span.top);
+    }
+    updateInSightOnly();
+}
+
+// The page scrolls inside its parent, which shows what of it is in sight.
+void RowBands::updateInSightOnly()
+{
+    const QRect sight(m_page->mapFromParent(QPoint(0, 0)), m_page->parentWidget()->size());
+    for (QWidget *band : m_bands)
+        band->setUpdatesEnabled(band->geometry().intersects(sight));
+}
+
+void RowBands::put(QWidget *control, QWidget *band)
+{
+    if (control->parentWidget() == band)
+        return;
+    const bool hidden = control->isHidden();
+    const bool focused = control->hasFocus();
+    control->setParent(band);
+    control->setVisible(!hidden);
+    if (focused)
+        control->setFocus(Qt::OtherFocusReason);
+}
+
+// The bands follow the page's width, which changes with the window's; what is in sight changes
+// as the page scrolls and as its parent grows or shrinks.
+bool RowBands::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_page && event->type() == QEvent::Resize) {
+        for (QWidget *band : m_bands)
+            band->resize(m_page->width(), band->height());
+    }
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+        updateInSightOnly();
+    return false;
+}
+
+} // namespace ostrelle
