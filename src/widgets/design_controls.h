@@ -65,11 +65,12 @@ private:
 //
 // A long text (text_start.h) rests while the field does not have the focus and shows the text
 // from its start: Qt's own field then holds it with no echo, so that nothing lays it out, and a
-// hidden copy of the field holding only the start draws it. Focus, keys, the mouse, a drop or a
-// selection lay it out again, and so does any other state, at the next event (a cursor moved
-// away from the start, a right-to-left text); text() always gives the whole text. Set the text
-// and the echo mode through this class, where QLineEdit's own functions are hidden: the text is
-// then never laid out on its way in, and echoMode() gives the mode set last.
+// copy of the field that holds only the start lies on top of it and draws it. Focus, keys, the
+// mouse, a drop or a selection lay the text out again at once, any other state that the copy
+// cannot draw (the cursor away from the start, a right-to-left text) before the next paint.
+// text() always gives the whole text. Set the text and the echo mode through this class, whose
+// functions hide QLineEdit's: QLineEdit::setText lays a long text out on its way in, and
+// QLineEdit::echoMode() reads NoEcho while the text rests.
 class DesignTextField : public QLineEdit, public Indexed {
     Q_OBJECT
 
@@ -82,7 +83,7 @@ public:
 
     void setText(const QString &text);
     void setEchoMode(EchoMode mode);
-    EchoMode echoMode() const { return m_echoMode; }
+    EchoMode echoMode() const { return m_resting ? m_echoMode : QLineEdit::echoMode(); }
 
     // True while the text rests: no layout of it exists, a copy of its start draws the field.
     bool isResting() const { return m_resting; }
@@ -112,7 +113,7 @@ private:
     void resetScroll();
 
     int m_skippedRelease = 0;
-    EchoMode m_echoMode = Normal;
+    EchoMode m_echoMode = Normal; // while resting: the mode Qt's own field gets back
     bool m_resting = false;
     bool m_settling = false;     // a settle() is posted
     bool m_ownPaint = false;     // QLineEdit paints itself, whatever the state

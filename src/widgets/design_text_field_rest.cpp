@@ -41,10 +41,12 @@ void DesignTextField::setText(const QString &text)
 
 void DesignTextField::setEchoMode(EchoMode mode)
 {
-    m_echoMode = mode;
     if (!m_resting) {
         QLineEdit::setEchoMode(mode);
-    } else if (!echoShownByStart(mode)) {
+        return;
+    }
+    m_echoMode = mode;
+    if (!echoShownByStart(mode)) {
         wake();
     } else {
         update();
@@ -82,8 +84,8 @@ void DesignTextField::paintEvent(QPaintEvent *event)
     // The copy of the start, a child on top, draws the field meanwhile.
     if (m_resting && showStart())
         return;
-    // Only a state the posted settle has not seen yet comes here: Qt's own field draws the
-    // text, laid out once more, and paints again for the change of its echo.
+    // A resting text comes here only in a state that the posted settle has not seen yet: Qt's
+    // own field draws it, laid out once more, and paints again for the change of its echo.
     if (m_resting)
         wake();
     QLineEdit::paintEvent(event);
@@ -95,7 +97,7 @@ void DesignTextField::paintEvent(QPaintEvent *event)
 // widget (actions, the clear button).
 bool DesignTextField::mayRest() const
 {
-    return !hasFocus() && echoShownByStart(m_echoMode) && inputMask().isEmpty() && actions().isEmpty()
+    return !hasFocus() && echoShownByStart(echoMode()) && inputMask().isEmpty() && actions().isEmpty()
            && !isClearButtonEnabled()
            && (QStyle::visualAlignment(layoutDirection(), alignment()) & Qt::AlignLeft);
 }
@@ -109,12 +111,13 @@ bool DesignTextField::startShowsAlone() const
         return false;
     if (!m_drawing)
         m_drawing = examineText(text(), font());
-    return m_drawing->leftToRight && (m_echoMode == Password || m_drawing->ownFaceOnly);
+    return m_drawing->leftToRight && (echoMode() == Password || m_drawing->ownFaceOnly);
 }
 
 // Qt's own field keeps the text, with no echo: it lays out nothing.
 void DesignTextField::rest()
 {
+    m_echoMode = QLineEdit::echoMode();
     m_resting = true;
     QLineEdit::setEchoMode(NoEcho);
 }
@@ -141,7 +144,7 @@ bool DesignTextField::showStart()
     QStyleOptionFrame option;
     initStyleOption(&option);
     const QChar mask(style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, &option, this));
-    const qsizetype length = drawnStartLength(whole, m_echoMode == Password, mask, fontMetrics(), width());
+    const qsizetype length = drawnStartLength(whole, echoMode() == Password, mask, fontMetrics(), width());
     if (length == 0)
         return false;
 
@@ -163,7 +166,7 @@ bool DesignTextField::showStart()
     setIfOther(view.hasFrame(), hasFrame(), [&](bool to) { view.setFrame(to); });
     setIfOther(view.alignment(), alignment(), [&](Qt::Alignment to) { view.setAlignment(to); });
     setIfOther(view.isReadOnly(), isReadOnly(), [&](bool to) { view.setReadOnly(to); });
-    setIfOther(view.echoMode(), m_echoMode, [&](EchoMode to) { view.setEchoMode(to); });
+    setIfOther(view.echoMode(), echoMode(), [&](EchoMode to) { view.setEchoMode(to); });
     setIfOther(view.style(), style(), [&](QStyle *to) { view.setStyle(to); });
     // The copy never has the mouse over it; a style that marks the field under the mouse sees
     // it so on the copy too.

@@ -38,7 +38,7 @@ QString longSentences()
 {
     QString text;
     while (text.size() < 30'000)
-        text += QStringLiteral("user.name@example.org; Lorem ipsum, dolor sit amet 0123456789 (éàü) [x] ");
+        text += QStringLiteral("user.name@example.org;\tLorem ipsum, dolor sit amet\x01 0123456789 (éàü) [x] ");
     return text;
 }
 
