@@ -181,7 +181,8 @@ bool DesignTextField::showStart()
 
 void DesignTextField::settleLater()
 {
-    if (m_settling)
+    // A short text stays laid out: only a long or a resting one may have to change.
+    if (m_settling || (!m_resting && text().size() < kLongFieldText))
         return;
     m_settling = true;
     // Posted, not timed: it runs before the paint that the change asked for.
