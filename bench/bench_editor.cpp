@@ -10,6 +10,7 @@
 //   open a record of 500 .. 10,000 properties                         goal < 1 s
 //   open a record of three in a window that showed 10,000 rows before goal < 2 ms beyond it
 //   open a record with one 10 MB value (/0 a name row, /1 a password row): the text's own cost
+//   paint the whole window while that value shows, in view mode    goal a few ms
 //   open 500 records in a row in a fresh window: the mean of the first and of the last ten
 //     opens, the widgets and the resident memory after 10 and after 500 opens
 //                                                                      goal last within 10% of first,
@@ -204,14 +205,19 @@ void BM_OpenRecordAfterManyProperties(benchmark::State &state)
 }
 BENCHMARK(BM_OpenRecordAfterManyProperties)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// A record with one 10 MB value in a name row (0) or a password row (1); its id.
+qint64 addLongValueRecord(BenchWindow &bench, qint64 kind)
+{
+    const QString type = kind != 0 ? QStringLiteral("password") : QStringLiteral("name");
+    const QString value(10 * 1000 * 1000, QLatin1Char('v'));
+    return bench.addRecord(QStringLiteral("[{\"label\":\"long\",\"value\":\"%1\",\"type\":\"%2\"}]").arg(value, type));
+}
+
 void BM_OpenLongValue(benchmark::State &state)
 {
     BenchWindow &bench = benchWindow();
     PasswordsWindow &w = *bench.window;
-    const QString type = state.range(0) != 0 ? QStringLiteral("password") : QStringLiteral("name");
-    const QString value(10 * 1000 * 1000, QLatin1Char('v'));
-    const qint64 id = bench.addRecord(QStringLiteral("[{\"label\":\"long\",\"value\":\"%1\",\"type\":\"%2\"}]")
-                                          .arg(value, type));
+    const qint64 id = addLongValueRecord(bench, state.range(0));
     qint64 derivations = 0;
     for (auto _ : state) {
         w.clear_form();
@@ -229,6 +235,21 @@ void BM_OpenLongValue(benchmark::State &state)
     state.counters["derivations"] = benchmark::Counter(double(derivations), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_OpenLongValue)->Arg(0)->Arg(1)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_PaintWithLongValue(benchmark::State &state)
+{
+    BenchWindow &bench = benchWindow();
+    PasswordsWindow &w = *bench.window;
+    w.load_record(addLongValueRecord(bench, state.range(0)));
+    QApplication::processEvents();
+    for (auto _ : state)
+        w.repaint();
+    if (w.PropertiesOrder.size() != 1)
+        state.SkipWithError("the record did not load");
+    w.clear_form();
+    QApplication::processEvents();
+}
+BENCHMARK(BM_PaintWithLongValue)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 double residentMegabytes()
 {

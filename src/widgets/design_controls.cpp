@@ -98,7 +98,17 @@ DesignTextField::DesignTextField(QWidget *parent)
     : QLineEdit(parent)
 {
     setMaxLength(std::numeric_limits<int>::max());
-    connect(this, &QLineEdit::textChanged, this, [this] { notify(TextChange); });
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        m_drawing.reset();
+        settleLater();
+        notify(TextChange);
+    });
+    connect(this, &QLineEdit::cursorPositionChanged, this, [this] { settleLater(); });
+    // A selection is drawn and handed out by Qt's own field, which must have the text at once.
+    connect(this, &QLineEdit::selectionChanged, this, [this] {
+        if (m_resting)
+            wake();
+    });
 }
 
 void DesignTextField::skipReleaseOf(int key)
@@ -108,6 +118,22 @@ void DesignTextField::skipReleaseOf(int key)
 
 bool DesignTextField::event(QEvent *event)
 {
+    if (m_resting) {
+        switch (event->type()) {
+        // Qt's own field answers these from the laid-out text, and with no echo it would not
+        // hand text out (copy, drag) and clear the text at an undo.
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::InputMethod:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::ContextMenu:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop: wake(); break;
+        default: break;
+        }
+    }
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == m_skippedRelease)
         m_skippedRelease = 0;
     if (consumedByKeyDown(KeyDown, event))
@@ -127,6 +153,8 @@ void DesignTextField::keyReleaseEvent(QKeyEvent *event)
 
 void DesignTextField::focusInEvent(QFocusEvent *event)
 {
+    if (m_resting)
+        wake();
     QLineEdit::focusInEvent(event);
     notify(GotFocus);
 }

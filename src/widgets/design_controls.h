@@ -7,6 +7,7 @@
 // consumed the key; it runs before Qt's own handling, Tab included, so that a handler can take
 // Tab away from the focus chain.
 #include "widgets/locked_edges.h"
+#include "widgets/text_start.h"
 
 #include <QColor>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 namespace ostrelle {
 
@@ -60,6 +62,15 @@ private:
 };
 
 // A one-line text field: plain text, no length limit, no input mask.
+//
+// A long text (text_start.h) rests while the field does not have the focus and shows the text
+// from its start: Qt's own field then holds it with no echo, so that nothing lays it out, and a
+// copy of the field that holds only the start lies on top of it and draws it. Focus, keys, the
+// mouse, a drop or a selection lay the text out again at once, any other state that the copy
+// cannot draw (the cursor away from the start, a right-to-left text) before the next paint.
+// text() always gives the whole text. Set the text and the echo mode through this class, whose
+// functions hide QLineEdit's: QLineEdit::setText lays a long text out on its way in, and
+// QLineEdit::echoMode() reads NoEcho while the text rests.
 class DesignTextField : public QLineEdit, public Indexed {
     Q_OBJECT
 
@@ -70,6 +81,13 @@ public:
     // it was pressed elsewhere, and its press moved the focus here.
     void skipReleaseOf(int key);
 
+    void setText(const QString &text);
+    void setEchoMode(EchoMode mode);
+    EchoMode echoMode() const { return m_resting ? m_echoMode : QLineEdit::echoMode(); }
+
+    // True while the text rests: no layout of it exists, a copy of its start draws the field.
+    bool isResting() const { return m_resting; }
+
     KeyDownHandler KeyDown;
     KeyHandler KeyUp;
     Notification GotFocus;
@@ -79,9 +97,29 @@ protected:
     bool event(QEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
+    // --- Long texts (design_text_field_rest.cpp) ---
+    bool mayRest() const;
+    bool startShowsAlone() const;
+    void rest();
+    void wake();
+    bool showStart();
+    void settleLater();
+    void settle();
+    void resetScroll();
+
     int m_skippedRelease = 0;
+    EchoMode m_echoMode = Normal; // while resting: the mode Qt's own field gets back
+    bool m_resting = false;
+    bool m_settling = false;     // a settle() is posted
+    bool m_ownPaint = false;     // QLineEdit paints itself, whatever the state
+    bool m_mayBeScrolled = false; // Qt's own paint last ran with the cursor away from the start
+    mutable std::optional<TextDrawing> m_drawing; // of the present text and font
+    QLineEdit *m_startView = nullptr;             // made at the first rest
 };
 
 // A multi-line plain-text area that wraps at its width, scrolls vertically only and shows its

@@ -1,6 +1,11 @@
 // Texts in the record form and the folder form of the real main window, on a copy of
 // store-basic: descriptions that the text area would rewrite are saved as they were stored
-// unless the user edits them.
+// unless the user edits them; values of hundreds of thousands of characters open without being
+// laid out and stay whole.
+#include "mainwindow/form/record_form.h"
+#include "fake_clipboard.h"
+#include "fake_desktop_services.h"
+#include "fake_process_services.h"
 #include "main_window_test_support.h"
 #include "test_registry.h"
 
@@ -184,6 +189,54 @@ private slots:
         }
         QVERIFY(field->isReadOnly());
         QCOMPARE(firstShownCharacter(field), 0);
+    }
+
+    // Values of 300,000 characters open with their fields resting (not laid out), also after
+    // Edit; the form holds them whole, counts the open as no change, copies them whole and saves
+    // them byte for byte with a new title.
+    void longValuesStayWhole()
+    {
+        test::MainWindowEnvironment env;
+        PasswordsWindow &w = *env.openSettled();
+        test::FakeClipboard clipboard;
+        test::FakeUrlOpener opener;
+        test::FakeTerminal terminal;
+        test::FakeShellRunner runner;
+        test::FakeModifierKeys keys;
+        w.recordForm().actions().setServices({clipboard, opener, terminal, runner, keys});
+        QString name;
+        while (name.size() < 300'000)
+            name += QStringLiteral("user.name@example.org; Lorem ipsum 0123 (éàü) ");
+        const QString password = QString(300'000, u'p') + QStringLiteral("€nd");
+        const QString properties =
+            QStringLiteral(R"([{"label":"login","value":"%1","type":"name"},)"
+                           R"({"label":"secret","value":"%2","type":"password"}])")
+                .arg(name, password);
+        const SavePasswordResult saved = w.CredentialInstance->save_password(
+            -1, QStringLiteral("Long"), properties, QString(), -1, -1, std::nullopt, -1, std::nullopt);
+        QVERIFY(saved.success);
+
+        w.load_record(saved.id);
+        QApplication::processEvents();
+        QCOMPARE(test::rowTexts(w, true),
+                 (QStringList{"login|" + name + "|name", "secret|" + password + "|password*"}));
+        for (const qint64 index : w.PropertiesOrder)
+            QVERIFY(w.PropertyValueInput[index]->isResting());
+        QVERIFY(!w.form_status_changed());
+        QVERIFY(!w.PropertyCopyButton_MouseDown(w.PropertyCopyButton[w.PropertiesOrder[1]], 3, 3));
+        QCOMPARE(clipboard.secrets, QStringList{password});
+
+        w.EditButton->click();
+        QApplication::processEvents();
+        for (const qint64 index : w.PropertiesOrder)
+            QVERIFY(w.PropertyValueInput[index]->isResting());
+        QVERIFY(!w.SaveButton->isEnabled());
+        QTest::keyClicks(w.TitleInput, QStringLiteral(" 2"));
+        w.SaveButton->click();
+        const FoundPassword record = w.CredentialInstance->find_password(saved.id);
+        QCOMPARE(record.title, QStringLiteral("Long 2"));
+        QCOMPARE(fromStd(record.properties.at(0).at("value").get<std::string>()), name);
+        QCOMPARE(fromStd(record.properties.at(1).at("value").get<std::string>()), password);
     }
 
     // A 100,000-character title is drawn cut to the form, its copy button beside it; the

@@ -1,0 +1,292 @@
+// A text field with a text of tens of thousands of characters: while it rests (no focus, its
+// start shown) a copy of the start draws it, pixel for pixel as Qt draws the whole text; the
+// whole text stays in the field, and focus, keys, the mouse and a selection give Qt's own field
+// back its text laid out.
+#include "widgets/design_controls.h"
+#include "test_registry.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+
+#include <limits>
+
+using namespace ostrelle;
+
+namespace {
+
+QPalette darkPalette()
+{
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(0x2B, 0x2B, 0x2B));
+    palette.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+    palette.setColor(QPalette::Base, QColor(0x1E, 0x1E, 0x1E));
+    palette.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
+    palette.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+    palette.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE));
+    palette.setColor(QPalette::Highlight, QColor(0x2A, 0x82, 0xDA));
+    palette.setColor(QPalette::HighlightedText, Qt::black);
+    return palette;
+}
+
+QString longLetters()
+{
+    return QString(30'000, u'v');
+}
+
+QString longSentences()
+{
+    QString text;
+    while (text.size() < 30'000)
+        text += QStringLiteral("user.name@example.org;\tLorem ipsum, dolor sit amet\x01 0123456789 (éàü) [x] ");
+    return text;
+}
+
+// The field under test beside a plain line edit of the same design that holds the same text,
+// which Qt lays out and draws whole.
+class Host {
+public:
+    explicit Host(bool dark = false)
+    {
+        if (dark)
+            window.setPalette(darkPalette());
+        window.resize(640, 120);
+        // The focus stays here unless a test moves it: neither field draws a focus.
+        elsewhere = new QLineEdit(&window);
+        elsewhere->setGeometry(10, 90, 200, 22);
+        field = new DesignTextField(&window);
+        reference = new QLineEdit(&window);
+        reference->setMaxLength(std::numeric_limits<int>::max());
+        for (QLineEdit *edit : {static_cast<QLineEdit *>(field), reference}) {
+            setFontPixelSize(edit, 13);
+            edit->setFocusPolicy(Qt::StrongFocus);
+        }
+        field->setGeometry(10, 10, 200, 22);
+        reference->setGeometry(10, 50, 200, 22);
+        window.show();
+        window.activateWindow();
+        shown = QTest::qWaitForWindowActive(&window);
+        elsewhere->setFocus();
+    }
+
+    // Both show `text` from its start, as the record form leaves a value.
+    void show(const QString &text, QLineEdit::EchoMode echo)
+    {
+        field->setEchoMode(echo);
+        field->setText(text);
+        field->setCursorPosition(0);
+        reference->setEchoMode(echo);
+        reference->setText(text);
+        reference->setCursorPosition(0);
+        QApplication::processEvents();
+    }
+
+    void resize(int width)
+    {
+        field->resize(width, field->height());
+        reference->resize(width, reference->height());
+        QApplication::processEvents();
+    }
+
+    // The count of pixels in which the two differ; -1 for pictures of different sizes.
+    qsizetype differingPixels()
+    {
+        const QImage one = field->grab().toImage();
+        const QImage other = reference->grab().toImage();
+        if (one.size() != other.size())
+            return -1;
+        qsizetype count = 0;
+        for (int y = 0; y < one.height(); ++y) {
+            for (int x = 0; x < one.width(); ++x)
+                count += one.pixel(x, y) != other.pixel(x, y) ? 1 : 0;
+        }
+        return count;
+    }
+
+    QPoint textStart() const { return QPoint(field->contentsRect().left() + 3, field->height() / 2); }
+
+    QWidget window;
+    QLineEdit *elsewhere = nullptr;
+    DesignTextField *field = nullptr;
+    QLineEdit *reference = nullptr;
+    bool shown = false;
+};
+
+} // namespace
+
+class DesignTextFieldTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void drawnAsQtDrawsTheWholeText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("masked");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<bool>("rests");
+        QTest::newRow("letters, light") << longLetters() << false << false << false << QColor() << true;
+        QTest::newRow("letters, dark") << longLetters() << false << true << false << QColor() << true;
+        QTest::newRow("sentences, light") << longSentences() << false << false << false << QColor() << true;
+        QTest::newRow("sentences, dark") << longSentences() << false << true << false << QColor() << true;
+        QTest::newRow("masked, light") << longSentences() << true << false << false << QColor() << true;
+        QTest::newRow("masked, dark") << longSentences() << true << true << false << QColor() << true;
+        QTest::newRow("read-only on the form's input colour")
+            << longSentences() << false << false << true << QColor(0xF5, 0xF5, 0xF5) << true;
+        QTest::newRow("masked, read-only, dark input colour")
+            << longSentences() << true << true << true << QColor(0x33, 0x33, 0x33) << true;
+        // Qt's own field draws these, laid out.
+        QTest::newRow("right-to-left letter at the end")
+            << longSentences() + QStringLiteral("\u05D0") << false << false << false << QColor() << false;
+        QTest::newRow("unassigned character at the end")
+            << longSentences() + QStringLiteral("\u0378") << false << false << false << QColor() << false;
+    }
+
+    // The field that rests draws the pixels that Qt draws for the whole text, at two widths.
+    void drawnAsQtDrawsTheWholeText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, masked);
+        QFETCH(bool, dark);
+        QFETCH(bool, readOnly);
+        QFETCH(QColor, background);
+        QFETCH(bool, rests);
+        Host host(dark);
+        QVERIFY(host.shown);
+        for (QLineEdit *edit : {static_cast<QLineEdit *>(host.field), host.reference}) {
+            edit->setReadOnly(readOnly);
+            if (background.isValid()) {
+                QPalette palette = edit->palette();
+                palette.setColor(QPalette::Base, background);
+                edit->setPalette(palette);
+            }
+        }
+        host.show(text, masked ? QLineEdit::Password : QLineEdit::Normal);
+        QCOMPARE(host.field->isResting(), rests);
+        QCOMPARE(host.differingPixels(), 0);
+        host.resize(460);
+        QCOMPARE(host.field->isResting(), rests);
+        QCOMPARE(host.differingPixels(), 0);
+        QCOMPARE(host.field->text(), text);
+    }
+
+    void textStaysWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("masked");
+        const QString mixed = longSentences() + QStringLiteral("\u00A0\r\n\t\x01\u2028end");
+        QTest::newRow("plain") << mixed << false;
+        QTest::newRow("masked") << mixed << true;
+    }
+
+    // The text comes back as it was given, through the field's class and through Qt's own, while
+    // it rests and once the focus has laid it out again; the echo mode is the one set.
+    void textStaysWhole()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, masked);
+        const QLineEdit::EchoMode echo = masked ? QLineEdit::Password : QLineEdit::Normal;
+        Host host;
+        QVERIFY(host.shown);
+        host.show(text, echo);
+        QVERIFY(host.field->isResting());
+        QCOMPARE(host.field->text(), text);
+        QCOMPARE(static_cast<QLineEdit *>(host.field)->text(), text);
+        QCOMPARE(host.field->echoMode(), echo);
+
+        host.field->setFocus();
+        QVERIFY(!host.field->isResting());
+        QCOMPARE(static_cast<QLineEdit *>(host.field)->echoMode(), echo);
+        QCOMPARE(host.field->text(), text);
+
+        // The focus leaves with the cursor still at the start: the text rests again.
+        host.elsewhere->setFocus();
+        QApplication::processEvents();
+        QVERIFY(host.field->isResting());
+        QCOMPARE(host.field->text(), text);
+    }
+
+    void eventsLayTheTextOut_data()
+    {
+        QTest::addColumn<QString>("event");
+        QTest::newRow("undo key") << QStringLiteral("undo key");
+        QTest::newRow("selection, then copy") << QStringLiteral("selection");
+        QTest::newRow("click at the start") << QStringLiteral("click");
+    }
+
+    // Qt's own field answers these from the laid-out text: with no echo an undo would clear the
+    // text and a copy would hand nothing out.
+    void eventsLayTheTextOut()
+    {
+        QFETCH(QString, event);
+        Host host;
+        QVERIFY(host.shown);
+        const QString text = longSentences();
+        host.show(text, QLineEdit::Normal);
+        QVERIFY(host.field->isResting());
+        if (event == QLatin1String("undo key")) {
+            QTest::keyClick(host.field, Qt::Key_Z, Qt::ControlModifier);
+        } else if (event == QLatin1String("selection")) {
+            host.field->setSelection(0, 9);
+            QVERIFY(!host.field->isResting());
+            host.field->copy();
+            QCOMPARE(QApplication::clipboard()->text(), text.first(9));
+        } else {
+            QTest::mouseClick(host.field, Qt::LeftButton, {}, host.textStart());
+            QVERIFY(host.field->cursorPosition() <= 1);
+        }
+        QVERIFY(!host.field->isResting());
+        QCOMPARE(host.field->text(), text);
+    }
+
+    // After its end was shown, the text shows from its start again once the cursor is there, and
+    // a click at the start places the cursor there, as Qt's own field does.
+    void startShownAgainAfterTheEnd()
+    {
+        Host host;
+        QVERIFY(host.shown);
+        const QString text = longSentences();
+        host.show(text, QLineEdit::Normal);
+        host.field->setFocus();
+        QTest::keyClick(host.field, Qt::Key_End);
+        QTest::keyClicks(host.field, QStringLiteral("y"));
+        QCOMPARE(host.field->text(), text + u'y');
+        // Without the focus, the end stays in view: Qt's own field draws it.
+        host.elsewhere->setFocus();
+        QApplication::processEvents();
+        QVERIFY(!host.field->isResting());
+        host.field->grab();
+
+        host.field->setCursorPosition(0);
+        host.reference->setText(text + u'y');
+        host.reference->setCursorPosition(0);
+        QApplication::processEvents();
+        QVERIFY(host.field->isResting());
+        QCOMPARE(host.differingPixels(), 0);
+        QTest::mouseClick(host.field, Qt::LeftButton, {}, host.textStart());
+        QVERIFY(host.field->cursorPosition() <= 1);
+    }
+
+    // Showing a resting password and masking it again keeps it resting, drawn in each echo as Qt
+    // draws it.
+    void echoChangesWhileResting()
+    {
+        Host host;
+        QVERIFY(host.shown);
+        host.show(longSentences(), QLineEdit::Password);
+        QVERIFY(host.field->isResting());
+        for (const QLineEdit::EchoMode echo : {QLineEdit::Normal, QLineEdit::Password}) {
+            host.field->setEchoMode(echo);
+            host.reference->setEchoMode(echo);
+            QApplication::processEvents();
+            QCOMPARE(host.field->echoMode(), echo);
+            QVERIFY(host.field->isResting());
+            QCOMPARE(host.differingPixels(), 0);
+        }
+    }
+};
+
+OSTRELLE_REGISTER_TEST(DesignTextFieldTest)
+
+#include "tst_design_text_field.moc"
