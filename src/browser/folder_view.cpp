@@ -95,14 +95,21 @@ QList<RecordRow> readFolderViewRecords(sql::Connection &db, const FolderTree &tr
         all.removeIf([&](const RecordRow &record) { return hidden(record.folder_id); });
         return all;
     };
-    // The folder ids that records name, from the index alone. A record is shown when its folder
-    // is unknown (it then stands at the top level) or lies on the current folder's path.
-    sql::Statement named = db.prepare("SELECT DISTINCT folder_id, typeof(folder_id) FROM Passwords;");
+    // The folder ids that records name, each once, from the index alone: every step seeks the
+    // next larger value, so the cost follows the number of folders, not of records. The index
+    // orders numbers before texts before bytes, and "greater" compares across these kinds as it
+    // orders them, so every value is met. A record is shown when its folder is unknown (it then
+    // stands at the top level) or lies on the current folder's path.
+    sql::Statement named = db.prepare(
+        "WITH RECURSIVE named(folder) AS ("
+        " SELECT MIN(folder_id) FROM Passwords"
+        " UNION ALL"
+        " SELECT (SELECT MIN(folder_id) FROM Passwords WHERE folder_id > named.folder) FROM named"
+        " WHERE named.folder IS NOT NULL)"
+        " SELECT folder, typeof(folder) FROM named WHERE folder IS NOT NULL;");
     QList<qint64> shown;
     while (named.step()) {
         const QString type = named.text(1);
-        if (type == QLatin1String("null"))
-            continue;
         // A folder id stored as text or as a fraction reads as a number only after conversion,
         // which a lookup by value does not do; and a very long list of lone folder ids would not
         // fit one statement. Then every record is read.

@@ -159,9 +159,13 @@ private slots:
             << withSide;
         QTest::newRow("a folder id as a fraction")
             << "UPDATE Passwords SET folder_id = 4.5 WHERE title = 'side 1';" << usual;
+        QTest::newRow("a folder id as bytes")
+            << "UPDATE Passwords SET folder_id = x'04' WHERE title = 'side 1';" << withSide;
         QTest::newRow("a folder that no longer exists")
             << "UPDATE Passwords SET folder_id = 77 WHERE title = 'side 1';"
             << withSide;
+        QTest::newRow("a lost folder id below every other")
+            << "UPDATE Passwords SET folder_id = -3 WHERE title = 'side 1';" << withSide;
     }
 
     void recordsReadForTheView()
