@@ -198,6 +198,13 @@ void Statement::run()
     }
 }
 
+Statement &Statement::reset()
+{
+    // The code repeats the last step's error, which that step has reported already.
+    sqlite3_reset(m_statement);
+    return *this;
+}
+
 int Statement::columnCount() const
 {
     return sqlite3_column_count(m_statement);

@@ -102,6 +102,9 @@ public:
     bool step();
     // Steps to the end, for statements that yield no rows.
     void run();
+    // Rewinds the statement, so that it runs again from its first row; the bound values stay
+    // (new ones may be bound now).
+    Statement &reset();
 
     // Columns are numbered from 0. NULL reads as 0 or the empty text.
     int columnCount() const;
