@@ -110,13 +110,18 @@ QList<RecordRow> readFolderViewRecords(sql::Connection &db, const FolderTree &tr
     // (the index puts numbers before texts before bytes) reads as a number only after a
     // conversion that a lookup by value does not make; then every record is read, as also when
     // the ids are too many for one statement.
-    sql::Statement lowest = db.prepare(
-        "SELECT folder_id, typeof(folder_id) FROM Passwords WHERE folder_id IS NOT NULL ORDER BY folder_id LIMIT 1;");
+    // The smallest value is found past the records at the top level without visiting them; it is
+    // NULL when no record names a folder.
+    sql::Statement lowest =
+        db.prepare("SELECT lowest, typeof(lowest) FROM (SELECT MIN(folder_id) AS lowest FROM Passwords);");
     sql::Statement above = db.prepare(
         "SELECT folder_id, typeof(folder_id) FROM Passwords WHERE folder_id > ? ORDER BY folder_id LIMIT 1;");
     QList<qint64> lost;
     for (sql::Statement *search = &lowest; search->step(); search = &above) {
-        if (search->text(1) != QLatin1String("integer") || open.size() + lost.size() >= kMostFolderLookups)
+        const QString type = search->text(1);
+        if (type == QLatin1String("null"))
+            break;
+        if (type != QLatin1String("integer") || open.size() + lost.size() >= kMostFolderLookups)
             return everyShownRecord();
         qint64 value = search->int64(0);
         if (tree.isKnownFolder(value)) {
