@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+#include <limits>
+
 namespace ostrelle::browser {
 
 namespace {
@@ -87,49 +89,74 @@ QList<RecordRow> readRecordRows(sql::Connection &db)
 
 QList<RecordRow> readFolderViewRecords(sql::Connection &db, const FolderTree &tree, qint64 currentFolder)
 {
-    const auto hidden = [&](qint64 folder) {
-        return tree.isKnownFolder(folder) && !tree.iam_in_path(currentFolder, folder);
-    };
     const auto everyShownRecord = [&] {
         QList<RecordRow> all = readRecordRows(db);
-        all.removeIf([&](const RecordRow &record) { return hidden(record.folder_id); });
+        all.removeIf([&](const RecordRow &record) {
+            return tree.isKnownFolder(record.folder_id) && !tree.iam_in_path(currentFolder, record.folder_id);
+        });
         return all;
     };
-    // The folder ids that records name, from the index alone. A record is shown when its folder
-    // is unknown (it then stands at the top level) or lies on the current folder's path. The
-    // index is walked in its order and each distinct id typed once: asking for distinct pairs
-    // of id and type would sort every row again.
-    sql::Statement named =
-        db.prepare("SELECT folder_id, typeof(folder_id) FROM (SELECT DISTINCT folder_id FROM Passwords);");
-    QList<qint64> shown;
-    while (named.step()) {
-        const QString type = named.text(1);
+    // The open folders, the current folder's path.
+    QList<qint64> open;
+    if (tree.isKnownFolder(currentFolder))
+        open = tree.entry(currentFolder)->path;
+
+    // The folder ids that records name and no known folder has: their records stand at the top
+    // level. The index is searched from one value to the next larger one, and from a known
+    // folder on to the end of its run of consecutive known ids, so the steps follow the runs and
+    // the lost ids, not the folders or the records. What the jumps pass over are known ids and
+    // fractions between two of them, which read as the smaller id: each open folder's records
+    // are read as the range [id, id + 1), which holds them. Any other fraction, a text or bytes
+    // (the index puts numbers before texts before bytes) reads as a number only after a
+    // conversion that a lookup by value does not make; then every record is read, as also when
+    // the ids are too many for one statement.
+    // The smallest value is found past the records at the top level without visiting them; it is
+    // NULL when no record names a folder.
+    sql::Statement lowest =
+        db.prepare("SELECT lowest, typeof(lowest) FROM (SELECT MIN(folder_id) AS lowest FROM Passwords);");
+    sql::Statement above = db.prepare(
+        "SELECT folder_id, typeof(folder_id) FROM Passwords WHERE folder_id > ? ORDER BY folder_id LIMIT 1;");
+    QList<qint64> lost;
+    for (sql::Statement *search = &lowest; search->step(); search = &above) {
+        const QString type = search->text(1);
         if (type == QLatin1String("null"))
-            continue;
-        // A folder id stored as text or as a fraction reads as a number only after conversion,
-        // which a lookup by value does not do; and a very long list of lone folder ids would not
-        // fit one statement. Then every record is read.
-        if (type != QLatin1String("integer") || shown.size() >= kMostFolderLookups)
+            break;
+        if (type != QLatin1String("integer") || open.size() + lost.size() >= kMostFolderLookups)
             return everyShownRecord();
-        const qint64 folder = named.int64(0);
-        if (!hidden(folder))
-            shown.append(folder);
+        qint64 value = search->int64(0);
+        if (tree.isKnownFolder(value)) {
+            while (value < std::numeric_limits<qint64>::max() && tree.isKnownFolder(value + 1))
+                ++value;
+        } else {
+            lost.append(value);
+        }
+        above.reset().bind(1, value);
     }
-    // The statement's text holds one "?" per id, the ids themselves are bound. Without any (the
-    // top level of a store whose records all lie in folders) the condition is the index lookup
-    // alone: the engine reads an empty "IN ()" beside it by scanning every row of the table.
-    QByteArray statement = "SELECT ID, title, folder_id, position FROM Passwords WHERE ID IS NOT NULL AND "
-                           "(folder_id IS NULL";
-    if (!shown.isEmpty()) {
+    if (open.size() + lost.size() > kMostFolderLookups)
+        return everyShownRecord();
+
+    // The statement's text holds one numbered parameter per id, the ids themselves are bound.
+    QByteArray statement =
+        "SELECT ID, title, folder_id, position FROM Passwords WHERE ID IS NOT NULL AND (folder_id IS NULL";
+    int parameter = 0;
+    for (qsizetype i = 0; i < open.size(); ++i) {
+        const QByteArray number = QByteArray::number(++parameter);
+        statement += " OR (folder_id >= ?" + number + " AND folder_id < ?" + number + " + 1)";
+    }
+    // An empty list would make the engine read the whole table.
+    if (!lost.isEmpty()) {
         statement += " OR folder_id IN (";
-        for (qsizetype i = 0; i < shown.size(); ++i)
-            statement += i == 0 ? "?" : ",?";
+        for (qsizetype i = 0; i < lost.size(); ++i)
+            statement += (i == 0 ? "?" : ",?") + QByteArray::number(++parameter);
         statement += ')';
     }
     statement += ") ORDER BY position ASC, ID ASC;";
     sql::Statement query = db.prepare(statement.constData());
-    for (qsizetype i = 0; i < shown.size(); ++i)
-        query.bind(static_cast<int>(i + 1), shown[i]);
+    parameter = 0;
+    for (qint64 id : std::as_const(open))
+        query.bind(++parameter, id);
+    for (qint64 id : std::as_const(lost))
+        query.bind(++parameter, id);
     QList<RecordRow> records;
     while (query.step())
         records.append(recordRowAt(query));

@@ -35,6 +35,9 @@ void Folders::load()
     // nothing to read, and the tree stays empty.
     if (!m_db)
         return;
+    const std::optional<sql::ContentMark> now = db().contentMark();
+    if (now && now == m_treeMatches)
+        return;
     QList<FolderProblem> problems;
     FolderTree loaded = FolderTree::build(FolderTree::readRows(db()), &problems);
     // Each message box is modal, and closing it gives the focus back to the search field, whose
@@ -48,8 +51,17 @@ void Folders::load()
     }
     m_reportedLoops = std::move(present);
     m_tree = std::move(loaded);
+    m_treeMatches = now;
     for (const QString &message : fresh)
         m_host.showMessage(message);
+}
+
+void Folders::writeOutsideFolders(const std::function<void()> &write)
+{
+    const std::optional<sql::ContentMark> before = m_db ? db().contentMark() : std::nullopt;
+    write();
+    if (before && before == m_treeMatches)
+        m_treeMatches = db().contentMark();
 }
 
 ChildrenCount Folders::children_count(qint64 id)

@@ -5,15 +5,13 @@
 #include "browser/browser_host.h"
 #include "browser/folder_tree.h"
 #include "browser/title_search.h"
+#include "store/sqlite.h"
 
 #include <QSet>
 
+#include <functional>
 #include <memory>
 #include <optional>
-
-namespace ostrelle::sql {
-class Connection;
-}
 
 namespace ostrelle::browser {
 
@@ -32,8 +30,15 @@ public:
     // Reads table Folders into a new tree and replaces the tree with it. Each loop of parent
     // links is reported by one message box when a load first finds it; later loads that find it
     // again say nothing, while a loop that is gone and comes back counts as new. On a database
-    // error the old tree stays; the error propagates. Without a connection nothing is read.
+    // error the old tree stays; the error propagates. Without a connection nothing is read, and
+    // nor is it when the table cannot have changed since the tree was read (see
+    // sql::ContentMark), since the read would give the same tree and report nothing new.
     void load();
+
+    // Runs `write`, which writes to the store but leaves table Folders alone (a record saved).
+    // A tree that matched the table right before it still matches after it, so the next load
+    // reads nothing. Whatever `write` throws propagates.
+    void writeOutsideFolders(const std::function<void()> &write);
 
     // The loaded tree (the folder cache and the child order); replaced whole by every load.
     const FolderTree &tree() const { return m_tree; }
@@ -86,6 +91,7 @@ private:
     BrowserHost &m_host;
     FolderTree m_tree;
     QSet<QList<qint64>> m_reportedLoops; // the loops that the last load found, all reported
+    std::optional<sql::ContentMark> m_treeMatches; // the content that the tree was read from
 };
 
 } // namespace ostrelle::browser

@@ -103,6 +103,17 @@ int Connection::changes() const
     return sqlite3_changes(m_db);
 }
 
+std::optional<ContentMark> Connection::contentMark()
+{
+    if (sqlite3_get_autocommit(m_db) == 0)
+        return std::nullopt;
+    Statement dataVersion = prepare("PRAGMA data_version;");
+    Statement schemaVersion = prepare("PRAGMA schema_version;");
+    if (!dataVersion.step() || !schemaVersion.step())
+        return std::nullopt;
+    return ContentMark{sqlite3_total_changes(m_db), dataVersion.int64(0), schemaVersion.int64(0)};
+}
+
 Statement::Statement(Connection &connection, sqlite3_stmt *statement)
     : m_connection(&connection)
     , m_statement(statement)
@@ -185,6 +196,13 @@ void Statement::run()
 {
     while (step()) {
     }
+}
+
+Statement &Statement::reset()
+{
+    // The code repeats the last step's error, which that step has reported already.
+    sqlite3_reset(m_statement);
+    return *this;
 }
 
 int Statement::columnCount() const

@@ -31,6 +31,16 @@ private:
 
 class Statement;
 
+// What a connection sees of its database's content. Two equal marks of one connection mean that
+// between them no row was written through it, no other connection committed a change to the
+// file and no table was altered, so every read gives what it gave before.
+struct ContentMark {
+    qint64 changes = 0;       // rows written through this connection
+    qint64 dataVersion = 0;   // moves with every commit of another connection
+    qint64 schemaVersion = 0; // moves with every change to a table's or index's definition
+    friend bool operator==(const ContentMark &, const ContentMark &) = default;
+};
+
 class Connection {
 public:
     enum class OpenMode { ReadWrite, ReadWriteCreate };
@@ -56,6 +66,9 @@ public:
     qint64 lastInsertRowId() const;
     // Rows changed by the most recent INSERT, UPDATE or DELETE.
     int changes() const;
+    // The mark of the content as it stands; none while a transaction is open, whose writes may
+    // still be rolled back. Throws DatabaseError.
+    std::optional<ContentMark> contentMark();
     QString path() const { return m_path; }
 
 private:
@@ -89,6 +102,9 @@ public:
     bool step();
     // Steps to the end, for statements that yield no rows.
     void run();
+    // Rewinds the statement, so that it runs again from its first row; the bound values stay
+    // (new ones may be bound now).
+    Statement &reset();
 
     // Columns are numbered from 0. NULL reads as 0 or the empty text.
     int columnCount() const;

@@ -256,6 +256,57 @@ private slots:
         QCOMPARE(m_host->messages.last(), cycleText("Self"));
     }
 
+    // A load that reads nothing because the table is unchanged must still see every change: made
+    // through the tree's own connection, through another one, or undone by a rollback.
+    void loadSeesEveryChange_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("titles");
+        QTest::newRow("renamed") << "renamed" << "Top,Sub Renamed,Leaf";
+        QTest::newRow("renamed by another connection") << "another connection" << "Top,Sub Renamed,Leaf";
+        QTest::newRow("every folder removed") << "all removed" << "";
+        // Read inside the transaction, the tree holds the added folder; after the rollback the
+        // table is back to where it was, and so must the tree be.
+        QTest::newRow("added, read, rolled back") << "rolled back" << "Top,Sub,Leaf";
+        QTest::newRow("added while a record was saved")
+            << "added with a record" << "Top,Sub,Leaf,Added";
+        QTest::newRow("added after a record was saved") << "added after a record" << "Top,Sub,Leaf,Added";
+    }
+
+    void loadSeesEveryChange()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, titles);
+        topSubLeaf();
+        QCOMPARE(loaded().size(), 3);
+        const auto saveRecord = [this] {
+            m_folders->writeOutsideFolders([this] { store().record(QStringLiteral("r"), 7, 0); });
+        };
+        const auto add = [this] { store().folder(20, QStringLiteral("Added"), -1, 9); };
+        if (how == QLatin1String("renamed")) {
+            store().db().exec("UPDATE Folders SET title = 'Sub Renamed' WHERE ID = 7;");
+        } else if (how == QLatin1String("another connection")) {
+            store().unlockAgain()->database_connection->exec("UPDATE Folders SET title = 'Sub Renamed' WHERE ID = 7;");
+        } else if (how == QLatin1String("all removed")) {
+            store().db().exec("DELETE FROM Folders;");
+        } else if (how == QLatin1String("rolled back")) {
+            sql::Transaction transaction(store().db());
+            add();
+            QCOMPARE(loaded().size(), 4);
+        } else if (how == QLatin1String("added with a record")) {
+            // The tree no longer matched the table when the record was saved.
+            add();
+            saveRecord();
+        } else if (how == QLatin1String("added after a record")) {
+            saveRecord();
+            add();
+        }
+        QStringList shown;
+        for (qint64 id : loaded().ids())
+            shown.append(m_folders->tree().entry(id)->title);
+        QCOMPARE(shown.join(QLatin1Char(',')), titles);
+    }
+
     // The new tree replaces the old one only once it is complete: a failed read keeps the old.
     void failedLoadKeepsTheTree()
     {

@@ -159,9 +159,21 @@ private slots:
             << withSide;
         QTest::newRow("a folder id as a fraction")
             << "UPDATE Passwords SET folder_id = 4.5 WHERE title = 'side 1';" << usual;
+        // It reads as 2, a folder on the path.
+        QTest::newRow("a fraction of an open folder")
+            << "UPDATE Passwords SET folder_id = 2.5 WHERE title = 'side 1';" << withSide;
+        QTest::newRow("a fraction above the last folder")
+            << "UPDATE Passwords SET folder_id = 6.5 WHERE title = 'side 1';" << usual;
+        QTest::newRow("a fraction below the first folder")
+            << "UPDATE Passwords SET folder_id = 0.5 WHERE title = 'side 1';" << withSide;
+        QTest::newRow("a folder id as bytes")
+            << "UPDATE Passwords SET folder_id = x'04' WHERE title = 'side 1';" << withSide;
         QTest::newRow("a folder that no longer exists")
             << "UPDATE Passwords SET folder_id = 77 WHERE title = 'side 1';"
             << withSide;
+        QTest::newRow("a lost folder id below every other")
+            << "UPDATE Passwords SET folder_id = -3 WHERE title = 'side 1';" << withSide;
+        QTest::newRow("a lost folder id between two known ones") << "DELETE FROM Folders WHERE ID = 4;" << withSide;
     }
 
     void recordsReadForTheView()

@@ -104,6 +104,55 @@ private slots:
                                         "Lost One|password|0"}));
     }
 
+    // A record's save rebuilds the list; the folders are read again only when something may have
+    // changed them since the last read, but the rows are always those of the stored folders.
+    void saveShowsTheStoredTree_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QStringList>("rows");
+        const QStringList inMail{"Bank|folder|0",           "Work|folder|0|+|b",           "Mail|folder|1|+|b",
+                                 "Deep|folder|2",           "Mail Account 2|password|2|b|s", "Empty|folder|1",
+                                 "Work Login|password|1",   "Loose Note|password|0",       "Lost One|password|0"};
+        QStringList renamed = inMail;
+        renamed[2] = QStringLiteral("Post|folder|1|+|b");
+        QTest::newRow("only the record changed") << QString() << inMail;
+        QTest::newRow("a folder renamed on the window's connection") << "renamed here" << renamed;
+        QTest::newRow("a folder renamed on another connection") << "renamed elsewhere" << renamed;
+        // Saved while another folder is current, the record moves into it.
+        QTest::newRow("another folder current") << "Empty current"
+                                               << QStringList{"Bank|folder|0",
+                                                              "Work|folder|0|+|b",
+                                                              "Mail|folder|1",
+                                                              "Empty|folder|1|+|b",
+                                                              "Mail Account 2|password|2|b|s",
+                                                              "Work Login|password|1",
+                                                              "Loose Note|password|0",
+                                                              "Lost One|password|0"};
+    }
+
+    void saveShowsTheStoredTree()
+    {
+        QFETCH(QString, before);
+        QFETCH(QStringList, rows);
+        RecordListWindow w(*m_store);
+        PasswordsWindow &window = *w.window;
+        window.load_record(m_tree.mailAccount);
+        QCOMPARE(window.CurrentFolderID, 7);
+        window.EditButton->click();
+        QTest::keyClicks(window.TitleInput, QStringLiteral(" 2"));
+        const char *rename = "UPDATE Folders SET title = 'Post' WHERE ID = 7;";
+        if (before == QLatin1String("renamed here"))
+            window.LocalDBConnection->exec(rename);
+        else if (before == QLatin1String("renamed elsewhere"))
+            m_store->db().exec(rename);
+        else if (before == QLatin1String("Empty current"))
+            window.CurrentFolderID = 5;
+        QVERIFY(window.SaveButton->isEnabled());
+        window.SaveButton->click();
+        QVERIFY(!window.CancelButton->isEnabled());
+        QCOMPARE(w.rows(), rows);
+    }
+
     void blockedExpansionAddsNothing()
     {
         RecordListWindow w(*m_store);
