@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <type_traits>
 
 namespace ostrelle {
@@ -75,9 +76,13 @@ QString drawPassword(qint64 count, qint64 group, bool special, bool lower, bool 
     // the characters.
     for (;;) {
         const QString drawn = randomCharacters(alphabet, count);
+        // Digits and these special characters have no case, so a plain look-up serves.
+        const auto holdsOneOf = [&drawn](const QString &characters) {
+            return std::any_of(drawn.cbegin(), drawn.cend(), [&characters](QChar c) { return characters.contains(c); });
+        };
         const bool complete = count < checkedLength
-            || ((!digits || Password::string_has_one(drawn, Password::digitCharacters()))
-                && (!special || Password::string_has_one(drawn, Password::specialCharacters())));
+            || ((!digits || holdsOneOf(Password::digitCharacters()))
+                && (!special || holdsOneOf(Password::specialCharacters())));
         if (!complete)
             continue;
         if (group <= 0)
@@ -102,7 +107,7 @@ QString Password::lowerCaseCharacters()
 
 QString Password::upperCaseCharacters()
 {
-    return lowerCaseCharacters().toUpper();
+    return QStringLiteral("ABCDEFGHJKMNPQRSTUVWXYZ");
 }
 
 QString Password::digitCharacters()
