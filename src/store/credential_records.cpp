@@ -60,7 +60,7 @@ SavePasswordResult Credential::save_password(qint64 id, const QString &title, co
     sql::Connection &db = openConnection(database_connection);
     // Every save draws a new salt, so every save re-encrypts the record under a new row key. The
     // generator's stored settings have no say in a salt, so "o" is not read for it.
-    const QByteArray salt = Password::generateFromClasses(80, 0, false, true, true, true).toUtf8();
+    const QByteArray salt = Password::generateSalt(80).toUtf8();
     const RecordCipherTexts cipher =
         argon_encrypt_record(properties.toUtf8(), QByteArray(), salt, -1, -1, toHexText(description.toUtf8()));
     const QString now = dbNow();
