@@ -55,9 +55,13 @@ inline bool nestsDeeperThan(const QByteArray &text, int limit)
 }
 
 // Parses a JSON text; returns a discarded value (is_discarded()) when the text is not JSON or
-// nests more than kMaxJsonDepth arrays and objects inside each other. The value is the one that
-// Json::parse gives (a key given twice keeps its first place and its last value).
-Json parseJson(const QByteArray &text);
+// nests more than kMaxJsonDepth arrays and objects inside each other.
+inline Json parseJson(const QByteArray &text)
+{
+    if (nestsDeeperThan(text, kMaxJsonDepth))
+        return Json(Json::value_t::discarded);
+    return Json::parse(text.constBegin(), text.constEnd(), nullptr, false);
+}
 
 // Whether parseJson reads the text as JSON, without building the value.
 inline bool isJson(const QByteArray &text)

@@ -14,8 +14,7 @@ namespace ostrelle {
 namespace {
 std::string fileMessage(const char *what, const QString &path, const QFileDevice &file)
 {
-    // Joined as a QString: GCC 12 warns falsely about joining short std::strings here.
-    return (QString::fromUtf8(what) + QLatin1Char(' ') + path + QStringLiteral(": ") + file.errorString()).toStdString();
+    return std::string(what) + " " + path.toStdString() + ": " + file.errorString().toStdString();
 }
 } // namespace
 
