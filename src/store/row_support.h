@@ -13,25 +13,7 @@ namespace ostrelle {
 // Every date-time column holds UTC as "yyyy-MM-dd HH:mm:ss".
 inline QString dbDateTime(const QDateTime &time)
 {
-    const QDateTime utc = time.toUTC();
-    const QDate date = utc.date();
-    const QTime clock = utc.time();
-    if (date.year() < 1 || date.year() > 9999)
-        return utc.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    // Written out by hand: formatting by a pattern goes through the locale and the calendar,
-    // which costs more than the row's own write when an import saves thousands of records.
-    char text[] = "0000-00-00 00:00:00";
-    const auto put = [&text](int at, int value, int digits) {
-        for (int place = at + digits - 1; place >= at; --place, value /= 10)
-            text[place] = static_cast<char>('0' + value % 10);
-    };
-    put(0, date.year(), 4);
-    put(5, date.month(), 2);
-    put(8, date.day(), 2);
-    put(11, clock.hour(), 2);
-    put(14, clock.minute(), 2);
-    put(17, clock.second(), 2);
-    return QString::fromLatin1(text, sizeof text - 1);
+    return time.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 inline QString dbNow()

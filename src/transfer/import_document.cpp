@@ -310,29 +310,17 @@ std::optional<QDateTime> parseStoreDateTime(const QString &text)
 {
     // Date and time are read apart: as one local date-time a UTC time could fall into a gap of
     // the local zone's daylight saving.
-    // Only the exact form counts: ASCII digits where the pattern has them (no signs, blanks or
-    // other digits) and its separators between. Read by hand, as parsing by a pattern costs
-    // more than saving the record when an import reads thousands.
-    if (text.size() != storeDateFormat.size())
+    if (text.size() != storeDateFormat.size() || text.at(10) != QLatin1Char(' '))
         return std::nullopt;
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        const QChar pattern = storeDateFormat.at(at);
-        const bool digitPlace = pattern.isLetter();
-        const QChar c = text.at(at);
-        if (digitPlace ? (c < QLatin1Char('0') || c > QLatin1Char('9')) : c != pattern)
-            return std::nullopt;
-    }
-    const auto number = [&text](qsizetype at, qsizetype digits) {
-        int value = 0;
-        for (qsizetype place = at; place < at + digits; ++place)
-            value = value * 10 + (text.at(place).unicode() - '0');
-        return value;
-    };
-    const QDate date(number(0, 4), number(5, 2), number(8, 2));
-    const QTime time(number(11, 2), number(14, 2), number(17, 2));
+    const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+    const QTime time = QTime::fromString(text.mid(11), QStringLiteral("HH:mm:ss"));
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
-    return QDateTime(date, time, QTimeZone::utc());
+    QDateTime utc(date, time, QTimeZone::utc());
+    // Only the exact form counts (no other digits, signs or blanks).
+    if (utc.toString(storeDateFormat) != text)
+        return std::nullopt;
+    return utc;
 }
 
 } // namespace ostrelle::transfer
