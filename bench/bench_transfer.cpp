@@ -1,5 +1,5 @@
 // Speed of the export and the import on the store of 10,000 records in 500 folders
-// (bench_store_setup.h). Goal: each within 1.05 times the time of its record derivations
+// (bench_store_setup.h). Goal: each within 1.03 times the time of its record derivations
 // alone.
 //   export            the sealed document written to a file; one derivation per record
 //   import, update    read from the document text and merged into the same store; two per record

@@ -29,7 +29,10 @@ ArgonLimits argonLimits(std::uint64_t physicalMemoryBytes)
 
 ArgonLimits machineArgonLimits()
 {
-    return argonLimits(platform::physicalMemoryBytes());
+    // Every derivation asks for this bound, and each question to the system is a system call;
+    // the physical memory does not change while the program runs.
+    static const ArgonLimits limits = argonLimits(platform::physicalMemoryBytes());
+    return limits;
 }
 
 } // namespace ostrelle

@@ -23,6 +23,15 @@ constexpr qint64 argon2MaxLength = std::numeric_limits<uint32_t>::max();
 // EVP takes an int length; larger texts go through in pieces of this size.
 constexpr qsizetype cipherChunkBytes = qsizetype(1) << 30;
 
+// The cipher, looked up in OpenSSL's providers once: an import or an export runs it twice per
+// record, and a lookup on every call costs about as much as the cipher itself on a short text.
+// It lives as long as the program (nullptr when no provider offers it).
+const EVP_CIPHER *aesCfbCipher()
+{
+    static const EVP_CIPHER *const cipher = EVP_CIPHER_fetch(nullptr, "AES-256-CFB", nullptr);
+    return cipher;
+}
+
 // AES-256-CFB128 over `input` with the fixed all-zero vector; a stream mode, so the output is
 // exactly as long as the input. A fresh context per call: nothing is shared between calls.
 QByteArray runAesCfb(const QByteArray &input, const QByteArray &keyText, bool encrypt)
@@ -36,8 +45,9 @@ QByteArray runAesCfb(const QByteArray &input, const QByteArray &keyText, bool en
                                                                            &EVP_CIPHER_CTX_free);
     const unsigned char vector[aesBlockBytes] = {};
     const auto *key = reinterpret_cast<const unsigned char *>(keyText.constData());
-    if (!context
-        || EVP_CipherInit_ex(context.get(), EVP_aes_256_cfb128(), nullptr, key, vector, encrypt ? 1 : 0) != 1)
+    const EVP_CIPHER *cipher = aesCfbCipher();
+    if (!context || !cipher
+        || EVP_CipherInit_ex(context.get(), cipher, nullptr, key, vector, encrypt ? 1 : 0) != 1)
         throw CryptoError("The AES cipher could not be set up.");
 
     QByteArray output(input.size(), Qt::Uninitialized);

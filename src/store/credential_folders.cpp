@@ -10,7 +10,7 @@ qint64 Credential::create_folder(const QString &title, const QString &descriptio
                                  const std::optional<QDateTime> &updated_at)
 {
     sql::Connection &db = openConnection(database_connection);
-    sql::Statement insert = db.prepare(
+    sql::Statement insert = db.prepareCached(
         "INSERT INTO Folders (ID, title, description, updated_at, parent_id, synced_at, position) "
         "VALUES (?, ?, ?, ?, ?, ?, ?);");
     // A NULL ID lets the database assign the next one.
@@ -47,7 +47,7 @@ bool Credential::update_folder(qint64 id, const QString &title, const QString &d
                                const std::optional<QDateTime> &updated_at)
 {
     sql::Connection &db = openConnection(database_connection);
-    sql::Statement update = db.prepare(
+    sql::Statement update = db.prepareCached(
         "UPDATE Folders SET title = ?, description = ?, updated_at = ?, parent_id = COALESCE(?, parent_id), "
         "synced_at = COALESCE(?, synced_at), position = COALESCE(?, position) WHERE ID = ?;");
     update.bind(1, title)

@@ -14,6 +14,41 @@ RecordError undecryptable(qint64 id, const char *what)
     return RecordError(QStringLiteral("The record %1 could not be decrypted: %2.").arg(id).arg(QLatin1String(what)));
 }
 
+// One row of Passwords with its texts decrypted, not yet read as JSON and hex.
+struct StoredRecord {
+    QString title;
+    qint64 id = 0;
+    qint64 folder_id = 0;
+    RecordPlainTexts plain;
+};
+
+const char *const selectRecord = "SELECT title, ID, folder_id, salt, description, properties FROM Passwords WHERE ID = ?;";
+
+// Reads and decrypts one row; a missing row derives no key.
+std::optional<StoredRecord> readStoredRecord(const Credential &store, sql::Connection &db, qint64 id)
+{
+    sql::Statement query = db.prepareCached(selectRecord);
+    query.bind(1, id);
+    if (!query.step())
+        return std::nullopt;
+    StoredRecord stored;
+    stored.title = query.text(0);
+    stored.id = query.int64(1);
+    stored.folder_id = query.int64(2);
+    try {
+        stored.plain = store.argon_decrypt_record(query.bytes(5), QByteArray(), query.bytes(3), -1, -1, query.bytes(4));
+    } catch (const CryptoError &) {
+        // A salt Argon2 refuses, or texts that are not Base64: the row is damaged.
+        throw undecryptable(stored.id, "its salt or its texts cannot be used");
+    }
+    return stored;
+}
+
+bool hasProperties(const RecordPlainTexts &plain)
+{
+    return !plain.data.trimmed().isEmpty();
+}
+
 } // namespace
 
 SavePasswordResult Credential::save_password(qint64 id, const QString &title, const QString &properties,
@@ -25,7 +60,7 @@ SavePasswordResult Credential::save_password(qint64 id, const QString &title, co
     sql::Connection &db = openConnection(database_connection);
     // Every save draws a new salt, so every save re-encrypts the record under a new row key. The
     // generator's stored settings have no say in a salt, so "o" is not read for it.
-    const QByteArray salt = Password::generateFromClasses(80, 0, false, true, true, true).toUtf8();
+    const QByteArray salt = Password::generateSalt(80).toUtf8();
     const RecordCipherTexts cipher =
         argon_encrypt_record(properties.toUtf8(), QByteArray(), salt, -1, -1, toHexText(description.toUtf8()));
     const QString now = dbNow();
@@ -40,10 +75,17 @@ SavePasswordResult Credential::save_password(qint64 id, const QString &title, co
     };
 
     if (id > 0) {
-        if (!find_password(id).rowset.exists)
+        // The record is read as find_password reads it, so that one that no longer decrypts is
+        // refused in the same way; its value is not needed, so its JSON is only checked.
+        const std::optional<StoredRecord> stored = readStoredRecord(*this, db, id);
+        if (!stored)
             return result;
+        if (hasProperties(stored->plain) && !isJson(stored->plain.data))
+            throw undecryptable(stored->id, "its properties are not JSON");
+        if (!fromHexText(stored->plain.data2))
+            throw undecryptable(stored->id, "its description is not in hex form");
         // Arguments that are not given leave their columns as they are.
-        bindTexts(db.prepare("UPDATE Passwords SET properties = ?, title = ?, salt = ?, description = ?, "
+        bindTexts(db.prepareCached("UPDATE Passwords SET properties = ?, title = ?, salt = ?, description = ?, "
                              "updated_at = ?, folder_id = COALESCE(?, folder_id), remote_id = COALESCE(?, remote_id), "
                              "synced_at = COALESCE(?, synced_at), position = COALESCE(?, position) WHERE ID = ?;"))
             .bind(6, givenFrom(folder_id, 1))
@@ -60,7 +102,7 @@ SavePasswordResult Credential::save_password(qint64 id, const QString &title, co
 
     // A new record never gets a position: the folder tree places it.
     try {
-        bindTexts(db.prepare("INSERT INTO Passwords (properties, title, salt, description, updated_at, created_at, "
+        bindTexts(db.prepareCached("INSERT INTO Passwords (properties, title, salt, description, updated_at, created_at, "
                              "folder_id, remote_id, synced_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?);"))
             .bind(6, now)
             .bind(7, givenFrom(folder_id, 1))
@@ -79,32 +121,20 @@ SavePasswordResult Credential::save_password(qint64 id, const QString &title, co
 
 FoundPassword Credential::find_password(qint64 id)
 {
-    sql::Connection &db = openConnection(database_connection);
-    sql::Statement query =
-        db.prepare("SELECT title, ID, folder_id, salt, description, properties FROM Passwords WHERE ID = ?;");
-    query.bind(1, id);
     FoundPassword found;
-    // No row: nothing to derive a key for.
-    if (!query.step())
+    const std::optional<StoredRecord> stored = readStoredRecord(*this, openConnection(database_connection), id);
+    if (!stored)
         return found;
-    found.title = query.text(0);
-    found.id = query.int64(1);
-    found.folder_id = query.int64(2);
-    RecordPlainTexts plain;
-    try {
-        plain = argon_decrypt_record(query.bytes(5), QByteArray(), query.bytes(3), -1, -1, query.bytes(4));
-    } catch (const CryptoError &) {
-        // A salt Argon2 refuses, or texts that are not Base64: the row is damaged.
-        throw undecryptable(found.id, "its salt or its texts cannot be used");
-    }
-
+    found.title = stored->title;
+    found.id = stored->id;
+    found.folder_id = stored->folder_id;
     // The record editor works on a list of properties, also for a record that has none.
-    if (!plain.data.trimmed().isEmpty()) {
-        found.properties = parseJson(plain.data);
+    if (hasProperties(stored->plain)) {
+        found.properties = parseJson(stored->plain.data);
         if (found.properties.is_discarded())
             throw undecryptable(found.id, "its properties are not JSON");
     }
-    const std::optional<QByteArray> description = fromHexText(plain.data2);
+    const std::optional<QByteArray> description = fromHexText(stored->plain.data2);
     if (!description)
         throw undecryptable(found.id, "its description is not in hex form");
     found.description = QString::fromUtf8(*description);

@@ -63,6 +63,12 @@ inline Json parseJson(const QByteArray &text)
     return Json::parse(text.constBegin(), text.constEnd(), nullptr, false);
 }
 
+// Whether parseJson reads the text as JSON, without building the value.
+inline bool isJson(const QByteArray &text)
+{
+    return !nestsDeeperThan(text, kMaxJsonDepth) && Json::accept(text.constBegin(), text.constEnd());
+}
+
 inline std::string toStd(const QString &text)
 {
     return text.toStdString();

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <type_traits>
 
 namespace ostrelle {
@@ -57,7 +58,8 @@ bool readField(const Json &object, const char *key, T &target)
 
 // `count` characters from the chosen classes with a "-" after every `group` of them (0: none),
 // never at the end; drawn again whole until a chosen digit or special class shows.
-QString drawPassword(qint64 count, qint64 group, bool special, bool lower, bool digits, bool upper)
+QString drawPassword(qint64 count, qint64 group, bool special, bool lower, bool digits, bool upper,
+                     RandomSource source = &randomBytes)
 {
     QString alphabet;
     if (lower)
@@ -74,10 +76,14 @@ QString drawPassword(qint64 count, qint64 group, bool special, bool lower, bool 
     // Every class character is a single UTF-16 unit, so a draw over the units is a draw over
     // the characters.
     for (;;) {
-        const QString drawn = randomCharacters(alphabet, count);
+        const QString drawn = randomCharacters(alphabet, count, source);
+        // Digits and these special characters have no case, so a plain look-up serves.
+        const auto holdsOneOf = [&drawn](const QString &characters) {
+            return std::any_of(drawn.cbegin(), drawn.cend(), [&characters](QChar c) { return characters.contains(c); });
+        };
         const bool complete = count < checkedLength
-            || ((!digits || Password::string_has_one(drawn, Password::digitCharacters()))
-                && (!special || Password::string_has_one(drawn, Password::specialCharacters())));
+            || ((!digits || holdsOneOf(Password::digitCharacters()))
+                && (!special || holdsOneOf(Password::specialCharacters())));
         if (!complete)
             continue;
         if (group <= 0)
@@ -102,7 +108,7 @@ QString Password::lowerCaseCharacters()
 
 QString Password::upperCaseCharacters()
 {
-    return lowerCaseCharacters().toUpper();
+    return QStringLiteral("ABCDEFGHJKMNPQRSTUVWXYZ");
 }
 
 QString Password::digitCharacters()
@@ -192,6 +198,11 @@ QString Password::generate_password(qint64 count, qint64 dash, bool special, boo
 QString Password::generateFromClasses(qint64 count, qint64 dash, bool special, bool lower, bool digits, bool upper)
 {
     return drawPassword(count, dash >= 1 ? groupSize(count) : 0, special, lower, digits, upper);
+}
+
+QString Password::generateSalt(qint64 count)
+{
+    return drawPassword(count, 0, false, true, true, true, &saltBytes);
 }
 
 QStringList Password::check_password(const QString &password, qint64 minimumLength, bool upperAndLowerRequired,

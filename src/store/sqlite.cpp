@@ -67,6 +67,8 @@ Connection::Connection(const QString &path, OpenMode mode, const QByteArray &key
 
 Connection::~Connection()
 {
+    for (const auto &[text, cached] : m_cached)
+        sqlite3_finalize(cached.statement);
     sqlite3_close_v2(m_db);
 }
 
@@ -84,6 +86,21 @@ Statement Connection::prepare(const char *sql)
         fail(code);
     }
     return Statement(*this, statement);
+}
+
+Statement Connection::prepareCached(const char *sql)
+{
+    const auto found = m_cached.find(sql);
+    if (found != m_cached.end()) {
+        if (found->second.inUse)
+            return prepare(sql);
+        found->second.inUse = true;
+        return Statement(*this, found->second.statement, &found->second.inUse);
+    }
+    Statement prepared = prepare(sql);
+    sqlite3_stmt *statement = std::exchange(prepared.m_statement, nullptr);
+    CachedStatement &cached = m_cached.emplace(sql, CachedStatement{statement, true}).first->second;
+    return Statement(*this, statement, &cached.inUse);
 }
 
 void Connection::exec(const char *sql)
@@ -114,31 +131,48 @@ std::optional<ContentMark> Connection::contentMark()
     return ContentMark{sqlite3_total_changes(m_db), dataVersion.int64(0), schemaVersion.int64(0)};
 }
 
-Statement::Statement(Connection &connection, sqlite3_stmt *statement)
+Statement::Statement(Connection &connection, sqlite3_stmt *statement, bool *cachedInUse)
     : m_connection(&connection)
     , m_statement(statement)
+    , m_cachedInUse(cachedInUse)
 {
 }
 
 Statement::Statement(Statement &&other) noexcept
     : m_connection(std::exchange(other.m_connection, nullptr))
     , m_statement(std::exchange(other.m_statement, nullptr))
+    , m_cachedInUse(std::exchange(other.m_cachedInUse, nullptr))
 {
 }
 
 Statement &Statement::operator=(Statement &&other) noexcept
 {
     if (this != &other) {
-        sqlite3_finalize(m_statement);
+        release();
         m_connection = std::exchange(other.m_connection, nullptr);
         m_statement = std::exchange(other.m_statement, nullptr);
+        m_cachedInUse = std::exchange(other.m_cachedInUse, nullptr);
     }
     return *this;
 }
 
 Statement::~Statement()
 {
-    sqlite3_finalize(m_statement);
+    release();
+}
+
+void Statement::release() noexcept
+{
+    if (!m_cachedInUse) {
+        sqlite3_finalize(m_statement);
+        return;
+    }
+    // The next user finds it as a fresh one: no row pending, no read lock held, no values bound
+    // (the reset repeats the error of a failed step, which has been reported already).
+    sqlite3_reset(m_statement);
+    sqlite3_clear_bindings(m_statement);
+    *m_cachedInUse = false;
+    m_cachedInUse = nullptr;
 }
 
 void Statement::check(int code)

@@ -9,6 +9,8 @@
 
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <unordered_map>
 
 namespace ostrelle::sql {
 
@@ -60,6 +62,11 @@ public:
 
     // Prepares a fixed statement text. Throws DatabaseError.
     Statement prepare(const char *sql);
+    // The same, for a statement that runs once per record of a long loop (an import writes
+    // thousands): the connection prepares each text once and hands the same statement out
+    // again, reset and with its parameters cleared, when the Statement given before is gone.
+    // While that one is still alive, a statement of its own is prepared as by prepare().
+    Statement prepareCached(const char *sql);
     // Runs a fixed statement that takes no parameters; rows it yields are skipped.
     void exec(const char *sql);
 
@@ -75,8 +82,15 @@ private:
     friend class Statement;
     [[noreturn]] void fail(int code) const;
 
+    struct CachedStatement {
+        sqlite3_stmt *statement = nullptr;
+        bool inUse = false;
+    };
+
     sqlite3 *m_db = nullptr;
     QString m_path;
+    // Keyed by the statement's text; finalized before the connection closes.
+    std::unordered_map<std::string, CachedStatement> m_cached;
 };
 
 class Statement {
@@ -116,11 +130,14 @@ public:
 
 private:
     friend class Connection;
-    Statement(Connection &connection, sqlite3_stmt *statement);
+    Statement(Connection &connection, sqlite3_stmt *statement, bool *cachedInUse = nullptr);
     void check(int code);
+    // Finalizes the statement, or hands a cached one back to its connection.
+    void release() noexcept;
 
     Connection *m_connection = nullptr;
     sqlite3_stmt *m_statement = nullptr;
+    bool *m_cachedInUse = nullptr; // set for a statement of Connection::prepareCached
 };
 
 // One write transaction on a connection: BEGIN IMMEDIATE takes the write lock at once, so a

@@ -46,6 +46,7 @@ Json recordObject(const Credential &store, const sql::Statement &row)
         throw undecryptable(id, QStringLiteral("Its description is not in hex form."));
 
     Json record = Json::object();
+    record.get_ref<Json::object_t &>().reserve(9);
     record["id"] = id;
     record["title"] = stdString(row.bytes(1));
     record["folder_id"] = row.int64(2);
@@ -58,15 +59,25 @@ Json recordObject(const Credential &store, const sql::Statement &row)
     return record;
 }
 
-Json records(Credential &store, sql::Connection &db)
+void appendCompact(std::string &text, const Json &value)
 {
-    Json list = Json::array();
+    text += value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// Appends the list of records in its compact form, one record at a time: the same text as the
+// list dumped whole, without holding thousands of parsed records at once.
+void appendRecords(std::string &text, Credential &store, sql::Connection &db)
+{
     sql::Statement query = db.prepare(
         "SELECT ID, title, folder_id, remote_id, position, synced_at, updated_at, description, properties, salt "
         "FROM Passwords WHERE title IS NOT NULL ORDER BY ID;");
-    while (query.step())
-        list.push_back(recordObject(store, query));
-    return list;
+    text += '[';
+    for (bool first = true; query.step(); first = false) {
+        if (!first)
+            text += ',';
+        appendCompact(text, recordObject(store, query));
+    }
+    text += ']';
 }
 
 Json folders(sql::Connection &db)
@@ -99,16 +110,19 @@ QString generateExportKey()
 
 QByteArray buildExportDocument(Credential &store)
 {
-    Json document = Json::object();
+    // {"passwords":[...],"folders":[...]} as compactJson writes it.
+    std::string text = "{\"passwords\":";
     try {
         sql::Connection &db = openConnection(store.database_connection);
-        document["passwords"] = records(store, db);
-        document["folders"] = folders(db);
+        appendRecords(text, store, db);
+        text += ",\"folders\":";
+        appendCompact(text, folders(db));
     } catch (const sql::DatabaseError &error) {
         throw ExportError(QStringLiteral("The records could not be read: %1. Nothing was exported.")
                               .arg(error.message()));
     }
-    return compactJson(document);
+    text += '}';
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QByteArray sealedExport(Credential &store, const QString &key)

@@ -305,8 +305,15 @@ private slots:
         // A wall time that some local zones skip is still read: it is UTC.
         QTest::newRow("a daylight-saving gap elsewhere")
             << QStringLiteral("2026-03-29 02:30:00") << QDateTime(QDate(2026, 3, 29), QTime(2, 30), QTimeZone::utc());
+        QTest::newRow("a leap day") << QStringLiteral("2024-02-29 23:59:59")
+                                    << QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59), QTimeZone::utc());
+        QTest::newRow("an early year") << QStringLiteral("0042-12-31 00:00:00")
+                                       << QDateTime(QDate(42, 12, 31), QTime(0, 0), QTimeZone::utc());
         for (const char *bad : {"2026-1-02 03:04:05", "2026-01-02T03:04:05", "2026-01-02 03:04", " 2026-01-02 03:04:05",
-                                "2026-01-02 03:04:05 ", "2026-01-02 24:00:00", "2026-13-02 03:04:05", "", "yesterday"})
+                                "2026-01-02 03:04:05 ", "2026-01-02 24:00:00", "2026-13-02 03:04:05", "", "yesterday",
+                                "2026-02-29 00:00:00", "2026-01-02 03:60:00", "0000-01-01 00:00:00",
+                                "+026-01-02 03:04:05", "2026/01/02 03:04:05", "2026-01-02 03:04:0x",
+                                "\xd9\xa2" "026-01-02 03:04:05"})
             QTest::newRow(bad) << QString::fromUtf8(bad) << QDateTime();
     }
 
