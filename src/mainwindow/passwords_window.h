@@ -26,6 +26,7 @@
 // layout passes in form_geometry.h and width_fitting.h.
 #include "browser/browser_host.h"
 #include "generator/generator_host.h"
+#include "mainwindow/form_geometry.h"
 #include "editor/folder_form.h"
 #include "widgets/control_array.h"
 #include "widgets/design_controls.h"
@@ -498,6 +499,10 @@ private:
     WindowCanvas *m_canvas = nullptr;
     FormScroll *m_formScroll = nullptr;
     int m_formBottom = 0;  // the form's bottom after the last vertical pass
+    // The rows' places the last horizontal pass set, while no resize of the canvas has moved
+    // them since (EdgeLocks::moves): a pass that would set the same leaves the rows alone.
+    std::vector<mainwindow::RowWidths> m_placedRows;
+    quint64 m_placedRowsMoves = 0;
     HintBubbles *m_hints = nullptr;
     QObject *m_activityWatch = nullptr;
     std::unique_ptr<RecordForm> m_recordForm;

@@ -272,11 +272,15 @@ DesignLine::DesignLine(QWidget *parent)
 
 void DesignLine::setEndPoints(const QPoint &from, const QPoint &to)
 {
+    // The widget covers the line's bounding box, at least one pixel each way.
+    const QRect normal = QRect(from, to).normalized();
+    const QRect box(normal.x(), normal.y(), std::max(normal.width(), thickness), std::max(normal.height(), thickness));
+    // Layout passes give thousands of row lines the ends they have already.
+    if (from == m_from && to == m_to && box == geometry())
+        return;
     m_from = from;
     m_to = to;
-    // The widget covers the line's bounding box, at least one pixel each way.
-    const QRect box = QRect(from, to).normalized();
-    setGeometry(box.x(), box.y(), std::max(box.width(), thickness), std::max(box.height(), thickness));
+    setGeometry(box);
     update();
 }
 

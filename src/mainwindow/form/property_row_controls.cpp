@@ -254,11 +254,26 @@ void PropertyRowControls::recycleHidden()
     m_hidden.clear();
 }
 
+PropertyRowControls::PassInputs PropertyRowControls::passInputs() const
+{
+    return {w.CancelButton->isEnabled(), windowAppearance(), layoutValues(w), m_rows.order().indexes()};
+}
+
+void PropertyRowControls::order_properties_again()
+{
+    const PassInputs inputs = passInputs();
+    if (inputs == m_lastPass)
+        finishLayout(inputs.layout);
+    else
+        order_properties();
+}
+
 void PropertyRowControls::order_properties()
 {
-    const bool editMode = w.CancelButton->isEnabled();
-    const editor::Appearance appearance = windowAppearance();
-    const editor::FormLayoutValues layout = layoutValues(w);
+    m_lastPass = passInputs();
+    const bool editMode = m_lastPass->editMode;
+    const editor::Appearance appearance = m_lastPass->appearance;
+    const editor::FormLayoutValues layout = m_lastPass->layout;
     bands().place(layout, m_rows.order().size());
     qint64 position = 0;
     // Tab follows the rows as shown: reused controls and moved rows keep their old place in the
@@ -315,6 +330,11 @@ void PropertyRowControls::order_properties()
         }
         ++position;
     }
+    finishLayout(layout);
+}
+
+void PropertyRowControls::finishLayout(const editor::FormLayoutValues &layout)
+{
     setTop(w.DescriptionInput, editor::descriptionTop(layout, m_rows.order().size()));
     w.properties_window_size();
     w.set_form_widths();
