@@ -86,10 +86,41 @@ void setBackground(QWidget *control, const QColor &colour)
     control->setPalette(palette);
 }
 
+// A line edit made read-only again, or a control enabled again, still redraws or tells the
+// accessibility layer, though nothing changes.
+void setReadOnly(QLineEdit *field, bool readOnly)
+{
+    if (field->isReadOnly() != readOnly)
+        field->setReadOnly(readOnly);
+}
+
+void setEnabled(QWidget *control, bool enabled)
+{
+    if (control->testAttribute(Qt::WA_ForceDisabled) == enabled)
+        control->setEnabled(enabled);
+}
+
 void setCursorShape(QWidget *control, Qt::CursorShape shape)
 {
     if (!control->testAttribute(Qt::WA_SetCursor) || control->cursor().shape() != shape)
         control->setCursor(shape);
+}
+
+// Back to the design's colours: a highlight's text colours go. An input background alone stays
+// when the next layout pass sets one anyway (the light appearance), which then finds it mostly
+// right; resetting and setting a palette costs Qt a resolve each, for thousands of controls.
+void plainColours(QWidget *control, bool backgroundSetAgain)
+{
+    const QPalette &palette = control->palette();
+    QPalette kept;
+    if (backgroundSetAgain) {
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            if (palette.isBrushSet(group, QPalette::Base))
+                kept.setBrush(group, QPalette::Base, palette.brush(group, QPalette::Base));
+        }
+    }
+    if (palette.resolveMask() != kept.resolveMask())
+        control->setPalette(QPalette());
 }
 
 QPixmap picture(const QString &name)
@@ -232,9 +263,10 @@ RowControls PropertyRowControls::spareControls()
     w.PropertyValueInput.adopt(row.valueInput);
     w.PropertyLabelSeparatorLine.adopt(row.labelLine);
     w.PropertyValueSeparatorLine.adopt(row.valueLine);
-    for (QWidget *control : {static_cast<QWidget *>(row.labelInput), static_cast<QWidget *>(row.label),
-                             static_cast<QWidget *>(row.valueInput)})
-        control->setPalette(QPalette());
+    const bool backgroundSetAgain = !windowAppearance().dark;
+    plainColours(row.labelInput, backgroundSetAgain);
+    plainColours(row.label, false);
+    plainColours(row.valueInput, backgroundSetAgain);
     row.copyButton->setBackdrop(pictures::copy());
     return row;
 }
@@ -297,21 +329,21 @@ void PropertyRowControls::order_properties()
         setTop(row.labelInput, geometry.top - origin);
         setTop(row.label, geometry.top - origin);
         setTop(row.valueInput, geometry.top - origin);
-        row.copyButton->setEnabled(true);
+        setEnabled(row.copyButton, true);
         setCursorShape(row.copyButton, Qt::PointingHandCursor);
         setCursorShape(row.runButton, Qt::PointingHandCursor);
-        row.labelInput->setEnabled(true);
-        row.valueInput->setEnabled(true);
+        setEnabled(row.labelInput, true);
+        setEnabled(row.valueInput, true);
 
         const editor::RowLook look = editor::rowLook(type, editMode, appearance);
-        row.menuButton->setEnabled(look.menuEnabled);
+        setEnabled(row.menuButton, look.menuEnabled);
         setCursorShape(row.menuButton, look.menuCursor);
         row.menuButton->setBackdrop(picture(look.menuPicture));
         if (look.labelInputVisible)
             row.labelInput->setVisible(*look.labelInputVisible);
-        row.labelInput->setReadOnly(look.labelInputReadOnly);
+        setReadOnly(row.labelInput, look.labelInputReadOnly);
         row.label->setVisible(look.staticLabelVisible);
-        row.valueInput->setReadOnly(look.valueInputReadOnly);
+        setReadOnly(row.valueInput, look.valueInputReadOnly);
         if (look.valueMasked)
             row.valueInput->setEchoMode(*look.valueMasked ? QLineEdit::Password : QLineEdit::Normal);
         if (look.inputBackground) {
