@@ -31,6 +31,17 @@ RowControls rowControls(const PasswordsWindow &w, ControlIndex index)
     return row;
 }
 
+// One control of the row, for a walk that reads or erases texts over every row: looking up all
+// eight costs as much as the reading.
+template <typename Control>
+Control *rowControl(const ControlArray<Control> &array, ControlIndex index)
+{
+    Control *control = array[index];
+    if (!control)
+        throw std::logic_error("A property row lacks one of its controls.");
+    return control;
+}
+
 // Every array hands out `index` next, so the eight clones of the row share it with the rows.
 void requireNextIndex(const PasswordsWindow &w, ControlIndex index)
 {
@@ -425,21 +436,20 @@ void PropertyRowControls::showSavedLabels()
 
 QString PropertyRowControls::labelText(ControlIndex index) const
 {
-    return rowControls(w, index).labelInput->text();
+    return rowControl(w.PropertyLabelInput, index)->text();
 }
 
 QString PropertyRowControls::valueText(ControlIndex index) const
 {
-    return rowControls(w, index).valueInput->text();
+    return rowControl(w.PropertyValueInput, index)->text();
 }
 
 // setText also empties a text field's undo history, which would keep the old text otherwise.
 void PropertyRowControls::eraseTexts(ControlIndex index)
 {
-    const RowControls row = rowControls(w, index);
-    row.labelInput->setText(QString());
-    row.label->setText(QString());
-    row.valueInput->setText(QString());
+    rowControl(w.PropertyLabelInput, index)->setText(QString());
+    rowControl(w.PropertyLabel, index)->setText(QString());
+    rowControl(w.PropertyValueInput, index)->setText(QString());
 }
 
 void PropertyRowControls::hideRow(ControlIndex index)
