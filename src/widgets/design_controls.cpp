@@ -210,12 +210,15 @@ void DesignTextArea::focusOutEvent(QFocusEvent *event)
 
 // --- DesignLabel -------------------------------------------------------------------------------
 
+// The format before the text: a label lays its text out again when the format changes, and
+// a window makes thousands of labels for its property rows.
 DesignLabel::DesignLabel(const QString &text, QWidget *parent)
-    : QLabel(text, parent)
+    : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
     setWordWrap(false);
     setTextInteractionFlags(Qt::NoTextInteraction);
+    setText(text);
 }
 
 void DesignLabel::setTextColour(const QColor &colour)
