@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include <stdexcept>
 
@@ -219,8 +220,9 @@ ControlIndex PropertyRowControls::makeRow(const QString &type, qint64 position, 
     const ControlIndex index = m_rows.create_property(type, position);
     w.PropertyTypes.insert(index, type);
 
-    const RowControls row = m_spare.empty() ? newControls() : spareControls();
-    putInto(bands().band(position < 0 ? m_rows.order().size() - 1 : m_rows.properties_position(index)), row);
+    QWidget *band = bands().band(position < 0 ? m_rows.order().size() - 1 : m_rows.properties_position(index));
+    const RowControls row = m_spare.empty() ? newControls(band) : spareControls();
+    putInto(band, row);
     row.labelInput->setText(label);
     row.label->setText(label);
     const editor::RowButtonLefts lefts = editor::rowButtonLefts(w.canvas()->width());
@@ -246,8 +248,10 @@ ControlIndex PropertyRowControls::makeRow(const QString &type, qint64 position, 
 }
 
 // Made in this order, so that Tab goes from a row's label input to its value input.
-RowControls PropertyRowControls::newControls()
+RowControls PropertyRowControls::newControls(QWidget *band)
 {
+    w.setNewRowControlsParent(band);
+    const auto pageAgain = qScopeGuard([this] { w.setNewRowControlsParent(nullptr); });
     RowControls row;
     row.labelInput = w.PropertyLabelInput.clone();
     row.label = w.PropertyLabel.clone();

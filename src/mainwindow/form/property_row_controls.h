@@ -98,7 +98,8 @@ private:
     // A row under the index the rows hand out next, in controls made for it or taken from a
     // hidden row's; no layout pass, no focus.
     editor::ControlIndex makeRow(const QString &type, qint64 position, const QString &label, const QString &value);
-    Controls newControls();
+    // Made right in `band`, the band of the row's place.
+    Controls newControls(QWidget *band);
     Controls spareControls();
     // The rows hidden before the current clear give up their index and type, and their controls
     // become spare.
