@@ -293,11 +293,11 @@ void PropertyRowControls::recycleHidden()
                               w.PropertyDropdownButton.release(index),     w.PropertyCopyButton.release(index),
                               w.PropertyRunButton.release(index),          w.PropertyValueInput.release(index),
                               w.PropertyLabelSeparatorLine.release(index), w.PropertyValueSeparatorLine.release(index)};
-        m_rows.forget(index);
         w.PropertyTypes.remove(index);
         if (!row.all().contains(nullptr))
             m_spare.push_back(row);
     }
+    m_rows.forget(m_hidden);
     m_hidden.clear();
 }
 
