@@ -8,6 +8,7 @@
 //     /1 as the program saves, the commit flushed to the disk; /0 the same with the flush left
 //     out (PRAGMA synchronous = OFF), which shows the form's own share beside the disk's
 //   open a record of 500 .. 10,000 properties                         goal < 1 s
+//     first_ms: the first open, which makes the rows' controls; later_ms: the later ones
 //   open a record of three in a window that showed 10,000 rows before goal < 2 ms beyond it
 //   open a record with one 10 MB value (/0 a name row, /1 a password row): the text's own cost
 //   paint the whole window while that value shows, in view mode    goal a few ms
@@ -166,19 +167,31 @@ void BM_OpenManyProperties(benchmark::State &state)
     const int count = int(state.range(0));
     const qint64 id = bench.addRecord(manyProperties(count));
     qint64 derivations = 0;
+    std::vector<double> times;
     for (auto _ : state) {
         w.clear_form();
         QApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
         timeBeyondDerivations(state, derivations, [&] {
             w.load_record(id);
             QApplication::processEvents();
         });
+        times.push_back(double(std::max<qint64>(0, timer.nsecsElapsed() - bench::derivationNanoseconds)) / 1e6);
         if (w.PropertiesOrder.size() != count)
             state.SkipWithError("the record did not load");
     }
     w.clear_form();
     QApplication::processEvents();
     state.counters["derivations"] = benchmark::Counter(double(derivations), benchmark::Counter::kAvgIterations);
+    // The first open makes the rows' controls; the later ones find them kept from the one before.
+    if (!times.empty()) {
+        state.counters["first_ms"] = times.front();
+        double later = 0;
+        for (size_t i = 1; i < times.size(); ++i)
+            later += times[i];
+        state.counters["later_ms"] = times.size() > 1 ? later / double(times.size() - 1) : 0;
+    }
 }
 BENCHMARK(BM_OpenManyProperties)->Arg(500)->Arg(1000)->Arg(2000)->Arg(10000)->Iterations(3)->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -50,6 +50,8 @@ struct Appearance {
     bool dark = false;
     QColor enabledInput{255, 255, 255};   // the window's enabled_input_background_color
     QColor disabledInput{234, 234, 234};  // the window's disabled_input_background_color
+
+    bool operator==(const Appearance &) const = default;
 };
 
 // What a look does to one control; an empty entry leaves that property as it is.

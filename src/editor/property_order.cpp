@@ -1,5 +1,7 @@
 #include "editor/property_order.h"
 
+#include <QSet>
+
 namespace ostrelle::editor {
 
 PropertyKind propertyKind(const QString &type)
@@ -83,10 +85,15 @@ void PropertyRows::clear_properties(RowTexts &texts)
     m_order.clear();
 }
 
-void PropertyRows::forget(ControlIndex index)
+// A clear gives up the rows of the record shown before the last one: thousands of them against
+// thousands of shown rows, which are looked up in a set.
+void PropertyRows::forget(const QList<ControlIndex> &indexes)
 {
-    if (!m_order.contains(index))
-        m_types.erase(index);
+    const QSet<ControlIndex> shown(m_order.begin(), m_order.end());
+    for (const ControlIndex index : indexes) {
+        if (!shown.contains(index))
+            m_types.erase(index);
+    }
 }
 
 std::vector<PropertyEntry> PropertyRows::entries(const RowTexts &texts) const

@@ -99,8 +99,8 @@ public:
     bool delete_property(ControlIndex index, RowTexts &texts);
     // Hides every shown row, top first, as delete_property does.
     void clear_properties(RowTexts &texts);
-    // Drops the type of a hidden row whose controls go to another row; a shown row keeps it.
-    void forget(ControlIndex index);
+    // Drops the types of hidden rows whose controls go to other rows; shown rows keep theirs.
+    void forget(const QList<ControlIndex> &indexes);
 
     qint64 properties_position(ControlIndex index) const { return m_order.properties_position(index); }
     const PropertiesOrder &order() const { return m_order; }

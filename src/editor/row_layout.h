@@ -19,6 +19,8 @@ struct FormLayoutValues {
     int form_labels_right = 0;  // right edge of the label column
     int form_values_left = 0;   // left edge of the value column
     int form_top = 0;           // top of the first row: the title input's bottom + 10
+
+    bool operator==(const FormLayoutValues &) const = default;
 };
 
 // Rows stand 30 px apart, separators included.

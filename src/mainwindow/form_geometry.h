@@ -80,6 +80,8 @@ struct RowWidths {
     int valueWidth = 0;  // narrower on rows with a run button
     int labelLineX1 = 0, labelLineX2 = 0;  // PropertyLabelSeparatorLine
     int valueLineX1 = 0, valueLineX2 = 0;  // PropertyValueSeparatorLine
+
+    friend bool operator==(const RowWidths &, const RowWidths &) = default;
 };
 
 // What the pass sets, control by control. Lefts that several controls share are set on each

@@ -26,6 +26,7 @@
 // layout passes in form_geometry.h and width_fitting.h.
 #include "browser/browser_host.h"
 #include "generator/generator_host.h"
+#include "mainwindow/form_geometry.h"
 #include "editor/folder_form.h"
 #include "widgets/control_array.h"
 #include "widgets/design_controls.h"
@@ -190,6 +191,10 @@ public:
     // rows, the description and the record buttons); see form_scroll.h.
     FormScroll *formScroll() const { return m_formScroll; }
     QWidget *formPage() const;
+    // Where the property-row makers put a new control: the form page, or while the record form
+    // makes a row, the band that row stands in (which spares each control a move there).
+    QWidget *newRowControlsParent() const { return m_newRowControlsParent ? m_newRowControlsParent.data() : formPage(); }
+    void setNewRowControlsParent(QWidget *parent) { m_newRowControlsParent = parent; }
     // Gives a control its place in the Tab order: lower first, equal ones in creation order.
     // Only the controls given a place here are reached by Tab.
     void setTabIndex(QWidget *control, int tabIndex);
@@ -498,6 +503,11 @@ private:
     WindowCanvas *m_canvas = nullptr;
     FormScroll *m_formScroll = nullptr;
     int m_formBottom = 0;  // the form's bottom after the last vertical pass
+    // The rows' places the last horizontal pass set, while no resize of the canvas has moved
+    // them since (EdgeLocks::moves): a pass that would set the same leaves the rows alone.
+    QPointer<QWidget> m_newRowControlsParent;
+    std::vector<mainwindow::RowWidths> m_placedRows;
+    quint64 m_placedRowsMoves = 0;
     HintBubbles *m_hints = nullptr;
     QObject *m_activityWatch = nullptr;
     std::unique_ptr<RecordForm> m_recordForm;

@@ -106,13 +106,18 @@ void PasswordsWindow::set_form_widths()
     TitleCopyButton->move(out.titleCopyButtonLeft, out.titleCopyButtonTop);
     moveLeft(CancelButton, out.cancelButtonLeft);
 
-    // The rows' copy, run and menu buttons keep their places.
-    for (const RowWidths &row : out.rows) {
-        placeHorizontally(PropertyLabelInput[row.index], row.labelLeft, row.labelWidth);
-        placeHorizontally(PropertyLabel[row.index], row.labelLeft, row.labelWidth);
-        placeHorizontally(PropertyValueInput[row.index], row.valueLeft, row.valueWidth);
-        setLineEnds(PropertyLabelSeparatorLine[row.index], row.labelLineX1, row.labelLineX2);
-        setLineEnds(PropertyValueSeparatorLine[row.index], row.valueLineX1, row.valueLineX2);
+    // The rows' copy, run and menu buttons keep their places. A load runs this pass several
+    // times over thousands of rows that it finds in place each time after the first.
+    if (out.rows != m_placedRows || m_canvas->locks().moves() != m_placedRowsMoves) {
+        for (const RowWidths &row : out.rows) {
+            placeHorizontally(PropertyLabelInput[row.index], row.labelLeft, row.labelWidth);
+            placeHorizontally(PropertyLabel[row.index], row.labelLeft, row.labelWidth);
+            placeHorizontally(PropertyValueInput[row.index], row.valueLeft, row.valueWidth);
+            setLineEnds(PropertyLabelSeparatorLine[row.index], row.labelLineX1, row.labelLineX2);
+            setLineEnds(PropertyValueSeparatorLine[row.index], row.valueLineX1, row.valueLineX2);
+        }
+        m_placedRows = out.rows;
+        m_placedRowsMoves = m_canvas->locks().moves();
     }
 
     placeHorizontally(DescriptionLabel, out.descriptionLabelLeft, out.descriptionLabelWidth);

@@ -238,12 +238,15 @@ void DesignTextArea::focusOutEvent(QFocusEvent *event)
 
 // --- DesignLabel -------------------------------------------------------------------------------
 
+// The format before the text: a label lays its text out again when the format changes, and
+// a window makes thousands of labels for its property rows.
 DesignLabel::DesignLabel(const QString &text, QWidget *parent)
-    : QLabel(text, parent)
+    : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
     setWordWrap(false);
     setTextInteractionFlags(Qt::NoTextInteraction);
+    setText(text);
 }
 
 void DesignLabel::setTextColour(const QColor &colour)
@@ -300,11 +303,15 @@ DesignLine::DesignLine(QWidget *parent)
 
 void DesignLine::setEndPoints(const QPoint &from, const QPoint &to)
 {
+    // The widget covers the line's bounding box, at least one pixel each way.
+    const QRect normal = QRect(from, to).normalized();
+    const QRect box(normal.x(), normal.y(), std::max(normal.width(), thickness), std::max(normal.height(), thickness));
+    // Layout passes give thousands of row lines the ends they have already.
+    if (from == m_from && to == m_to && box == geometry())
+        return;
     m_from = from;
     m_to = to;
-    // The widget covers the line's bounding box, at least one pixel each way.
-    const QRect box = QRect(from, to).normalized();
-    setGeometry(box.x(), box.y(), std::max(box.width(), thickness), std::max(box.height(), thickness));
+    setGeometry(box);
     update();
 }
 

@@ -30,6 +30,9 @@ QRect lockedGeometry(const QRect &geometry, Locks locks, const QSize &from, cons
 
 void EdgeLocks::lock(QWidget *control, Locks locks)
 {
+    // Locked left and top, a control stays where it is: each property row has two such.
+    if (!(locks & (Lock::Right | Lock::Bottom)))
+        return;
     m_entries.append({control, locks});
 }
 
@@ -41,6 +44,7 @@ void EdgeLocks::resized(const QSize &size)
     for (const Entry &entry : std::as_const(m_entries))
         entry.control->setGeometry(lockedGeometry(entry.control->geometry(), entry.locks, m_size, size));
     m_size = size;
+    ++m_moves;
 }
 
 } // namespace ostrelle

@@ -29,6 +29,9 @@ public:
     void lock(QWidget *control, Locks locks);
     // Applies the change from the last size to `size` to every control still there.
     void resized(const QSize &size);
+    // How often resized() moved the controls: what remembers the places it gave controls tells
+    // by it whether they may have moved since.
+    quint64 moves() const { return m_moves; }
 
 private:
     struct Entry {
@@ -37,6 +40,7 @@ private:
     };
     QList<Entry> m_entries;
     QSize m_size;
+    quint64 m_moves = 0;
 };
 
 } // namespace ostrelle

@@ -155,6 +155,19 @@ private slots:
         QCOMPARE(form.rows.types().size(), qsizetype(6));
     }
 
+    // Hidden rows whose controls go to other rows lose their types; listed rows keep theirs, also
+    // when named among them.
+    void forgetDropsOnlyHiddenRows()
+    {
+        test::FormRows form = threeRows();
+        QVERIFY(form.rows.delete_property(2, form.texts));
+        form.rows.forget({1, 2, 3});
+        QVERIFY(!form.rows.types().contains(2));
+        QCOMPARE(form.rows.types().value(1), QStringLiteral("name"));
+        QCOMPARE(form.rows.types().value(3), QStringLiteral("url"));
+        QCOMPARE(labelsInOrder(form), QStringLiteral("a,c"));
+    }
+
     // Loading the same array twice gives new indexes but the same text.
     void reloadGivesNewIndexesAndTheSameText()
     {

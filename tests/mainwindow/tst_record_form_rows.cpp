@@ -6,6 +6,7 @@
 #include "mainwindow/form/record_form.h"
 #include "main_window_test_support.h"
 #include "mainwindow/form_scroll.h"
+#include "platform/gui/screen.h"
 #include "test_registry.h"
 
 #include <QApplication>
@@ -109,6 +110,23 @@ QString rowsAsShownFault(const PasswordsWindow &w)
     if (!reachedByMouse(w, w.DescriptionInput))
         return QStringLiteral("description out of the mouse's reach");
     return {};
+}
+
+// Each listed row's horizontal places: label input, static label, value input, both lines.
+QList<QList<int>> rowSpans(const PasswordsWindow &w)
+{
+    QList<QList<int>> spans;
+    for (const qint64 index : w.PropertiesOrder) {
+        QList<int> row;
+        for (const QWidget *control :
+             {static_cast<QWidget *>(w.PropertyLabelInput[index]), static_cast<QWidget *>(w.PropertyLabel[index]),
+              static_cast<QWidget *>(w.PropertyValueInput[index]),
+              static_cast<QWidget *>(w.PropertyLabelSeparatorLine[index]),
+              static_cast<QWidget *>(w.PropertyValueSeparatorLine[index])})
+            row << control->x() << control->width();
+        spans << row;
+    }
+    return spans;
 }
 
 struct RowsWindow {
@@ -228,6 +246,64 @@ private slots:
         QCOMPARE(rowTexts(w, false).at(69), QStringLiteral("label 69|value 69|shell"));
     }
 
+    // A record opened while another is being edited shows its rows as a viewed record's.
+    void loadShowsTheViewLook_data()
+    {
+        QTest::addColumn<bool>("fromEdit");
+        QTest::newRow("from view") << false;
+        QTest::newRow("from edit") << true;
+    }
+    void loadShowsTheViewLook()
+    {
+        QFETCH(bool, fromEdit);
+        RowsWindow form;
+        PasswordsWindow &w = *form.window;
+        w.load_record(storeRecord(w, manyProperties(40)));
+        if (fromEdit)
+            w.EditButton->click();
+        QCOMPARE(w.CancelButton->isEnabled(), fromEdit);
+        w.load_record(5);
+        QVERIFY(!w.CancelButton->isEnabled());
+        QVERIFY(!w.PropertiesOrder.isEmpty());
+        for (const qint64 index : w.PropertiesOrder) {
+            const bool separator = w.PropertyTypes.value(index) == QStringLiteral("separator");
+            QVERIFY(w.PropertyLabelInput[index]->isHidden());
+            QCOMPARE(w.PropertyLabel[index]->isHidden(), false);
+            QVERIFY(w.PropertyLabelInput[index]->isReadOnly());
+            QVERIFY(w.PropertyValueInput[index]->isReadOnly());
+            QCOMPARE(w.PropertyValueInput[index]->isHidden(), separator);
+            if (w.PropertyTypes.value(index) == QStringLiteral("password"))
+                QCOMPARE(w.PropertyValueInput[index]->echoMode(), QLineEdit::Password);
+            if (!platform::isDarkMode())
+                QCOMPARE(w.PropertyValueInput[index]->palette().color(QPalette::Base),
+                         PasswordsWindow::disabled_input_background_color());
+        }
+    }
+
+    // The rows' widths follow the window through a resize and back, and a mode switch, as a
+    // fresh load at that width places them.
+    void rowsFollowTheWindowWidth()
+    {
+        RowsWindow form;
+        PasswordsWindow &w = *form.window;
+        const qint64 many = storeRecord(w, manyProperties(40));
+        w.load_record(many);
+        const QList<QList<int>> placed = rowSpans(w);
+        const int width = w.width();
+        w.resize(width + 120, w.height());
+        QTRY_VERIFY(rowSpans(w) != placed);
+        w.EditButton->click();
+        w.CancelButton->click();
+        w.resize(width, w.height());
+        QTRY_COMPARE(rowSpans(w), placed);
+        w.EditButton->click();
+        w.CancelButton->click();
+        QCOMPARE(rowSpans(w), placed);
+        w.load_record(1);
+        w.load_record(many);
+        QCOMPARE(rowSpans(w), placed);
+    }
+
     // A click in the window reaches a row far down the form once it is scrolled to, and the
     // description below the last row.
     void aClickReachesARowFarDown()
@@ -341,6 +417,9 @@ private slots:
             QCOMPARE(w.PropertyCopyButton[index]->backdrop().cacheKey(), pictures::copy().cacheKey());
             QCOMPARE(w.PropertyLabel[index]->palette().color(QPalette::WindowText),
                      QApplication::palette(w.PropertyLabel[index]).color(QPalette::WindowText));
+            for (const QLineEdit *input : {static_cast<QLineEdit *>(w.PropertyLabelInput[index]),
+                                           static_cast<QLineEdit *>(w.PropertyValueInput[index])})
+                QCOMPARE(input->palette().color(QPalette::Text), QApplication::palette(input).color(QPalette::Text));
         }
         QVERIFY(w.PropertyRunButton[w.PropertiesOrder.at(0)]->isHidden());
         QVERIFY(!w.PropertyRunButton[w.PropertiesOrder.at(2)]->isHidden());

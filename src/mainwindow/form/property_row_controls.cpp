@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include <stdexcept>
 
@@ -29,6 +30,17 @@ RowControls rowControls(const PasswordsWindow &w, ControlIndex index)
     if (row.all().contains(nullptr))
         throw std::logic_error("A property row lacks one of its controls.");
     return row;
+}
+
+// One control of the row, for a walk that reads or erases texts over every row: looking up all
+// eight costs as much as the reading.
+template <typename Control>
+Control *rowControl(const ControlArray<Control> &array, ControlIndex index)
+{
+    Control *control = array[index];
+    if (!control)
+        throw std::logic_error("A property row lacks one of its controls.");
+    return control;
 }
 
 // Every array hands out `index` next, so the eight clones of the row share it with the rows.
@@ -86,10 +98,41 @@ void setBackground(QWidget *control, const QColor &colour)
     control->setPalette(palette);
 }
 
+// A line edit made read-only again, or a control enabled again, still redraws or tells the
+// accessibility layer, though nothing changes.
+void setReadOnly(QLineEdit *field, bool readOnly)
+{
+    if (field->isReadOnly() != readOnly)
+        field->setReadOnly(readOnly);
+}
+
+void setEnabled(QWidget *control, bool enabled)
+{
+    if (control->testAttribute(Qt::WA_ForceDisabled) == enabled)
+        control->setEnabled(enabled);
+}
+
 void setCursorShape(QWidget *control, Qt::CursorShape shape)
 {
     if (!control->testAttribute(Qt::WA_SetCursor) || control->cursor().shape() != shape)
         control->setCursor(shape);
+}
+
+// Back to the design's colours: a highlight's text colours go. An input background alone stays
+// when the next layout pass sets one anyway (the light appearance), which then finds it mostly
+// right; resetting and setting a palette costs Qt a resolve each, for thousands of controls.
+void plainColours(QWidget *control, bool backgroundSetAgain)
+{
+    const QPalette &palette = control->palette();
+    QPalette kept;
+    if (backgroundSetAgain) {
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            if (palette.isBrushSet(group, QPalette::Base))
+                kept.setBrush(group, QPalette::Base, palette.brush(group, QPalette::Base));
+        }
+    }
+    if (palette.resolveMask() != kept.resolveMask())
+        control->setPalette(QPalette());
 }
 
 QPixmap picture(const QString &name)
@@ -177,8 +220,9 @@ ControlIndex PropertyRowControls::makeRow(const QString &type, qint64 position, 
     const ControlIndex index = m_rows.create_property(type, position);
     w.PropertyTypes.insert(index, type);
 
-    const RowControls row = m_spare.empty() ? newControls() : spareControls();
-    putInto(bands().band(position < 0 ? m_rows.order().size() - 1 : m_rows.properties_position(index)), row);
+    QWidget *band = bands().band(position < 0 ? m_rows.order().size() - 1 : m_rows.properties_position(index));
+    const RowControls row = m_spare.empty() ? newControls(band) : spareControls();
+    putInto(band, row);
     row.labelInput->setText(label);
     row.label->setText(label);
     const editor::RowButtonLefts lefts = editor::rowButtonLefts(w.canvas()->width());
@@ -204,8 +248,10 @@ ControlIndex PropertyRowControls::makeRow(const QString &type, qint64 position, 
 }
 
 // Made in this order, so that Tab goes from a row's label input to its value input.
-RowControls PropertyRowControls::newControls()
+RowControls PropertyRowControls::newControls(QWidget *band)
 {
+    w.setNewRowControlsParent(band);
+    const auto pageAgain = qScopeGuard([this] { w.setNewRowControlsParent(nullptr); });
     RowControls row;
     row.labelInput = w.PropertyLabelInput.clone();
     row.label = w.PropertyLabel.clone();
@@ -232,9 +278,10 @@ RowControls PropertyRowControls::spareControls()
     w.PropertyValueInput.adopt(row.valueInput);
     w.PropertyLabelSeparatorLine.adopt(row.labelLine);
     w.PropertyValueSeparatorLine.adopt(row.valueLine);
-    for (QWidget *control : {static_cast<QWidget *>(row.labelInput), static_cast<QWidget *>(row.label),
-                             static_cast<QWidget *>(row.valueInput)})
-        control->setPalette(QPalette());
+    const bool backgroundSetAgain = !windowAppearance().dark;
+    plainColours(row.labelInput, backgroundSetAgain);
+    plainColours(row.label, false);
+    plainColours(row.valueInput, backgroundSetAgain);
     row.copyButton->setBackdrop(pictures::copy());
     return row;
 }
@@ -246,19 +293,34 @@ void PropertyRowControls::recycleHidden()
                               w.PropertyDropdownButton.release(index),     w.PropertyCopyButton.release(index),
                               w.PropertyRunButton.release(index),          w.PropertyValueInput.release(index),
                               w.PropertyLabelSeparatorLine.release(index), w.PropertyValueSeparatorLine.release(index)};
-        m_rows.forget(index);
         w.PropertyTypes.remove(index);
         if (!row.all().contains(nullptr))
             m_spare.push_back(row);
     }
+    m_rows.forget(m_hidden);
     m_hidden.clear();
+}
+
+PropertyRowControls::PassInputs PropertyRowControls::passInputs() const
+{
+    return {w.CancelButton->isEnabled(), windowAppearance(), layoutValues(w), m_rows.order().indexes()};
+}
+
+void PropertyRowControls::order_properties_again()
+{
+    const PassInputs inputs = passInputs();
+    if (inputs == m_lastPass)
+        finishLayout(inputs.layout);
+    else
+        order_properties();
 }
 
 void PropertyRowControls::order_properties()
 {
-    const bool editMode = w.CancelButton->isEnabled();
-    const editor::Appearance appearance = windowAppearance();
-    const editor::FormLayoutValues layout = layoutValues(w);
+    m_lastPass = passInputs();
+    const bool editMode = m_lastPass->editMode;
+    const editor::Appearance appearance = m_lastPass->appearance;
+    const editor::FormLayoutValues layout = m_lastPass->layout;
     bands().place(layout, m_rows.order().size());
     qint64 position = 0;
     // Tab follows the rows as shown: reused controls and moved rows keep their old place in the
@@ -282,21 +344,21 @@ void PropertyRowControls::order_properties()
         setTop(row.labelInput, geometry.top - origin);
         setTop(row.label, geometry.top - origin);
         setTop(row.valueInput, geometry.top - origin);
-        row.copyButton->setEnabled(true);
+        setEnabled(row.copyButton, true);
         setCursorShape(row.copyButton, Qt::PointingHandCursor);
         setCursorShape(row.runButton, Qt::PointingHandCursor);
-        row.labelInput->setEnabled(true);
-        row.valueInput->setEnabled(true);
+        setEnabled(row.labelInput, true);
+        setEnabled(row.valueInput, true);
 
         const editor::RowLook look = editor::rowLook(type, editMode, appearance);
-        row.menuButton->setEnabled(look.menuEnabled);
+        setEnabled(row.menuButton, look.menuEnabled);
         setCursorShape(row.menuButton, look.menuCursor);
         row.menuButton->setBackdrop(picture(look.menuPicture));
         if (look.labelInputVisible)
             row.labelInput->setVisible(*look.labelInputVisible);
-        row.labelInput->setReadOnly(look.labelInputReadOnly);
+        setReadOnly(row.labelInput, look.labelInputReadOnly);
         row.label->setVisible(look.staticLabelVisible);
-        row.valueInput->setReadOnly(look.valueInputReadOnly);
+        setReadOnly(row.valueInput, look.valueInputReadOnly);
         if (look.valueMasked)
             row.valueInput->setEchoMode(*look.valueMasked ? QLineEdit::Password : QLineEdit::Normal);
         if (look.inputBackground) {
@@ -315,6 +377,11 @@ void PropertyRowControls::order_properties()
         }
         ++position;
     }
+    finishLayout(layout);
+}
+
+void PropertyRowControls::finishLayout(const editor::FormLayoutValues &layout)
+{
     setTop(w.DescriptionInput, editor::descriptionTop(layout, m_rows.order().size()));
     w.properties_window_size();
     w.set_form_widths();
@@ -373,21 +440,20 @@ void PropertyRowControls::showSavedLabels()
 
 QString PropertyRowControls::labelText(ControlIndex index) const
 {
-    return rowControls(w, index).labelInput->text();
+    return rowControl(w.PropertyLabelInput, index)->text();
 }
 
 QString PropertyRowControls::valueText(ControlIndex index) const
 {
-    return rowControls(w, index).valueInput->text();
+    return rowControl(w.PropertyValueInput, index)->text();
 }
 
 // setText also empties a text field's undo history, which would keep the old text otherwise.
 void PropertyRowControls::eraseTexts(ControlIndex index)
 {
-    const RowControls row = rowControls(w, index);
-    row.labelInput->setText(QString());
-    row.label->setText(QString());
-    row.valueInput->setText(QString());
+    rowControl(w.PropertyLabelInput, index)->setText(QString());
+    rowControl(w.PropertyLabel, index)->setText(QString());
+    rowControl(w.PropertyValueInput, index)->setText(QString());
 }
 
 void PropertyRowControls::hideRow(ControlIndex index)

@@ -7,12 +7,14 @@
 // controls than its two largest records need, however many records it shows.
 #include "editor/form_states.h"
 #include "editor/property_order.h"
+#include "editor/row_layout.h"
 
 #include <QList>
 #include <QString>
 #include <QWidget>
 
 #include <deque>
+#include <optional>
 #include <vector>
 
 namespace ostrelle {
@@ -45,6 +47,11 @@ public:
     // while CancelButton is enabled), the description right below the rows, then the window's
     // vertical and horizontal passes.
     void order_properties();
+    // The layout pass right after another with nothing done to the rows meanwhile (a load that
+    // then takes its mode's look): when the mode, the appearance, the form's edges and the order
+    // are those of that pass, the rows stand as it left them and only the description and the
+    // window's vertical and horizontal passes run.
+    void order_properties_again();
 
     // Moves the row one place up or down when it has a neighbour there, then lays out and runs
     // the change check in any case.
@@ -91,7 +98,8 @@ private:
     // A row under the index the rows hand out next, in controls made for it or taken from a
     // hidden row's; no layout pass, no focus.
     editor::ControlIndex makeRow(const QString &type, qint64 position, const QString &label, const QString &value);
-    Controls newControls();
+    // Made right in `band`, the band of the row's place.
+    Controls newControls(QWidget *band);
     Controls spareControls();
     // The rows hidden before the current clear give up their index and type, and their controls
     // become spare.
@@ -102,12 +110,26 @@ private:
     // The window's PropertyTypes and PropertiesOrder follow the rows, for the parts of the
     // window that read them (the horizontal layout, the width fitting).
     void publishOrder();
+    // The description and the window's passes that end every layout pass.
+    void finishLayout(const editor::FormLayoutValues &layout);
+
+    // What the rows' places and looks follow; a row's type stays with its index.
+    struct PassInputs {
+        bool editMode = false;
+        editor::Appearance appearance;
+        editor::FormLayoutValues layout;
+        QList<editor::ControlIndex> order;
+
+        bool operator==(const PassInputs &) const = default;
+    };
+    PassInputs passInputs() const;
 
     PasswordsWindow &w;
     editor::PropertyRows m_rows;
     QList<editor::ControlIndex> m_hidden;
     std::deque<Controls> m_spare;
     RowBands *m_bands = nullptr;
+    std::optional<PassInputs> m_lastPass;  // of the last full layout pass
 };
 
 } // namespace ostrelle

@@ -25,7 +25,7 @@ Control *placed(PasswordsWindow &w, Control *control, const char *name, const QR
 DesignTextField *textField(PasswordsWindow &w, const char *name, const QRect &geometry, Locks locks)
 {
     // A row's label and value inputs are reached by Tab, the label input first.
-    auto *field = placed(w, new DesignTextField(w.formPage()), name, geometry, locks);
+    auto *field = placed(w, new DesignTextField(w.newRowControlsParent()), name, geometry, locks);
     field->setFocusPolicy(Qt::StrongFocus);
     return field;
 }
@@ -33,7 +33,7 @@ DesignTextField *textField(PasswordsWindow &w, const char *name, const QRect &ge
 // A row button: a picture that takes the keyboard focus, so that it answers keys.
 PictureCanvas *rowButton(PasswordsWindow &w, const char *name, const QPixmap &picture, const QRect &geometry)
 {
-    auto *button = placed(w, new PictureCanvas(w.formPage()), name, geometry, kTopRight);
+    auto *button = placed(w, new PictureCanvas(w.newRowControlsParent()), name, geometry, kTopRight);
     button->setBackdrop(picture);
     button->setFocusPolicy(Qt::ClickFocus);
     return button;
@@ -41,7 +41,7 @@ PictureCanvas *rowButton(PasswordsWindow &w, const char *name, const QPixmap &pi
 
 DesignLine *separatorLine(PasswordsWindow &w, const char *name, const QPoint &from, const QPoint &to)
 {
-    auto *line = new DesignLine(w.formPage());
+    auto *line = new DesignLine(w.newRowControlsParent());
     line->setObjectName(QString::fromLatin1(name));
     line->colour = QColor(0xCC, 0xCC, 0xCC);
     line->thickness = 1;
@@ -107,7 +107,7 @@ void installMakers(PasswordsWindow &w)
     });
 
     w.PropertyLabel.setMaker([window](qint64) {
-        return placed(*window, new DesignLabel(QStringLiteral("label"), window->formPage()), "PropertyLabel",
+        return placed(*window, new DesignLabel(QStringLiteral("label"), window->newRowControlsParent()), "PropertyLabel",
                       {10, -62, 100, 20}, kLeftTop);
     });
 }

@@ -10,7 +10,7 @@ class PasswordsWindow;
 namespace property_row_design {
 
 // Gives the window's eight property-row arrays their makers: each new member is created on the
-// window's content area at the template's place, with the template's design and its events
+// window's newRowControlsParent at the template's place, with the template's design and its events
 // hooked to the window's Property..._ handlers.
 void installMakers(PasswordsWindow &window);
 

@@ -129,12 +129,20 @@ void RecordForm::applyLook(const editor::FormLook &look)
 
 void RecordForm::set_form_status(const QString &state)
 {
+    applyFormStatus(state, false);
+}
+
+void RecordForm::applyFormStatus(const QString &state, bool rowsJustLaidOut)
+{
     const editor::FormState formState = editor::formStateFromText(state);
     const editor::FormLook look = editor::formLook(formState, context());
     applyLook(look);
     // The rows take the look of the new mode, and Save follows the change check.
     if (look.layoutAndChangeCheck) {
-        w.order_properties();
+        if (rowsJustLaidOut)
+            m_rows.order_properties_again();
+        else
+            w.order_properties();
         w.form_status_changed();
     }
     if (formState == editor::FormState::ViewOnly)
@@ -186,7 +194,7 @@ void RecordForm::load_record(qint64 id)
     // no Edit, so a save cannot drop the rest of the stored properties.
     if (!create_properties_set(record.properties))
         return;
-    w.set_form_status(QStringLiteral("view-only"));
+    applyFormStatus(QStringLiteral("view-only"), true);
     w.set_form_widths();
     w.SetSyncedAt();
     w.constrain_current_folder_to_current_item();

@@ -93,6 +93,9 @@ public:
 private:
     editor::FormContext context() const;
     void applyLook(const editor::FormLook &look);
+    // set_form_status; with `rowsJustLaidOut` right after a layout pass that nothing undid (a
+    // load), whose rows then stay as they are when the new mode gives them the same look.
+    void applyFormStatus(const QString &state, bool rowsJustLaidOut);
     void showValuesFromStart();
 
     PasswordsWindow &w;
