@@ -114,12 +114,15 @@ bool DesignTextField::startShowsAlone() const
     return m_drawing->leftToRight && (echoMode() == Password || m_drawing->ownFaceOnly);
 }
 
-// Qt's own field keeps the text, with no echo: it lays out nothing.
+// Qt's own field keeps the text, with no echo: it lays out nothing. Its scroll is brought back to
+// the start here, not when it wakes: a paint wakes it too, and a paint within a paint fails.
 void DesignTextField::rest()
 {
     m_echoMode = QLineEdit::echoMode();
     m_resting = true;
     QLineEdit::setEchoMode(NoEcho);
+    if (m_mayBeScrolled)
+        resetScroll();
 }
 
 void DesignTextField::wake()
@@ -127,8 +130,6 @@ void DesignTextField::wake()
     m_resting = false;
     if (m_startView)
         m_startView->hide();
-    if (m_mayBeScrolled)
-        resetScroll();
     QLineEdit::setEchoMode(m_echoMode);
 }
 

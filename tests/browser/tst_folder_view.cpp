@@ -174,6 +174,16 @@ private slots:
         QTest::newRow("a lost folder id below every other")
             << "UPDATE Passwords SET folder_id = -3 WHERE title = 'side 1';" << withSide;
         QTest::newRow("a lost folder id between two known ones") << "DELETE FROM Folders WHERE ID = 4;" << withSide;
+        QTest::newRow("no folder id") << "UPDATE Passwords SET folder_id = NULL WHERE title = 'side 1';" << withSide;
+        // A blob reads as the number its bytes spell, "4" here.
+        QTest::newRow("a folder id as a blob")
+            << "UPDATE Passwords SET folder_id = x'34' WHERE title = 'side 1';" << usual;
+        QTest::newRow("a folder id as a blob of no number")
+            << "UPDATE Passwords SET folder_id = x'ff00' WHERE title = 'side 1';" << withSide;
+        // At the top level then every record lies in a folder that is not open.
+        QTest::newRow("every record in a folder")
+            << "DELETE FROM Passwords WHERE folder_id NOT IN (SELECT ID FROM Folders) OR folder_id IS NULL;"
+            << QStringList{"mid 1", "leaf 1", "top 1", "top 2"};
     }
 
     void recordsReadForTheView()

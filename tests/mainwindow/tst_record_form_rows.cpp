@@ -352,6 +352,50 @@ private slots:
         QCOMPARE(rowsAsShownFault(w), QString());
     }
 
+    // A field with the focus keeps its selection when its row moves over the boundary between
+    // two runs of rows, and no other control takes the focus meanwhile: a text field that the
+    // focus passes through selects its whole text and is left with the cursor at its end.
+    void movedRowDisturbsNoOtherControl_data()
+    {
+        QTest::addColumn<int>("selectionFrom");
+        QTest::addColumn<int>("selectionLength");
+        QTest::addColumn<int>("cursor");
+        QTest::newRow("selected forwards") << 0 << 5 << 5;
+        QTest::newRow("selected backwards") << 5 << -5 << 0;
+    }
+
+    void movedRowDisturbsNoOtherControl()
+    {
+        QFETCH(int, selectionFrom);
+        QFETCH(int, selectionLength);
+        QFETCH(int, cursor);
+        RowsWindow form;
+        PasswordsWindow &w = *form.window;
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.load_record(storeRecord(w, manyProperties(40)));
+        w.EditButton->click();
+        const qint64 row = w.PropertiesOrder.at(32);
+        DesignTextField *label = w.PropertyLabelInput[row];
+        label->setFocus();
+        label->setSelection(selectionFrom, selectionLength);
+        w.PropertyValueInput[row]->setCursorPosition(0);
+        QStringList others;
+        const QMetaObject::Connection watch =
+            connect(qApp, &QApplication::focusChanged, this, [&](QWidget *, QWidget *now) {
+                if (now && now != label)
+                    others << now->objectName();
+            });
+        w.move_property(row, QStringLiteral("up"));
+        disconnect(watch);
+        QCOMPARE(w.PropertiesOrder.at(31), row);
+        QVERIFY(label->hasFocus());
+        QCOMPARE(label->selectedText(), QStringLiteral("label"));
+        QCOMPARE(label->cursorPosition(), cursor);
+        QCOMPARE(w.PropertyValueInput[row]->cursorPosition(), 0);
+        QCOMPARE(others, QStringList());
+    }
+
     // Opening records one after another keeps the number of widgets, once the window has shown
     // the two largest of them.
     void openingRecordsMakesNoNewWidgets()

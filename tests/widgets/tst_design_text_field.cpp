@@ -268,6 +268,34 @@ private slots:
         QVERIFY(host.field->cursorPosition() <= 1);
     }
 
+    // A field that rested while hidden (a row kept for later) and meanwhile came into a state the
+    // copy cannot draw is laid out again by the paint that shows it; that paint draws the field
+    // itself, and nothing of it paints the field a second time.
+    void shownAfterAChangeWhileHidden()
+    {
+        Host host;
+        QVERIFY(host.shown);
+        const QString text = longSentences();
+        host.field->setText(text);
+        QTest::qWait(20);
+        QVERIFY(!host.field->isResting());
+        host.field->hide();
+        host.field->setCursorPosition(0);
+        QApplication::processEvents();
+        QVERIFY(host.field->isResting());
+        host.field->setCursorPosition(5);
+        QApplication::processEvents();
+
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        host.field->show();
+        QTest::qWait(20);
+        QVERIFY(!host.field->isResting());
+        QCOMPARE(host.field->text(), text);
+        QCOMPARE(host.field->cursorPosition(), 5);
+        QTest::mouseClick(host.field, Qt::LeftButton, {}, host.textStart());
+        QVERIFY(host.field->cursorPosition() <= 1);
+    }
+
     // Showing a resting password and masking it again keeps it resting, drawn in each echo as Qt
     // draws it.
     void echoChangesWhileResting()

@@ -1,6 +1,7 @@
 #include "mainwindow/form/row_bands.h"
 
 #include <QEvent>
+#include <QLineEdit>
 #include <QWidget>
 
 namespace ostrelle {
@@ -51,10 +52,26 @@ void RowBands::put(QWidget *control, QWidget *band)
         return;
     const bool hidden = control->isHidden();
     const bool focused = control->hasFocus();
+    // A new parent hides the control first, and hiding the focus hands it on along the tab chain:
+    // a text field it reaches selects its whole text and keeps the cursor at its end. The focus
+    // is taken off beforehand instead, which leaves a text field without its selection; the
+    // selection is put back with the focus.
+    auto *field = focused ? qobject_cast<QLineEdit *>(control) : nullptr;
+    const int selectionStart = field ? field->selectionStart() : -1;
+    const int selectionLength = field ? field->selectionLength() : 0;
+    const bool cursorAtStart = field && field->cursorPosition() == selectionStart;
+    if (focused)
+        control->clearFocus();
     control->setParent(band);
     control->setVisible(!hidden);
     if (focused)
         control->setFocus(Qt::OtherFocusReason);
+    if (field && selectionLength > 0) {
+        if (cursorAtStart)
+            field->setSelection(selectionStart + selectionLength, -selectionLength);
+        else
+            field->setSelection(selectionStart, selectionLength);
+    }
 }
 
 // The bands follow the page's width, which changes with the window's; what is in sight changes

@@ -26,7 +26,7 @@ public:
     void place(const editor::FormLayoutValues &layout, qsizetype rowCount);
 
     // Moves `control` into `band` as it stood: shown or hidden, and with the keyboard focus
-    // when it had it.
+    // (and a text field's selection) when it had it; no other control takes the focus meanwhile.
     static void put(QWidget *control, QWidget *band);
 
 protected:
