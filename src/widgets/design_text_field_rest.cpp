@@ -1,6 +1,7 @@
 // How a DesignTextField holds a long text without laying it out (design_controls.h).
 #include "widgets/design_controls.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <QPainter>
 #include <QPaintEvent>
@@ -94,10 +95,11 @@ void DesignTextField::paintEvent(QPaintEvent *event)
 
 // The state that a field with a long text keeps whatever the text: no focus, an echo that a start
 // of the text shows alike, and a line that starts at the left edge with room from no side
-// widget (actions, the clear button).
+// widget (actions, the clear button). Not while an assistive tool listens: it reads the text
+// through the field's echo, which a resting field has switched off.
 bool DesignTextField::mayRest() const
 {
-    return !hasFocus() && echoShownByStart(echoMode()) && inputMask().isEmpty() && actions().isEmpty()
+    return !QAccessible::isActive() && !hasFocus() && echoShownByStart(echoMode()) && inputMask().isEmpty() && actions().isEmpty()
            && !isClearButtonEnabled()
            && (QStyle::visualAlignment(layoutDirection(), alignment()) & Qt::AlignLeft);
 }
