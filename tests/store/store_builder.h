@@ -4,6 +4,7 @@
 #include "store/credential.h"
 #include "store/local_database.h"
 #include "store/settings_envelope.h"
+#include "store/sqlite.h"
 #include "temporary_data_folder.h"
 
 #include <QString>
@@ -92,6 +93,34 @@ private:
     TemporaryDataFolder m_folder;
     StoreSpec m_spec;
     bool m_built;
+};
+
+// A built store unlocked once for a whole test class: opened in initTestCase, closed in
+// cleanupTestCase, so that every test works on the same connection.
+class OpenStore {
+public:
+    // Whether the store was built and the unlock succeeded.
+    bool open()
+    {
+        m_built = std::make_unique<BuiltStore>();
+        if (!m_built->isBuilt())
+            return false;
+        m_store = m_built->unlock();
+        return m_store->authenticated;
+    }
+    void close()
+    {
+        m_store.reset();
+        m_built.reset();
+    }
+
+    sql::Connection &db() { return *m_store->database_connection; }
+    // Another unlock of the same store, with a connection of its own.
+    std::unique_ptr<Credential> unlockAgain() const { return m_built->unlock(); }
+
+private:
+    std::unique_ptr<BuiltStore> m_built;
+    std::unique_ptr<Credential> m_store;
 };
 
 } // namespace ostrelle::test

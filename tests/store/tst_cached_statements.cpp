@@ -21,25 +21,13 @@ const char *const titlesFrom = "SELECT title FROM Folders WHERE ID >= ? ORDER BY
 class CachedStatementTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<test::BuiltStore> m_built;
-    std::unique_ptr<Credential> m_store;
+    test::OpenStore m_store;
 
-    sql::Connection &db() { return *m_store->database_connection; }
+    sql::Connection &db() { return m_store.db(); }
 
 private slots:
-    void initTestCase()
-    {
-        m_built = std::make_unique<test::BuiltStore>();
-        QVERIFY(m_built->isBuilt());
-        m_store = m_built->unlock();
-        QVERIFY(m_store->authenticated);
-    }
-
-    void cleanupTestCase()
-    {
-        m_store.reset();
-        m_built.reset();
-    }
+    void initTestCase() { QVERIFY(m_store.open()); }
+    void cleanupTestCase() { m_store.close(); }
 
     void init()
     {
@@ -104,7 +92,7 @@ private slots:
             QVERIFY(query.step());
         }
         // A second connection can write at once: the reused statement holds no read.
-        const auto other = m_built->unlock();
+        const auto other = m_store.unlockAgain();
         other->database_connection->exec("INSERT INTO Folders (title) VALUES ('z');");
     }
 };

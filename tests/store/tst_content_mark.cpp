@@ -14,25 +14,13 @@ using namespace ostrelle;
 class ContentMarkTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<test::BuiltStore> m_built;
-    std::unique_ptr<Credential> m_store;
+    test::OpenStore m_store;
 
-    sql::Connection &db() { return *m_store->database_connection; }
+    sql::Connection &db() { return m_store.db(); }
 
 private slots:
-    void initTestCase()
-    {
-        m_built = std::make_unique<test::BuiltStore>();
-        QVERIFY(m_built->isBuilt());
-        m_store = m_built->unlock();
-        QVERIFY(m_store->authenticated);
-    }
-
-    void cleanupTestCase()
-    {
-        m_store.reset();
-        m_built.reset();
-    }
+    void initTestCase() { QVERIFY(m_store.open()); }
+    void cleanupTestCase() { m_store.close(); }
 
     void init()
     {
@@ -66,7 +54,7 @@ private slots:
         const std::optional<sql::ContentMark> before = db().contentMark();
         QVERIFY(before);
         if (byAnotherConnection) {
-            const std::unique_ptr<Credential> other = m_built->unlock();
+            const std::unique_ptr<Credential> other = m_store.unlockAgain();
             other->database_connection->exec(statement.toUtf8().constData());
         } else {
             db().exec(statement.toUtf8().constData());

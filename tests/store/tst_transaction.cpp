@@ -23,25 +23,13 @@ qint64 folderCount(sql::Connection &db)
 class TransactionTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<test::BuiltStore> m_built;
-    std::unique_ptr<Credential> m_store;
+    test::OpenStore m_store;
 
-    sql::Connection &db() { return *m_store->database_connection; }
+    sql::Connection &db() { return m_store.db(); }
 
 private slots:
-    void initTestCase()
-    {
-        m_built = std::make_unique<test::BuiltStore>();
-        QVERIFY(m_built->isBuilt());
-        m_store = m_built->unlock();
-        QVERIFY(m_store->authenticated);
-    }
-
-    void cleanupTestCase()
-    {
-        m_store.reset();
-        m_built.reset();
-    }
+    void initTestCase() { QVERIFY(m_store.open()); }
+    void cleanupTestCase() { m_store.close(); }
 
     void init() { db().exec("DELETE FROM Folders;"); }
 
@@ -55,7 +43,7 @@ private slots:
         }
         QCOMPARE(folderCount(db()), 2);
         // A second connection sees them: they are in the file.
-        const auto other = m_built->unlock();
+        const auto other = m_store.unlockAgain();
         QCOMPARE(folderCount(*other->database_connection), 2);
     }
 
