@@ -51,6 +51,21 @@ qint64 rowBand(qint64 position)
     return position / kRowsPerBand;
 }
 
+std::vector<qint64> bandsNearSight(qint64 firstInSight, qint64 lastInSight, qsizetype rowCount)
+{
+    std::vector<qint64> bands;
+    if (rowCount <= 0)
+        return bands;
+    const qint64 lastBand = rowBand(rowCount - 1);
+    const qint64 first = std::clamp<qint64>(firstInSight - 1, 0, lastBand);
+    const qint64 last = std::clamp<qint64>(lastInSight + 1, 0, lastBand);
+    for (qint64 band = first; band <= last && firstInSight >= 0 && firstInSight <= lastInSight; ++band)
+        bands.push_back(band);
+    if (bands.empty() || bands.back() != lastBand)
+        bands.push_back(lastBand);
+    return bands;
+}
+
 BandSpan bandSpan(const FormLayoutValues &layout, qint64 band, qsizetype rowCount)
 {
     const qint64 first = band * kRowsPerBand;

@@ -252,6 +252,7 @@ public:
     // Focuses the value input of the row CurrentPropertyIndex.
     void focus_on_property_value_input();
     RecordForm &recordForm() { return *m_recordForm; }
+    const RecordForm &recordForm() const { return *m_recordForm; }
     // New records from a template, in the given folder (-1: the top level).
     void new_login(qint64 folderId);
     void new_password(qint64 folderId);
@@ -383,6 +384,9 @@ public:
     // and the left edges and widths of the form's controls and property rows. It ends every
     // change of the window's width, of the two percentages or of the form's contents.
     void set_form_widths();
+    // The horizontal pass for the one row at display `position`, whose controls were made after
+    // the pass ran; the whole pass runs again when it was not run for the rows as they stand.
+    void place_row_widths(qint64 position);
     // The vertical pass below the property rows: the description (fitted to its text first),
     // the buttons, the label handle, the window's minimum height, and its height when the form
     // no longer fits. While BlockTriggers is set and the description shows, it does nothing.
@@ -503,9 +507,10 @@ private:
     WindowCanvas *m_canvas = nullptr;
     FormScroll *m_formScroll = nullptr;
     int m_formBottom = 0;  // the form's bottom after the last vertical pass
+    QPointer<QWidget> m_newRowControlsParent;
+    void placeRowWidths(const mainwindow::RowWidths &row);
     // The rows' places the last horizontal pass set, while no resize of the canvas has moved
     // them since (EdgeLocks::moves): a pass that would set the same leaves the rows alone.
-    QPointer<QWidget> m_newRowControlsParent;
     std::vector<mainwindow::RowWidths> m_placedRows;
     quint64 m_placedRowsMoves = 0;
     HintBubbles *m_hints = nullptr;

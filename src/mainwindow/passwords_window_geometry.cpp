@@ -50,6 +50,33 @@ void setLineEnds(DesignLine *line, int x1, int x2)
 
 } // namespace
 
+void PasswordsWindow::placeRowWidths(const RowWidths &row)
+{
+    placeHorizontally(PropertyLabelInput[row.index], row.labelLeft, row.labelWidth);
+    placeHorizontally(PropertyLabel[row.index], row.labelLeft, row.labelWidth);
+    placeHorizontally(PropertyValueInput[row.index], row.valueLeft, row.valueWidth);
+    setLineEnds(PropertyLabelSeparatorLine[row.index], row.labelLineX1, row.labelLineX2);
+    setLineEnds(PropertyValueSeparatorLine[row.index], row.valueLineX1, row.valueLineX2);
+}
+
+void PasswordsWindow::place_row_widths(qint64 position)
+{
+    const auto placed = static_cast<size_t>(position);
+    if (position < 0 || position >= PropertiesOrder.size())
+        return;
+    if (placed < m_placedRows.size() && m_placedRows[placed].index == PropertiesOrder.at(position)
+        && m_placedRows.size() == size_t(PropertiesOrder.size()) && m_canvas->locks().moves() == m_placedRowsMoves) {
+        placeRowWidths(m_placedRows[placed]);
+        return;
+    }
+    m_placedRows.clear();
+    set_form_widths();
+}
+
+namespace {
+
+} // namespace
+
 // --- The computed edges ----------------------------------------------------------------------------
 
 FormEdges PasswordsWindow::formEdges() const
@@ -109,12 +136,10 @@ void PasswordsWindow::set_form_widths()
     // The rows' copy, run and menu buttons keep their places. A load runs this pass several
     // times over thousands of rows that it finds in place each time after the first.
     if (out.rows != m_placedRows || m_canvas->locks().moves() != m_placedRowsMoves) {
+        // Rows still waiting for their controls take theirs when they are made.
         for (const RowWidths &row : out.rows) {
-            placeHorizontally(PropertyLabelInput[row.index], row.labelLeft, row.labelWidth);
-            placeHorizontally(PropertyLabel[row.index], row.labelLeft, row.labelWidth);
-            placeHorizontally(PropertyValueInput[row.index], row.valueLeft, row.valueWidth);
-            setLineEnds(PropertyLabelSeparatorLine[row.index], row.labelLineX1, row.labelLineX2);
-            setLineEnds(PropertyValueSeparatorLine[row.index], row.valueLineX1, row.valueLineX2);
+            if (!PropertyLabelInput.waiting(row.index))
+                placeRowWidths(row);
         }
         m_placedRows = out.rows;
         m_placedRowsMoves = m_canvas->locks().moves();

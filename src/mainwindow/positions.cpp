@@ -2,6 +2,7 @@
 
 #include "browser/search_passwords_box.h"
 #include "mainwindow/control_metrics.h"
+#include "mainwindow/form/record_form.h"
 #include "mainwindow/passwords_window.h"
 #include "platform/gui/screen.h"
 
@@ -57,9 +58,15 @@ FittingInput Positions::fittingInput() const
 
     // A password row's value input holds the real characters behind its mask: they are
     // measured here and go nowhere else.
-    for (const qint64 index : win->PropertiesOrder)
-        input.rows.push_back({win->PropertyTypes.value(index), textOf(win->PropertyLabel[index]),
-                              textOf(win->PropertyValueInput[index])});
+    // A row still waiting for its controls keeps the texts they will show.
+    const PropertyRowControls &rows = win->recordForm().rows();
+    for (const qint64 index : win->PropertiesOrder) {
+        if (rows.made(index))
+            input.rows.push_back({win->PropertyTypes.value(index), textOf(win->PropertyLabel[index]),
+                                  textOf(win->PropertyValueInput[index])});
+        else
+            input.rows.push_back({win->PropertyTypes.value(index), rows.labelText(index), rows.valueText(index)});
+    }
     input.labelFont = fontSpecOf(win->PropertyLabel[0]->font());
     input.valueFont = fontSpecOf(win->PropertyValueInput[0]->font());
     input.titleText = win->TitleLabel->text();

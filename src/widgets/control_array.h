@@ -4,6 +4,8 @@
 // same maker, so it takes over the template's design and event hook-ups, and gets the next
 // index. Indexes are never reused in a window's life, also after a member was removed; a
 // released member can be adopted again under a new index.
+// An index can be reserved for a member made later (a row far out of sight): looking it up
+// first asks the array's maker of missing members, which may make it then.
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -25,6 +27,8 @@ public:
     ControlArray &operator=(const ControlArray &) = delete;
 
     void setMaker(Maker maker) { m_maker = std::move(maker); }
+    // Called by a lookup of a reserved index that has no member yet, before it looks again.
+    void setMissingMemberMaker(std::function<void(qint64 index)> make) { m_makeMissing = std::move(make); }
 
     // The template, index 0; made once, by the design.
     Control *makeTemplate()
@@ -39,7 +43,11 @@ public:
     // The member under `index`, or nullptr when there is none (never made, or removed).
     Control *at(qint64 index) const
     {
-        const auto found = m_members.find(index);
+        auto found = m_members.find(index);
+        if (found != m_members.end() && !found->second && m_makeMissing) {
+            m_makeMissing(index);
+            found = m_members.find(index);
+        }
         return found == m_members.end() ? nullptr : found->second.data();
     }
     Control *operator[](qint64 index) const { return at(index); }
@@ -78,6 +86,32 @@ public:
 
     // The index the next clone gets.
     qint64 nextIndex() const { return m_next; }
+
+    // Hands out the next index with no member under it yet; cloneAt or adoptAt fills it.
+    qint64 reserve()
+    {
+        const qint64 index = m_next++;
+        m_members.emplace(index, QPointer<Control>());
+        return index;
+    }
+    // Whether `index` is reserved and still waits for its member.
+    bool waiting(qint64 index) const
+    {
+        const auto found = m_members.find(index);
+        return found != m_members.end() && !found->second;
+    }
+    // A new member, made by the maker, under an index reserve handed out.
+    Control *cloneAt(qint64 index)
+    {
+        Q_ASSERT(m_maker && waiting(index));
+        return place(index, m_maker(index));
+    }
+    // adopt, under an index reserve handed out.
+    Control *adoptAt(qint64 index, Control *control)
+    {
+        Q_ASSERT(waiting(index));
+        return place(index, control);
+    }
 
     // Deletes a clone; its index is not given out again. The template stays.
     void remove(qint64 index)
@@ -123,7 +157,15 @@ private:
         return control;
     }
 
+    Control *place(qint64 index, Control *control)
+    {
+        control->Index = index;
+        m_members[index] = QPointer<Control>(control);
+        return control;
+    }
+
     Maker m_maker;
+    std::function<void(qint64)> m_makeMissing;
     std::map<qint64, QPointer<Control>> m_members;
     qint64 m_next = 0;
 };

@@ -126,6 +126,33 @@ private slots:
         QCOMPARE(span.bottom, bottom);
     }
 
+    // The bands whose rows get their controls: those in sight, one more on each side, and the last.
+    void bandsNearSight_data()
+    {
+        QTest::addColumn<qint64>("first");
+        QTest::addColumn<qint64>("last");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QList<qint64>>("bands");
+        QTest::newRow("top of 10000 rows") << qint64(0) << qint64(1) << 10000 << QList<qint64>{0, 1, 2, 312};
+        QTest::newRow("middle") << qint64(100) << qint64(101) << 10000 << QList<qint64>{99, 100, 101, 102, 312};
+        QTest::newRow("near the end") << qint64(310) << qint64(311) << 10000 << QList<qint64>{309, 310, 311, 312};
+        QTest::newRow("at the end") << qint64(311) << qint64(312) << 10000 << QList<qint64>{310, 311, 312};
+        QTest::newRow("none in sight") << qint64(-1) << qint64(-1) << 10000 << QList<qint64>{312};
+        QTest::newRow("one band of rows") << qint64(0) << qint64(0) << 20 << QList<qint64>{0};
+        QTest::newRow("sight past the rows") << qint64(5) << qint64(6) << 64 << QList<qint64>{1};
+        QTest::newRow("no rows") << qint64(0) << qint64(0) << 0 << QList<qint64>{};
+    }
+
+    void bandsNearSight()
+    {
+        QFETCH(qint64, first);
+        QFETCH(qint64, last);
+        QFETCH(int, rows);
+        QFETCH(QList<qint64>, bands);
+        const std::vector<qint64> near = editor::bandsNearSight(first, last, rows);
+        QCOMPARE(QList<qint64>(near.begin(), near.end()), bands);
+    }
+
     void rowsFallInBandsOf32()
     {
         QCOMPARE(editor::rowBand(0), qint64(0));

@@ -133,4 +133,23 @@ inline QStringList rowTexts(const PasswordsWindow &window, bool markMasked = fal
     return rows;
 }
 
+// `count` rows of every kind, a separator every fifth.
+inline QString manyProperties(int count)
+{
+    static const char *const types[] = {"name", "password", "url", "separator", "shell"};
+    QStringList rows;
+    for (int row = 0; row < count; ++row)
+        rows << QStringLiteral(R"({"label":"label %1","value":"value %1","type":"%2"})").arg(row).arg(types[row % 5]);
+    return QLatin1Char('[') + rows.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
+// A record of the properties at the top level, as the window's store keeps it.
+inline qint64 storeRecord(PasswordsWindow &w, const QString &properties)
+{
+    return w.CredentialInstance
+        ->save_password(0, QStringLiteral("Many rows"), properties, QStringLiteral("notes"), -1, -1, std::nullopt, -1,
+                        std::nullopt)
+        .id;
+}
+
 } // namespace ostrelle::test

@@ -5,6 +5,7 @@
 #include "editor/property_actions.h"
 #include "mainwindow/form/record_form.h"
 #include "main_window_test_support.h"
+#include "row_checks.h"
 #include "mainwindow/form_scroll.h"
 #include "platform/gui/screen.h"
 #include "test_registry.h"
@@ -16,100 +17,21 @@
 #include <QWheelEvent>
 
 using namespace ostrelle;
+using test::manyProperties;
+using test::nextTabStop;
+using test::onPage;
+using test::reachedByMouse;
+using test::rowsAsShownFault;
 using test::rowTexts;
+using test::storeRecord;
 
 namespace {
-
-// `count` rows of every kind, a separator every fifth.
-QString manyProperties(int count)
-{
-    static const char *const types[] = {"name", "password", "url", "separator", "shell"};
-    QStringList rows;
-    for (int row = 0; row < count; ++row)
-        rows << QStringLiteral(R"({"label":"label %1","value":"value %1","type":"%2"})").arg(row).arg(types[row % 5]);
-    return QLatin1Char('[') + rows.join(QLatin1Char(',')) + QLatin1Char(']');
-}
-
-qint64 storeRecord(PasswordsWindow &w, const QString &properties)
-{
-    return w.CredentialInstance
-        ->save_password(0, QStringLiteral("Many rows"), properties, QStringLiteral("notes"), -1, -1, std::nullopt, -1,
-                        std::nullopt)
-        .id;
-}
 
 // The control stands whole inside the band of the form that shows.
 bool shownInBand(const FormScroll &scroll, const QWidget *control)
 {
     const QRect inBand(control->mapTo(&scroll, QPoint(0, 0)), control->size());
     return scroll.rect().contains(inBand);
-}
-
-// The next control after `control` that Tab would give the focus to.
-QWidget *nextTabStop(QWidget *control)
-{
-    for (QWidget *next = control->nextInFocusChain(); next != control; next = next->nextInFocusChain()) {
-        if ((next->focusPolicy() & Qt::TabFocus) && next->isVisibleTo(next->window()) && next->isEnabled())
-            return next;
-    }
-    return control;
-}
-
-// Where a control stands on the form page, whichever widget holds it.
-QRect onPage(const PasswordsWindow &w, const QWidget *control)
-{
-    return QRect(control->mapTo(w.formPage(), QPoint(0, 0)), control->size());
-}
-
-// The mouse at the middle of the control, anywhere on the page, reaches it.
-bool reachedByMouse(const PasswordsWindow &w, QWidget *control)
-{
-    QWidget *hit = w.formPage()->childAt(onPage(w, control).center());
-    return hit == control || control->isAncestorOf(hit);
-}
-
-// Every listed row stands at its place on the page, whole inside what holds it, the mouse
-// reaches each of its shown controls, and those in sight are repainted when they change; the
-// description follows right below the last row.
-QString rowsAsShownFault(const PasswordsWindow &w)
-{
-    const QWidget *page = w.formPage();
-    const QRect sight(page->mapFromParent(QPoint(0, 0)), page->parentWidget()->size());
-    for (qsizetype position = 0; position < w.PropertiesOrder.size(); ++position) {
-        const qint64 index = w.PropertiesOrder.at(position);
-        const int top = w.form_top() + 30 * int(position);
-        const auto fault = [&](const QString &what) { return QStringLiteral("row %1: %2").arg(position).arg(what); };
-        if (onPage(w, w.PropertyLabelInput[index]).top() != top || onPage(w, w.PropertyLabel[index]).top() != top
-            || onPage(w, w.PropertyValueInput[index]).top() != top
-            || onPage(w, w.PropertyCopyButton[index]).top() != top + 2
-            || onPage(w, w.PropertyRunButton[index]).top() != top + 2
-            || onPage(w, w.PropertyDropdownButton[index]).top() != top + 3)
-            return fault(QStringLiteral("out of place"));
-        for (QWidget *line : {static_cast<QWidget *>(w.PropertyLabelSeparatorLine[index]),
-                              static_cast<QWidget *>(w.PropertyValueSeparatorLine[index])}) {
-            if (line->isVisibleTo(page) && onPage(w, line).top() != top + 12)
-                return fault(QStringLiteral("separator line out of place"));
-        }
-        for (QWidget *control :
-             {static_cast<QWidget *>(w.PropertyLabelInput[index]), static_cast<QWidget *>(w.PropertyLabel[index]),
-              static_cast<QWidget *>(w.PropertyValueInput[index]), static_cast<QWidget *>(w.PropertyCopyButton[index]),
-              static_cast<QWidget *>(w.PropertyRunButton[index]),
-              static_cast<QWidget *>(w.PropertyDropdownButton[index])}) {
-            if (!control->isVisibleTo(page))
-                continue;
-            if (!control->parentWidget()->rect().contains(control->geometry()))
-                return fault(control->objectName() + QStringLiteral(" cut off"));
-            if (!reachedByMouse(w, control))
-                return fault(control->objectName() + QStringLiteral(" out of the mouse's reach"));
-            if (onPage(w, control).intersects(sight) && !control->updatesEnabled())
-                return fault(control->objectName() + QStringLiteral(" in sight but never repainted"));
-        }
-    }
-    if (onPage(w, w.DescriptionInput).top() != w.form_top() + 30 * int(w.PropertiesOrder.size()))
-        return QStringLiteral("description out of place");
-    if (!reachedByMouse(w, w.DescriptionInput))
-        return QStringLiteral("description out of the mouse's reach");
-    return {};
 }
 
 // Each listed row's horizontal places: label input, static label, value input, both lines.

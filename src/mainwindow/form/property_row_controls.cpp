@@ -182,6 +182,27 @@ editor::Appearance windowAppearance()
 PropertyRowControls::PropertyRowControls(PasswordsWindow &window)
     : w(window)
 {
+    const auto make = [this](qint64 index) { makeWaiting(index); };
+    w.PropertyLabelInput.setMissingMemberMaker(make);
+    w.PropertyLabel.setMissingMemberMaker(make);
+    w.PropertyDropdownButton.setMissingMemberMaker(make);
+    w.PropertyCopyButton.setMissingMemberMaker(make);
+    w.PropertyRunButton.setMissingMemberMaker(make);
+    w.PropertyValueInput.setMissingMemberMaker(make);
+    w.PropertyLabelSeparatorLine.setMissingMemberMaker(make);
+    w.PropertyValueSeparatorLine.setMissingMemberMaker(make);
+}
+
+PropertyRowControls::~PropertyRowControls()
+{
+    w.PropertyLabelInput.setMissingMemberMaker(nullptr);
+    w.PropertyLabel.setMissingMemberMaker(nullptr);
+    w.PropertyDropdownButton.setMissingMemberMaker(nullptr);
+    w.PropertyCopyButton.setMissingMemberMaker(nullptr);
+    w.PropertyRunButton.setMissingMemberMaker(nullptr);
+    w.PropertyValueInput.setMissingMemberMaker(nullptr);
+    w.PropertyLabelSeparatorLine.setMissingMemberMaker(nullptr);
+    w.PropertyValueSeparatorLine.setMissingMemberMaker(nullptr);
 }
 
 QList<QWidget *> PropertyRowControls::Controls::all() const
@@ -204,8 +225,15 @@ void PropertyRowControls::create_properties(const std::vector<editor::PropertyEn
     ControlIndex last = 0;
     {
         const PageHiddenMeanwhile hidden(w.formPage(), qsizetype(entries.size()));
-        for (const editor::PropertyEntry &entry : entries)
-            last = makeRow(entry.type, -1, entry.label, entry.value);
+        const bool allMade = qsizetype(entries.size()) <= editor::kRowsAlwaysMade;
+        for (const editor::PropertyEntry &entry : entries) {
+            if (allMade || m_rows.order().size() < editor::kRowsPerBand) {
+                last = makeRow(entry.type, -1, entry.label, entry.value);
+            } else {
+                last = reserveRow(entry.type, -1);
+                m_waiting.insert(last, {entry.label, entry.value});
+            }
+        }
         publishOrder();
         order_properties();
     }
@@ -216,12 +244,33 @@ void PropertyRowControls::create_properties(const std::vector<editor::PropertyEn
 ControlIndex PropertyRowControls::makeRow(const QString &type, qint64 position, const QString &label,
                                           const QString &value)
 {
+    const ControlIndex index = reserveRow(type, position);
+    makeControls(index, position < 0 ? m_rows.order().size() - 1 : m_rows.properties_position(index), type, label,
+                 value);
+    return index;
+}
+
+ControlIndex PropertyRowControls::reserveRow(const QString &type, qint64 position)
+{
     requireNextIndex(w, m_rows.lastIndex() + 1);
     const ControlIndex index = m_rows.create_property(type, position);
     w.PropertyTypes.insert(index, type);
+    w.PropertyLabelInput.reserve();
+    w.PropertyLabel.reserve();
+    w.PropertyDropdownButton.reserve();
+    w.PropertyCopyButton.reserve();
+    w.PropertyRunButton.reserve();
+    w.PropertyValueInput.reserve();
+    w.PropertyLabelSeparatorLine.reserve();
+    w.PropertyValueSeparatorLine.reserve();
+    return index;
+}
 
-    QWidget *band = bands().band(position < 0 ? m_rows.order().size() - 1 : m_rows.properties_position(index));
-    const RowControls row = m_spare.empty() ? newControls(band) : spareControls();
+void PropertyRowControls::makeControls(ControlIndex index, qint64 position, const QString &type, const QString &label,
+                                       const QString &value)
+{
+    QWidget *band = bands().band(position);
+    const RowControls row = m_spare.empty() ? newControls(band, index) : spareControls(index);
     putInto(band, row);
     row.labelInput->setText(label);
     row.label->setText(label);
@@ -244,40 +293,39 @@ ControlIndex PropertyRowControls::makeRow(const QString &type, qint64 position, 
     row.runButton->setVisible(!runPicture.isEmpty());
     row.labelLine->setVisible(editor::separatorLinesShown(type));
     row.valueLine->setVisible(editor::separatorLinesShown(type));
-    return index;
 }
 
 // Made in this order, so that Tab goes from a row's label input to its value input.
-RowControls PropertyRowControls::newControls(QWidget *band)
+RowControls PropertyRowControls::newControls(QWidget *band, ControlIndex index)
 {
     w.setNewRowControlsParent(band);
     const auto pageAgain = qScopeGuard([this] { w.setNewRowControlsParent(nullptr); });
     RowControls row;
-    row.labelInput = w.PropertyLabelInput.clone();
-    row.label = w.PropertyLabel.clone();
-    row.menuButton = w.PropertyDropdownButton.clone();
-    row.copyButton = w.PropertyCopyButton.clone();
-    row.runButton = w.PropertyRunButton.clone();
-    row.valueInput = w.PropertyValueInput.clone();
-    row.labelLine = w.PropertyLabelSeparatorLine.clone();
-    row.valueLine = w.PropertyValueSeparatorLine.clone();
+    row.labelInput = w.PropertyLabelInput.cloneAt(index);
+    row.label = w.PropertyLabel.cloneAt(index);
+    row.menuButton = w.PropertyDropdownButton.cloneAt(index);
+    row.copyButton = w.PropertyCopyButton.cloneAt(index);
+    row.runButton = w.PropertyRunButton.cloneAt(index);
+    row.valueInput = w.PropertyValueInput.cloneAt(index);
+    row.labelLine = w.PropertyLabelSeparatorLine.cloneAt(index);
+    row.valueLine = w.PropertyValueSeparatorLine.cloneAt(index);
     return row;
 }
 
 // The controls keep what the layout pass does not set again from the row they served: a
 // highlight's text colours and the copy button's highlighted picture go back to the design's.
-RowControls PropertyRowControls::spareControls()
+RowControls PropertyRowControls::spareControls(ControlIndex index)
 {
     RowControls row = m_spare.front();
     m_spare.pop_front();
-    w.PropertyLabelInput.adopt(row.labelInput);
-    w.PropertyLabel.adopt(row.label);
-    w.PropertyDropdownButton.adopt(row.menuButton);
-    w.PropertyCopyButton.adopt(row.copyButton);
-    w.PropertyRunButton.adopt(row.runButton);
-    w.PropertyValueInput.adopt(row.valueInput);
-    w.PropertyLabelSeparatorLine.adopt(row.labelLine);
-    w.PropertyValueSeparatorLine.adopt(row.valueLine);
+    w.PropertyLabelInput.adoptAt(index, row.labelInput);
+    w.PropertyLabel.adoptAt(index, row.label);
+    w.PropertyDropdownButton.adoptAt(index, row.menuButton);
+    w.PropertyCopyButton.adoptAt(index, row.copyButton);
+    w.PropertyRunButton.adoptAt(index, row.runButton);
+    w.PropertyValueInput.adoptAt(index, row.valueInput);
+    w.PropertyLabelSeparatorLine.adoptAt(index, row.labelLine);
+    w.PropertyValueSeparatorLine.adoptAt(index, row.valueLine);
     const bool backgroundSetAgain = !windowAppearance().dark;
     plainColours(row.labelInput, backgroundSetAgain);
     plainColours(row.label, false);
@@ -318,66 +366,122 @@ void PropertyRowControls::order_properties_again()
 void PropertyRowControls::order_properties()
 {
     m_lastPass = passInputs();
-    const bool editMode = m_lastPass->editMode;
-    const editor::Appearance appearance = m_lastPass->appearance;
-    const editor::FormLayoutValues layout = m_lastPass->layout;
-    bands().place(layout, m_rows.order().size());
+    bands().place(m_lastPass->layout, m_rows.order().size());
     qint64 position = 0;
     // Tab follows the rows as shown: reused controls and moved rows keep their old place in the
     // focus chain otherwise.
     QWidget *previousValue = nullptr;
     for (const ControlIndex index : m_rows.order()) {
-        const QString type = m_rows.types().value(index);
+        if (m_waiting.contains(index)) {
+            ++position;
+            continue;
+        }
         const RowControls row = rowControls(w, index);
-        QWidget *band = bands().band(position);
-        putInto(band, row);
+        layoutRow(row, index, position, *m_lastPass);
         if (previousValue)
             QWidget::setTabOrder(previousValue, row.labelInput);
         QWidget::setTabOrder(row.labelInput, row.valueInput);
         previousValue = row.valueInput;
-        // The geometry is the page's; the controls stand in their band's coordinates.
-        const int origin = band->y();
-        const editor::RowGeometry geometry = editor::rowGeometry(layout, position, type, row.valueInput->height());
-        setTop(row.menuButton, geometry.menuButtonTop - origin);
-        setTop(row.copyButton, geometry.copyButtonTop - origin);
-        setTop(row.runButton, geometry.runButtonTop - origin);
-        setTop(row.labelInput, geometry.top - origin);
-        setTop(row.label, geometry.top - origin);
-        setTop(row.valueInput, geometry.top - origin);
-        setEnabled(row.copyButton, true);
-        setCursorShape(row.copyButton, Qt::PointingHandCursor);
-        setCursorShape(row.runButton, Qt::PointingHandCursor);
-        setEnabled(row.labelInput, true);
-        setEnabled(row.valueInput, true);
-
-        const editor::RowLook look = editor::rowLook(type, editMode, appearance);
-        setEnabled(row.menuButton, look.menuEnabled);
-        setCursorShape(row.menuButton, look.menuCursor);
-        row.menuButton->setBackdrop(picture(look.menuPicture));
-        if (look.labelInputVisible)
-            row.labelInput->setVisible(*look.labelInputVisible);
-        setReadOnly(row.labelInput, look.labelInputReadOnly);
-        row.label->setVisible(look.staticLabelVisible);
-        setReadOnly(row.valueInput, look.valueInputReadOnly);
-        if (look.valueMasked)
-            row.valueInput->setEchoMode(*look.valueMasked ? QLineEdit::Password : QLineEdit::Normal);
-        if (look.inputBackground) {
-            setBackground(row.labelInput, *look.inputBackground);
-            setBackground(row.valueInput, *look.inputBackground);
-        }
-        if (look.valueInputVisible)
-            row.valueInput->setVisible(*look.valueInputVisible);
-        if (look.copyButtonVisible)
-            row.copyButton->setVisible(*look.copyButtonVisible);
-        if (look.linesVisible) {
-            row.labelLine->setVisible(*look.linesVisible);
-            row.valueLine->setVisible(*look.linesVisible);
-            setLineY(row.labelLine, geometry.labelLine.y - origin);
-            setLineY(row.valueLine, geometry.valueLine.y - origin);
-        }
         ++position;
     }
-    finishLayout(layout);
+    finishLayout(m_lastPass->layout);
+}
+
+void PropertyRowControls::layoutRow(const RowControls &row, ControlIndex index, qint64 position,
+                                    const PassInputs &inputs)
+{
+    const QString type = m_rows.types().value(index);
+    QWidget *band = bands().band(position);
+    putInto(band, row);
+    // The geometry is the page's; the controls stand in their band's coordinates.
+    const int origin = band->y();
+    const editor::RowGeometry geometry = editor::rowGeometry(inputs.layout, position, type, row.valueInput->height());
+    setTop(row.menuButton, geometry.menuButtonTop - origin);
+    setTop(row.copyButton, geometry.copyButtonTop - origin);
+    setTop(row.runButton, geometry.runButtonTop - origin);
+    setTop(row.labelInput, geometry.top - origin);
+    setTop(row.label, geometry.top - origin);
+    setTop(row.valueInput, geometry.top - origin);
+    setEnabled(row.copyButton, true);
+    setCursorShape(row.copyButton, Qt::PointingHandCursor);
+    setCursorShape(row.runButton, Qt::PointingHandCursor);
+    setEnabled(row.labelInput, true);
+    setEnabled(row.valueInput, true);
+
+    const editor::RowLook look = editor::rowLook(type, inputs.editMode, inputs.appearance);
+    setEnabled(row.menuButton, look.menuEnabled);
+    setCursorShape(row.menuButton, look.menuCursor);
+    row.menuButton->setBackdrop(picture(look.menuPicture));
+    if (look.labelInputVisible)
+        row.labelInput->setVisible(*look.labelInputVisible);
+    setReadOnly(row.labelInput, look.labelInputReadOnly);
+    row.label->setVisible(look.staticLabelVisible);
+    setReadOnly(row.valueInput, look.valueInputReadOnly);
+    if (look.valueMasked)
+        row.valueInput->setEchoMode(*look.valueMasked ? QLineEdit::Password : QLineEdit::Normal);
+    if (look.inputBackground) {
+        setBackground(row.labelInput, *look.inputBackground);
+        setBackground(row.valueInput, *look.inputBackground);
+    }
+    if (look.valueInputVisible)
+        row.valueInput->setVisible(*look.valueInputVisible);
+    if (look.copyButtonVisible)
+        row.copyButton->setVisible(*look.copyButtonVisible);
+    if (look.linesVisible) {
+        row.labelLine->setVisible(*look.linesVisible);
+        row.valueLine->setVisible(*look.linesVisible);
+        setLineY(row.labelLine, geometry.labelLine.y - origin);
+        setLineY(row.valueLine, geometry.valueLine.y - origin);
+    }
+}
+
+void PropertyRowControls::makeWaiting(ControlIndex index)
+{
+    if (m_waiting.contains(index))
+        makeBand(editor::rowBand(m_rows.properties_position(index)));
+}
+
+void PropertyRowControls::makeNearSight(qint64 firstInSight, qint64 lastInSight)
+{
+    if (m_waiting.isEmpty() || m_makingNearSight)
+        return;
+    m_makingNearSight = true;
+    const auto done = qScopeGuard([this] { m_makingNearSight = false; });
+    for (const qint64 band : editor::bandsNearSight(firstInSight, lastInSight, m_rows.order().size()))
+        makeBand(band);
+}
+
+void PropertyRowControls::makeBand(qint64 band)
+{
+    const qint64 end = std::min<qint64>((band + 1) * editor::kRowsPerBand, m_rows.order().size());
+    for (qint64 position = band * editor::kRowsPerBand; position < end; ++position)
+        makeWaitingAt(position);
+}
+
+// The row takes the place and look of the last layout pass, its place in the tab chain right
+// after the row made above it, and the horizontal pass's widths.
+void PropertyRowControls::makeWaitingAt(qint64 position)
+{
+    const ControlIndex index = m_rows.order().at(position);
+    const auto found = m_waiting.constFind(index);
+    if (found == m_waiting.cend())
+        return;
+    const WaitingTexts texts = found.value();
+    m_waiting.erase(found);
+    makeControls(index, position, m_rows.types().value(index), texts.label, texts.value);
+    const RowControls row = rowControls(w, index);
+    layoutRow(row, index, position, m_lastPass ? *m_lastPass : passInputs());
+    for (qint64 above = position - 1; above >= 0; --above) {
+        const ControlIndex aboveIndex = m_rows.order().at(above);
+        if (!m_waiting.contains(aboveIndex)) {
+            QWidget::setTabOrder(rowControl(w.PropertyValueInput, aboveIndex), row.labelInput);
+            break;
+        }
+    }
+    QWidget::setTabOrder(row.labelInput, row.valueInput);
+    w.place_row_widths(position);
+    // Where a load leaves every value.
+    row.valueInput->setCursorPosition(0);
 }
 
 void PropertyRowControls::finishLayout(const editor::FormLayoutValues &layout)
@@ -399,7 +503,8 @@ void PropertyRowControls::delete_property(ControlIndex index)
 {
     if (!m_rows.order().contains(index))
         return;
-    hideRow(index);
+    if (!m_waiting.contains(index))
+        hideRow(index);
     m_rows.delete_property(index, *this);
     m_hidden.append(index);
     publishOrder();
@@ -413,9 +518,11 @@ void PropertyRowControls::clear_properties()
         recycleHidden();
     const QList<ControlIndex> shown = m_rows.order().indexes();
     {
-        const PageHiddenMeanwhile hidden(w.formPage(), shown.size());
-        for (const ControlIndex index : shown)
-            hideRow(index);
+        const PageHiddenMeanwhile hidden(w.formPage(), shown.size() - m_waiting.size());
+        for (const ControlIndex index : shown) {
+            if (!m_waiting.contains(index))
+                hideRow(index);
+        }
     }
     m_rows.clear_properties(*this);
     m_hidden += shown;
@@ -433,6 +540,8 @@ QString PropertyRowControls::properties_json() const
 void PropertyRowControls::showSavedLabels()
 {
     for (const ControlIndex index : m_rows.order()) {
+        if (m_waiting.contains(index))
+            continue;
         const RowControls row = rowControls(w, index);
         row.label->setText(row.labelInput->text());
     }
@@ -440,17 +549,23 @@ void PropertyRowControls::showSavedLabels()
 
 QString PropertyRowControls::labelText(ControlIndex index) const
 {
+    if (const auto found = m_waiting.constFind(index); found != m_waiting.cend())
+        return found->label;
     return rowControl(w.PropertyLabelInput, index)->text();
 }
 
 QString PropertyRowControls::valueText(ControlIndex index) const
 {
+    if (const auto found = m_waiting.constFind(index); found != m_waiting.cend())
+        return found->value;
     return rowControl(w.PropertyValueInput, index)->text();
 }
 
 // setText also empties a text field's undo history, which would keep the old text otherwise.
 void PropertyRowControls::eraseTexts(ControlIndex index)
 {
+    if (m_waiting.remove(index))
+        return;
     rowControl(w.PropertyLabelInput, index)->setText(QString());
     rowControl(w.PropertyLabel, index)->setText(QString());
     rowControl(w.PropertyValueInput, index)->setText(QString());
@@ -464,8 +579,10 @@ void PropertyRowControls::hideRow(ControlIndex index)
 
 RowBands &PropertyRowControls::bands()
 {
-    if (!m_bands)
+    if (!m_bands) {
         m_bands = new RowBands(w.formPage());
+        m_bands->setSightFollower([this](qint64 first, qint64 last) { makeNearSight(first, last); });
+    }
     return *m_bands;
 }
 

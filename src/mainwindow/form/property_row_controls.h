@@ -5,6 +5,9 @@
 // with it: it makes them, lays them out in the form's mode, hides them and reads their texts.
 // The controls of hidden rows are given to later rows, so that a window holds no more row
 // controls than its two largest records need, however many records it shows.
+// A loaded record of many rows makes the controls only of the rows near the band in sight
+// (editor::bandsNearSight); the other rows wait with their texts, and get their controls as they
+// come near it or when anything looks one of them up in the window's arrays.
 #include "editor/form_states.h"
 #include "editor/property_order.h"
 #include "editor/row_layout.h"
@@ -12,6 +15,8 @@
 #include <QList>
 #include <QString>
 #include <QWidget>
+
+#include <QHash>
 
 #include <deque>
 #include <optional>
@@ -32,6 +37,9 @@ editor::Appearance windowAppearance();
 class PropertyRowControls final : public editor::RowTexts {
 public:
     explicit PropertyRowControls(PasswordsWindow &window);
+    ~PropertyRowControls() override;
+    PropertyRowControls(const PropertyRowControls &) = delete;
+    PropertyRowControls &operator=(const PropertyRowControls &) = delete;
 
     // Makes a row of `type` at display `position` (see editor::PropertiesOrder::insert) with the
     // two texts, lays out every row and gives the new row's label input the focus. The row's
@@ -75,7 +83,10 @@ public:
 
     const editor::PropertyRows &rows() const { return m_rows; }
 
-    // The texts of a row's controls.
+    // Whether the listed row's controls exist yet.
+    bool made(editor::ControlIndex index) const { return !m_waiting.contains(index); }
+
+    // The texts of a row's controls, or those a waiting row keeps for them.
     QString labelText(editor::ControlIndex index) const override;
     QString valueText(editor::ControlIndex index) const override;
     void eraseTexts(editor::ControlIndex index) override;
@@ -98,9 +109,21 @@ private:
     // A row under the index the rows hand out next, in controls made for it or taken from a
     // hidden row's; no layout pass, no focus.
     editor::ControlIndex makeRow(const QString &type, qint64 position, const QString &label, const QString &value);
+    // A row under the index the rows hand out next, whose controls are not made yet.
+    editor::ControlIndex reserveRow(const QString &type, qint64 position);
+    // The row's controls, at its display position, with its texts; no layout pass, no focus.
+    void makeControls(editor::ControlIndex index, qint64 position, const QString &type, const QString &label,
+                      const QString &value);
     // Made right in `band`, the band of the row's place.
-    Controls newControls(QWidget *band);
-    Controls spareControls();
+    Controls newControls(QWidget *band, editor::ControlIndex index);
+    Controls spareControls(editor::ControlIndex index);
+    // The waiting rows of the band at display positions; each stands as the last layout pass
+    // would have placed it.
+    void makeBand(qint64 band);
+    void makeWaitingAt(qint64 position);
+    // The arrays' hook for an index looked up whose controls are not made yet.
+    void makeWaiting(editor::ControlIndex index);
+    void makeNearSight(qint64 firstInSight, qint64 lastInSight);
     // The rows hidden before the current clear give up their index and type, and their controls
     // become spare.
     void recycleHidden();
@@ -123,6 +146,8 @@ private:
         bool operator==(const PassInputs &) const = default;
     };
     PassInputs passInputs() const;
+    // A row's place and look in a layout pass; no tab order.
+    void layoutRow(const Controls &row, editor::ControlIndex index, qint64 position, const PassInputs &inputs);
 
     PasswordsWindow &w;
     editor::PropertyRows m_rows;
@@ -130,6 +155,12 @@ private:
     std::deque<Controls> m_spare;
     RowBands *m_bands = nullptr;
     std::optional<PassInputs> m_lastPass;  // of the last full layout pass
+    struct WaitingTexts {
+        QString label;
+        QString value;
+    };
+    QHash<editor::ControlIndex, WaitingTexts> m_waiting;
+    bool m_makingNearSight = false;
 };
 
 } // namespace ostrelle

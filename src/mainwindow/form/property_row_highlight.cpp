@@ -53,14 +53,18 @@ void PropertyRowHighlight::highlight_property(qint64 index, bool on)
 
 void PropertyRowHighlight::highlight_property_clear_all()
 {
-    for (const qint64 index : w.PropertiesOrder)
-        highlight_property(index, false);
+    // A row that waits for its controls has no highlight to clear.
+    for (const qint64 index : w.PropertiesOrder) {
+        if (!w.PropertyLabel.waiting(index))
+            highlight_property(index, false);
+    }
 }
 
 qint64 PropertyRowHighlight::current_property_index() const
 {
     return editor::currentPropertyIndex(w.recordForm().rows().rows().order(), [this](editor::ControlIndex index) {
-        return w.PropertyLabel[index]->palette().color(QPalette::WindowText) == editor::kHighlightColour;
+        return !w.PropertyLabel.waiting(index)
+            && w.PropertyLabel[index]->palette().color(QPalette::WindowText) == editor::kHighlightColour;
     });
 }
 

@@ -153,8 +153,10 @@ void RecordForm::applyFormStatus(const QString &state, bool rowsJustLaidOut)
 // the end: a value longer than its field would show its last characters.
 void RecordForm::showValuesFromStart()
 {
-    for (const qint64 index : w.PropertiesOrder)
-        w.PropertyValueInput[index]->setCursorPosition(0);
+    for (const qint64 index : w.PropertiesOrder) {
+        if (!w.PropertyValueInput.waiting(index))
+            w.PropertyValueInput[index]->setCursorPosition(0);
+    }
 }
 
 void RecordForm::clear_form()

@@ -29,6 +29,8 @@ QWidget *RowBands::band(qint64 position)
 
 void RowBands::place(const editor::FormLayoutValues &layout, qsizetype rowCount)
 {
+    if (rowCount > 0)
+        band(rowCount - 1);
     for (size_t index = 0; index < m_bands.size(); ++index) {
         const editor::BandSpan span = editor::bandSpan(layout, qint64(index), rowCount);
         QWidget *band = m_bands[index];
@@ -42,8 +44,19 @@ void RowBands::place(const editor::FormLayoutValues &layout, qsizetype rowCount)
 void RowBands::updateInSightOnly()
 {
     const QRect sight(m_page->mapFromParent(QPoint(0, 0)), m_page->parentWidget()->size());
-    for (QWidget *band : m_bands)
-        band->setUpdatesEnabled(band->geometry().intersects(sight));
+    qint64 first = -1;
+    qint64 last = -1;
+    for (size_t index = 0; index < m_bands.size(); ++index) {
+        QWidget *band = m_bands[index];
+        const bool inSight = band->geometry().intersects(sight);
+        band->setUpdatesEnabled(inSight);
+        if (inSight && !band->isHidden()) {
+            first = first < 0 ? qint64(index) : first;
+            last = qint64(index);
+        }
+    }
+    if (m_follower)
+        m_follower(first, last);
 }
 
 void RowBands::put(QWidget *control, QWidget *band)

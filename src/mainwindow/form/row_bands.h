@@ -5,11 +5,12 @@
 // coordinates are its band's; FormScroll and the mouse handlers map through it.
 // Only the bands in sight take updates: a load shows thousands of controls at once, and each
 // would otherwise be queued for a repaint of its own, out of sight or not. A band coming into
-// sight is repainted whole.
+// sight is repainted whole. Whoever makes rows' controls late is told which bands are in sight.
 #include "editor/row_layout.h"
 
 #include <QObject>
 
+#include <functional>
 #include <vector>
 
 class QWidget;
@@ -22,8 +23,13 @@ public:
 
     // The band of the row at display position `position`, made when there is none yet.
     QWidget *band(qint64 position);
-    // Gives each band its stretch for `rowCount` listed rows; bands without rows hide.
+    // Gives each band its stretch for `rowCount` listed rows, making the bands missing for them;
+    // bands without rows hide.
     void place(const editor::FormLayoutValues &layout, qsizetype rowCount);
+
+    // Called with the first and the last band in sight whenever that may have changed: after
+    // place, and when the page scrolls or the room it shows in changes.
+    void setSightFollower(std::function<void(qint64 first, qint64 last)> follower) { m_follower = std::move(follower); }
 
     // Moves `control` into `band` as it stood: shown or hidden, and with the keyboard focus
     // (and a text field's selection) when it had it; no other control takes the focus meanwhile.
@@ -37,6 +43,7 @@ private:
 
     QWidget *m_page;
     std::vector<QWidget *> m_bands;
+    std::function<void(qint64, qint64)> m_follower;
 };
 
 } // namespace ostrelle

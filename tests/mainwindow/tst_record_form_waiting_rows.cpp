@@ -1,0 +1,192 @@
+// A record of many rows makes at first only the controls of the rows near the part of the form in
+// sight; the other rows wait with their texts, and get their controls as they come near it or
+// when anything looks one up in the window's arrays. Made late, a row stands, reads, saves and
+// takes the keyboard as if it had been made with the record.
+#include "main_window_test_support.h"
+#include "mainwindow/form/record_form.h"
+#include "mainwindow/form_scroll.h"
+#include "mainwindow/positions.h"
+#include "row_checks.h"
+#include "test_registry.h"
+
+#include <QPushButton>
+
+using namespace ostrelle;
+
+namespace {
+
+constexpr int kRows = 600;
+
+qsizetype madeRows(const PasswordsWindow &w)
+{
+    qsizetype made = 0;
+    for (const qint64 index : w.PropertiesOrder)
+        made += w.PropertyLabelInput.waiting(index) ? 0 : 1;
+    return made;
+}
+
+bool waiting(const PasswordsWindow &w, qsizetype position)
+{
+    return w.PropertyLabelInput.waiting(w.PropertiesOrder.at(position));
+}
+
+// The record's properties as stored, against `expected` as the form would have saved it.
+QString storedProperties(PasswordsWindow &w, qint64 id)
+{
+    return QString::fromStdString(w.CredentialInstance->find_password(id).properties.dump());
+}
+
+QString asSaved(const QString &properties)
+{
+    return QString::fromStdString(Json::parse(properties.toStdString()).dump());
+}
+
+// Rows of one label and value, but for the row at `longAt`, whose label is long.
+QString rowsWithOneLongLabel(int count, int longAt)
+{
+    QStringList rows;
+    for (int row = 0; row < count; ++row)
+        rows << QStringLiteral(R"({"label":"%1","value":"v","type":"name"})")
+                    .arg(row == longAt ? QStringLiteral("a label much longer than all the others") : QStringLiteral("l"));
+    return QLatin1Char('[') + rows.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
+} // namespace
+
+class WaitingRowsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void rowsGetTheirControlsNearSight()
+    {
+        test::MainWindowEnvironment env;
+        PasswordsWindow &w = *env.openSettled();
+        w.load_record(test::storeRecord(w, test::manyProperties(kRows)));
+        QTest::qWait(30);
+
+        QVERIFY(madeRows(w) < kRows / 2);
+        QVERIFY(!waiting(w, 0));
+        QVERIFY(!waiting(w, kRows - 1));
+        QVERIFY(waiting(w, kRows / 2));
+        QCOMPARE(test::rowsAsShownFault(w, true), QString());
+        QVERIFY(!w.form_status_changed());
+
+        // Scrolled anywhere, the rows in sight stand where they show.
+        FormScroll &scroll = *w.formScroll();
+        for (const int offset : {scroll.maximum() / 2, scroll.maximum(), scroll.maximum() / 4, 0}) {
+            scroll.scrollTo(offset);
+            QCOMPARE(test::rowsAsShownFault(w, true), QString());
+        }
+        QVERIFY(madeRows(w) < kRows);
+
+        // Rows made in edit mode show their inputs for editing.
+        w.EditButton->click();
+        const qsizetype late = kRows * 3 / 4;
+        QVERIFY(waiting(w, late));
+        scroll.scrollTo(scroll.maximum() * 3 / 4);
+        QVERIFY(!waiting(w, late));
+        DesignTextField *label = w.PropertyLabelInput[w.PropertiesOrder.at(late)];
+        QVERIFY(label->isVisibleTo(w.formPage()));
+        QVERIFY(!label->isReadOnly());
+        QCOMPARE(label->text(), QStringLiteral("label %1").arg(late));
+        QCOMPARE(test::rowsAsShownFault(w, true), QString());
+        QVERIFY(!w.form_status_changed());
+
+        // Looked up, every row is there with its texts, in its place.
+        QCOMPARE(test::rowTexts(w).at(kRows / 2), QStringLiteral("label 300|value 300|name"));
+        QCOMPARE(madeRows(w), kRows);
+        QCOMPARE(test::rowsAsShownFault(w), QString());
+    }
+
+    // A row looked up in the window's arrays gets its controls with its band's, where the rows
+    // made with the record would have put them, and Tab reaches it in its order.
+    void aLookedUpRowStandsInLine()
+    {
+        test::MainWindowEnvironment env;
+        PasswordsWindow &w = *env.openSettled();
+        w.load_record(test::storeRecord(w, test::manyProperties(kRows)));
+        w.EditButton->click();
+        const auto at = [&w](qsizetype position) { return w.PropertiesOrder.at(position); };
+        QVERIFY(waiting(w, 300));
+
+        DesignTextField *value = w.PropertyValueInput[at(300)];
+        QVERIFY(value);
+        QCOMPARE(value->text(), QStringLiteral("value 300"));
+        QCOMPARE(value->cursorPosition(), 0);
+        QVERIFY(!waiting(w, 288));
+        QVERIFY(!waiting(w, 319));
+        QCOMPARE(test::onPage(w, value).top(), w.form_top() + 30 * 300);
+        // As wide as the value of a row of its kind made with the record.
+        QCOMPARE(value->x(), w.PropertyValueInput[at(0)]->x());
+        QCOMPARE(value->width(), w.PropertyValueInput[at(0)]->width());
+        QCOMPARE(test::nextTabStop(w.PropertyLabelInput[at(300)]), value);
+        QCOMPARE(test::nextTabStop(value), w.PropertyLabelInput[at(301)]);
+
+        // The focus brings the row into sight, and the rows next to it get their controls, so
+        // that Tab goes on from the band's last row to the next.
+        w.PropertyLabelInput[at(319)]->setFocus();
+        QVERIFY(!waiting(w, 320));
+        QCOMPARE(test::nextTabStop(w.PropertyValueInput[at(319)]), w.PropertyLabelInput[at(320)]);
+        // Above the rows made with the record, too.
+        QCOMPARE(test::nextTabStop(w.PropertyValueInput[at(31)]), w.PropertyLabelInput[at(32)]);
+        // The last band's rows, made with the record, follow the rows above them.
+        QCOMPARE(test::nextTabStop(w.PropertyValueInput[at(kRows - 2)]), w.PropertyLabelInput[at(kRows - 1)]);
+        QCOMPARE(test::rowsAsShownFault(w, true), QString());
+    }
+
+    // A save keeps the waiting rows' texts byte for byte, in their order, also after waiting rows
+    // were moved or deleted.
+    void waitingRowsSaveAsStored()
+    {
+        test::MainWindowEnvironment env;
+        PasswordsWindow &w = *env.openSettled();
+        const QString stored = test::manyProperties(kRows);
+        const qint64 id = test::storeRecord(w, stored);
+        w.load_record(id);
+        w.EditButton->click();
+        QVERIFY(madeRows(w) < kRows);
+        w.TitleInput->setText(QStringLiteral("Renamed"));
+        w.form_status_changed();
+        w.SaveButton->click();
+        QCOMPARE(storedProperties(w, id), asSaved(stored));
+
+        w.load_record(id);
+        w.EditButton->click();
+        const qint64 moved = w.PropertiesOrder.at(400);
+        QVERIFY(waiting(w, 400));
+        w.move_property(moved, QStringLiteral("up"));
+        QCOMPARE(w.PropertiesOrder.at(399), moved);
+        w.delete_property(w.PropertiesOrder.at(500));
+        QVERIFY(w.form_status_changed());
+        w.SaveButton->click();
+
+        QStringList rows = test::manyProperties(kRows).mid(1).chopped(1).split(QStringLiteral("},{"));
+        rows.swapItemsAt(399, 400);
+        rows.removeAt(500);
+        const QString expected = rows.join(QStringLiteral("},{"));
+        QCOMPARE(storedProperties(w, id), asSaved(QLatin1Char('[') + expected + QLatin1Char(']')));
+    }
+
+    // Fitting the widths to the texts measures the rows that wait as it measures those made.
+    void widthFittingMeasuresWaitingRows()
+    {
+        test::MainWindowEnvironment env;
+        PasswordsWindow &w = *env.openSettled();
+        const auto fittedLabels = [&w](const QString &properties) {
+            w.load_record(test::storeRecord(w, properties));
+            w.pos->set_window_widths();
+            return w.FormLabelsPercent;
+        };
+        const double shortOnly = fittedLabels(rowsWithOneLongLabel(kRows, -1));
+        const double longMade = fittedLabels(rowsWithOneLongLabel(3, 1));
+        w.load_record(test::storeRecord(w, rowsWithOneLongLabel(kRows, 400)));
+        QVERIFY(waiting(w, 400));
+        w.pos->set_window_widths();
+        QVERIFY(w.FormLabelsPercent > shortOnly);
+        QCOMPARE(w.FormLabelsPercent, longMade);
+        QVERIFY(waiting(w, 400));
+    }
+};
+
+OSTRELLE_REGISTER_TEST(WaitingRowsTest)
+#include "tst_record_form_waiting_rows.moc"
