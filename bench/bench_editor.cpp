@@ -9,6 +9,9 @@
 //     out (PRAGMA synchronous = OFF), which shows the form's own share beside the disk's
 //   open a record of 500 .. 10,000 properties                         goal < 1 s
 //     first_ms: the first open, which makes the rows' controls; later_ms: the later ones
+//   scroll a record of 10,000 properties from its top to its bottom, one sight's height a step,
+//   each step painted: the mean and the slowest step; rows far from sight get their controls
+//   as they come near it                                              goal a few ms a step
 //   open a record of three in a window that showed 10,000 rows before goal < 2 ms beyond it
 //   open a record with one 10 MB value (/0 a name row, /1 a password row): the text's own cost
 //   paint the whole window while that value shows, in view mode    goal a few ms
@@ -18,6 +21,7 @@
 //                                                                      RSS within 5 MB
 #include "bench_store_setup.h"
 #include "derivation_clock.h"
+#include "mainwindow/form_scroll.h"
 #include "mainwindow/passwords_window.h"
 #include "store/stopwatch.h"
 
@@ -195,6 +199,42 @@ void BM_OpenManyProperties(benchmark::State &state)
 }
 BENCHMARK(BM_OpenManyProperties)->Arg(500)->Arg(1000)->Arg(2000)->Arg(10000)->Iterations(3)->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+void BM_ScrollManyProperties(benchmark::State &state)
+{
+    BenchWindow &bench = benchWindow();
+    PasswordsWindow &w = *bench.window;
+    const qint64 id = bench.addRecord(manyProperties(int(state.range(0))));
+    for (auto _ : state) {
+        w.clear_form();
+        w.load_record(id);
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 50)
+            QApplication::processEvents();
+        FormScroll &scroll = *w.formScroll();
+        const int step = std::max(1, scroll.height());
+        double total = 0;
+        double slowest = 0;
+        int steps = 0;
+        for (int offset = step; offset - step < scroll.maximum(); offset += step) {
+            QElapsedTimer timer;
+            timer.start();
+            scroll.scrollTo(std::min(offset, scroll.maximum()));
+            w.repaint();
+            const double ms = double(timer.nsecsElapsed()) / 1e6;
+            total += ms;
+            slowest = std::max(slowest, ms);
+            ++steps;
+        }
+        state.SetIterationTime(total / 1e3 / std::max(1, steps));
+        state.counters["steps"] = steps;
+        state.counters["slowest_ms"] = slowest;
+    }
+    w.clear_form();
+    QApplication::processEvents();
+}
+BENCHMARK(BM_ScrollManyProperties)->Arg(10000)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Opening a record of three rows in a window that showed a record of `count` rows before, and
 // keeps its rows' controls for later rows.
