@@ -186,6 +186,75 @@ private slots:
         QCOMPARE(w.FormLabelsPercent, longMade);
         QVERIFY(waiting(w, 400));
     }
+    // A row made late looks as a row of its kind made with the record: masking, read-only state,
+    // what shows, separator lines, menu, cursor and colours.
+    void lateRowsLookLikeRowsMadeAtLoad_data()
+    {
+        QTest::addColumn<bool>("editMode");
+        QTest::newRow("view") << false;
+        QTest::newRow("edit") << true;
+    }
+
+    void lateRowsLookLikeRowsMadeAtLoad()
+    {
+        QFETCH(bool, editMode);
+        test::MainWindowEnvironment env;
+        PasswordsWindow &w = *env.openSettled();
+        w.load_record(test::storeRecord(w, test::manyProperties(kRows)));
+        if (editMode)
+            w.EditButton->click();
+        const auto look = [&w](qsizetype position) {
+            const qint64 i = w.PropertiesOrder.at(position);
+            const QWidget *page = w.formPage();
+            return QStringList{QString::number(w.PropertyValueInput[i]->echoMode()),
+                               QString::number(w.PropertyValueInput[i]->isReadOnly()),
+                               QString::number(w.PropertyLabelInput[i]->isReadOnly()),
+                               QString::number(w.PropertyLabelInput[i]->isVisibleTo(page)),
+                               QString::number(w.PropertyLabel[i]->isVisibleTo(page)),
+                               QString::number(w.PropertyValueInput[i]->isVisibleTo(page)),
+                               QString::number(w.PropertyCopyButton[i]->isVisibleTo(page)),
+                               QString::number(w.PropertyRunButton[i]->isVisibleTo(page)),
+                               QString::number(w.PropertyLabelSeparatorLine[i]->isVisibleTo(page)),
+                               QString::number(w.PropertyDropdownButton[i]->isEnabled()),
+                               QString::number(w.PropertyValueInput[i]->cursorPosition()),
+                               w.PropertyValueInput[i]->palette().color(QPalette::Base).name(),
+                               w.PropertyLabel[i]->palette().color(QPalette::WindowText).name()}
+                .join(u',');
+        };
+        // manyProperties repeats its five kinds of row.
+        for (const int late : {300, 455, 100})
+            QVERIFY(waiting(w, late));
+        for (int kind = 0; kind < 5; ++kind) {
+            for (const int late : {300 + kind, 455 + kind, 100 + kind})
+                QCOMPARE(look(late), look(kind));
+        }
+    }
+
+    // Rows made after the window changed its size take the widths of the rows made before.
+    void rowsMadeAfterAResizeTakeItsWidths()
+    {
+        test::MainWindowEnvironment env;
+        PasswordsWindow &w = *env.openSettled();
+        w.load_record(test::storeRecord(w, test::manyProperties(kRows)));
+        FormScroll &scroll = *w.formScroll();
+        scroll.scrollTo(scroll.maximum() / 2);
+        for (const QSize change : {QSize(200, 700), QSize(-300, -800)}) {
+            w.resize(w.size() + change);
+            QTest::qWait(50);
+            QCOMPARE(test::rowsAsShownFault(w, true), QString());
+        }
+        QVERIFY(!w.form_status_changed());
+        scroll.scrollTo(scroll.maximum() / 5);
+        QCOMPARE(test::rowsAsShownFault(w, true), QString());
+        const qint64 first = w.PropertiesOrder.at(0);
+        const qint64 late = w.PropertiesOrder.at(450);
+        QVERIFY(w.PropertyValueInput.waiting(late));
+        QCOMPARE(w.PropertyValueInput[late]->width(), w.PropertyValueInput[first]->width());
+        QCOMPARE(w.PropertyValueInput[late]->x(), w.PropertyValueInput[first]->x());
+        QCOMPARE(w.PropertyCopyButton[late]->x(), w.PropertyCopyButton[first]->x());
+        QCOMPARE(w.PropertyDropdownButton[late]->x(), w.PropertyDropdownButton[first]->x());
+        QCOMPARE(test::rowsAsShownFault(w), QString());
+    }
 };
 
 OSTRELLE_REGISTER_TEST(WaitingRowsTest)

@@ -13,6 +13,7 @@
 #include <QScopeGuard>
 
 #include <stdexcept>
+#include <utility>
 
 namespace ostrelle {
 
@@ -195,6 +196,8 @@ PropertyRowControls::PropertyRowControls(PasswordsWindow &window)
 
 PropertyRowControls::~PropertyRowControls()
 {
+    if (m_bands)
+        m_bands->setSightFollower(nullptr);
     w.PropertyLabelInput.setMissingMemberMaker(nullptr);
     w.PropertyLabel.setMissingMemberMaker(nullptr);
     w.PropertyDropdownButton.setMissingMemberMaker(nullptr);
@@ -367,6 +370,10 @@ void PropertyRowControls::order_properties()
 {
     m_lastPass = passInputs();
     bands().place(m_lastPass->layout, m_rows.order().size());
+    // A row made amid the pass, when moving a focused control scrolls the form, would be linked
+    // into the tab chain ahead of the pass's own rows.
+    holdSight();
+    const auto release = qScopeGuard([this] { releaseSight(); });
     qint64 position = 0;
     // Tab follows the rows as shown: reused controls and moved rows keep their old place in the
     // focus chain otherwise.
@@ -443,12 +450,24 @@ void PropertyRowControls::makeWaiting(ControlIndex index)
 
 void PropertyRowControls::makeNearSight(qint64 firstInSight, qint64 lastInSight)
 {
-    if (m_waiting.isEmpty() || m_makingNearSight)
+    m_firstInSight = firstInSight;
+    m_lastInSight = lastInSight;
+    if (m_waiting.isEmpty())
         return;
-    m_makingNearSight = true;
-    const auto done = qScopeGuard([this] { m_makingNearSight = false; });
+    if (m_sightHolds > 0) {
+        m_sightMoved = true;
+        return;
+    }
+    holdSight();
+    const auto release = qScopeGuard([this] { releaseSight(); });
     for (const qint64 band : editor::bandsNearSight(firstInSight, lastInSight, m_rows.order().size()))
         makeBand(band);
+}
+
+void PropertyRowControls::releaseSight()
+{
+    if (--m_sightHolds == 0 && std::exchange(m_sightMoved, false))
+        makeNearSight(m_firstInSight, m_lastInSight);
 }
 
 void PropertyRowControls::makeBand(qint64 band)

@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <QHash>
+#include <QPointer>
 
 #include <deque>
 #include <optional>
@@ -123,7 +124,11 @@ private:
     void makeWaitingAt(qint64 position);
     // The arrays' hook for an index looked up whose controls are not made yet.
     void makeWaiting(editor::ControlIndex index);
+    // The rows near the bands in sight; a request while rows are being made, or while a layout
+    // pass runs, is held and carried out right after.
     void makeNearSight(qint64 firstInSight, qint64 lastInSight);
+    void holdSight() { ++m_sightHolds; }
+    void releaseSight();
     // The rows hidden before the current clear give up their index and type, and their controls
     // become spare.
     void recycleHidden();
@@ -153,14 +158,17 @@ private:
     editor::PropertyRows m_rows;
     QList<editor::ControlIndex> m_hidden;
     std::deque<Controls> m_spare;
-    RowBands *m_bands = nullptr;
+    QPointer<RowBands> m_bands;
     std::optional<PassInputs> m_lastPass;  // of the last full layout pass
     struct WaitingTexts {
         QString label;
         QString value;
     };
     QHash<editor::ControlIndex, WaitingTexts> m_waiting;
-    bool m_makingNearSight = false;
+    int m_sightHolds = 0;
+    bool m_sightMoved = false;  // while held
+    qint64 m_firstInSight = -1;
+    qint64 m_lastInSight = -1;
 };
 
 } // namespace ostrelle
