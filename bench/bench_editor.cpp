@@ -41,6 +41,16 @@ using namespace ostrelle;
 
 namespace {
 
+// The window's deferred calls run meanwhile, such as its post-construction step, 10 ms after the
+// construction.
+void settle()
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 50)
+        QApplication::processEvents();
+}
+
 class BenchWindow {
     // First in, last out: the folder outlives the window and its store.
     test::BuiltStore m_built;
@@ -56,11 +66,7 @@ public:
         bench::fillStore(*store);
         window = new PasswordsWindow(std::move(store));
         window->show();
-        // The post-construction step, 10 ms after the construction.
-        QElapsedTimer settle;
-        settle.start();
-        while (settle.elapsed() < 50)
-            QApplication::processEvents();
+        settle();
     }
 
     qint64 randomId() { return std::uniform_int_distribution<qint64>(1, bench::recordCount)(m_random); }
@@ -70,10 +76,7 @@ public:
     {
         auto fresh = std::make_unique<PasswordsWindow>(m_built.unlock());
         fresh->show();
-        QElapsedTimer settle;
-        settle.start();
-        while (settle.elapsed() < 50)
-            QApplication::processEvents();
+        settle();
         return fresh;
     }
 
@@ -208,10 +211,7 @@ void BM_ScrollManyProperties(benchmark::State &state)
     for (auto _ : state) {
         w.clear_form();
         w.load_record(id);
-        QElapsedTimer settle;
-        settle.start();
-        while (settle.elapsed() < 50)
-            QApplication::processEvents();
+        settle();
         FormScroll &scroll = *w.formScroll();
         const int step = std::max(1, scroll.height());
         double total = 0;

@@ -44,10 +44,11 @@ QString asSaved(const QString &properties)
 // Rows of one label and value, but for the row at `longAt`, whose label is long.
 QString rowsWithOneLongLabel(int count, int longAt)
 {
+    const QString longLabel = QStringLiteral("a label much longer than all the others");
     QStringList rows;
     for (int row = 0; row < count; ++row)
         rows << QStringLiteral(R"({"label":"%1","value":"v","type":"name"})")
-                    .arg(row == longAt ? QStringLiteral("a label much longer than all the others") : QStringLiteral("l"));
+                    .arg(row == longAt ? longLabel : QStringLiteral("l"));
     return QLatin1Char('[') + rows.join(QLatin1Char(',')) + QLatin1Char(']');
 }
 

@@ -44,13 +44,25 @@ Control *rowControl(const ControlArray<Control> &array, ControlIndex index)
     return control;
 }
 
+// Calls `f` with each of the eight row arrays.
+template <typename Window, typename F>
+void forEachRowArray(Window &w, F f)
+{
+    f(w.PropertyLabelInput);
+    f(w.PropertyLabel);
+    f(w.PropertyDropdownButton);
+    f(w.PropertyCopyButton);
+    f(w.PropertyRunButton);
+    f(w.PropertyValueInput);
+    f(w.PropertyLabelSeparatorLine);
+    f(w.PropertyValueSeparatorLine);
+}
+
 // Every array hands out `index` next, so the eight clones of the row share it with the rows.
 void requireNextIndex(const PasswordsWindow &w, ControlIndex index)
 {
-    const bool inStep = w.PropertyLabelInput.nextIndex() == index && w.PropertyLabel.nextIndex() == index
-        && w.PropertyDropdownButton.nextIndex() == index && w.PropertyCopyButton.nextIndex() == index
-        && w.PropertyRunButton.nextIndex() == index && w.PropertyValueInput.nextIndex() == index
-        && w.PropertyLabelSeparatorLine.nextIndex() == index && w.PropertyValueSeparatorLine.nextIndex() == index;
+    bool inStep = true;
+    forEachRowArray(w, [&](const auto &array) { inStep = inStep && array.nextIndex() == index; });
     if (!inStep)
         throw std::logic_error("The property row arrays are out of step with the rows.");
 }
@@ -184,28 +196,14 @@ PropertyRowControls::PropertyRowControls(PasswordsWindow &window)
     : w(window)
 {
     const auto make = [this](qint64 index) { makeWaiting(index); };
-    w.PropertyLabelInput.setMissingMemberMaker(make);
-    w.PropertyLabel.setMissingMemberMaker(make);
-    w.PropertyDropdownButton.setMissingMemberMaker(make);
-    w.PropertyCopyButton.setMissingMemberMaker(make);
-    w.PropertyRunButton.setMissingMemberMaker(make);
-    w.PropertyValueInput.setMissingMemberMaker(make);
-    w.PropertyLabelSeparatorLine.setMissingMemberMaker(make);
-    w.PropertyValueSeparatorLine.setMissingMemberMaker(make);
+    forEachRowArray(w, [&make](auto &array) { array.setMissingMemberMaker(make); });
 }
 
 PropertyRowControls::~PropertyRowControls()
 {
     if (m_bands)
         m_bands->setSightFollower(nullptr);
-    w.PropertyLabelInput.setMissingMemberMaker(nullptr);
-    w.PropertyLabel.setMissingMemberMaker(nullptr);
-    w.PropertyDropdownButton.setMissingMemberMaker(nullptr);
-    w.PropertyCopyButton.setMissingMemberMaker(nullptr);
-    w.PropertyRunButton.setMissingMemberMaker(nullptr);
-    w.PropertyValueInput.setMissingMemberMaker(nullptr);
-    w.PropertyLabelSeparatorLine.setMissingMemberMaker(nullptr);
-    w.PropertyValueSeparatorLine.setMissingMemberMaker(nullptr);
+    forEachRowArray(w, [](auto &array) { array.setMissingMemberMaker(nullptr); });
 }
 
 QList<QWidget *> PropertyRowControls::Controls::all() const
@@ -258,14 +256,7 @@ ControlIndex PropertyRowControls::reserveRow(const QString &type, qint64 positio
     requireNextIndex(w, m_rows.lastIndex() + 1);
     const ControlIndex index = m_rows.create_property(type, position);
     w.PropertyTypes.insert(index, type);
-    w.PropertyLabelInput.reserve();
-    w.PropertyLabel.reserve();
-    w.PropertyDropdownButton.reserve();
-    w.PropertyCopyButton.reserve();
-    w.PropertyRunButton.reserve();
-    w.PropertyValueInput.reserve();
-    w.PropertyLabelSeparatorLine.reserve();
-    w.PropertyValueSeparatorLine.reserve();
+    forEachRowArray(w, [](auto &array) { array.reserve(); });
     return index;
 }
 

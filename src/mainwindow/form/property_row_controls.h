@@ -13,11 +13,10 @@
 #include "editor/row_layout.h"
 
 #include <QList>
-#include <QString>
-#include <QWidget>
-
 #include <QHash>
 #include <QPointer>
+#include <QString>
+#include <QWidget>
 
 #include <deque>
 #include <optional>
@@ -118,8 +117,8 @@ private:
     // Made right in `band`, the band of the row's place.
     Controls newControls(QWidget *band, editor::ControlIndex index);
     Controls spareControls(editor::ControlIndex index);
-    // The waiting rows of the band at display positions; each stands as the last layout pass
-    // would have placed it.
+    // The controls of the waiting rows of `band`, or of the waiting row at display `position`;
+    // each row stands as the last layout pass would have placed it.
     void makeBand(qint64 band);
     void makeWaitingAt(qint64 position);
     // The arrays' hook for an index looked up whose controls are not made yet.
