@@ -12,8 +12,8 @@
 #include "editor/property_order.h"
 #include "editor/row_layout.h"
 
-#include <QList>
 #include <QHash>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
