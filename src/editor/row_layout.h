@@ -82,9 +82,9 @@ BandSpan bandSpan(const FormLayoutValues &layout, qint64 band, qsizetype rowCoun
 // the controls of thousands of rows cost Qt seconds to make and show.
 inline constexpr qsizetype kRowsAlwaysMade = 8 * kRowsPerBand;
 // The bands whose rows need their controls while bands `firstInSight` to `lastInSight` show:
-// those, one more above and below for the keyboard focus to move on to, and the last band, which
-// the focus reaches from the description below the rows. Lowest first, each band once; a
-// negative `firstInSight` means that no band is in sight.
+// those, one more above and below for the keyboard focus to move on to, and the last band, whose
+// last row takes the focus when a record has loaded. Lowest first, each band once; a negative
+// `firstInSight` means that no band is in sight.
 std::vector<qint64> bandsNearSight(qint64 firstInSight, qint64 lastInSight, qsizetype rowCount);
 
 // The left edges of a new row's buttons, anchored to the window's right edge from then on.
