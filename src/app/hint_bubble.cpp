@@ -120,12 +120,15 @@ HintGeometry hintGeometry(const QString &message, const QSize &hostSize, const p
 
 HintColours hintColours(bool alert, bool dark)
 {
+    // Every hint text stands out from its box at 4.5:1 or more (app/contrast.h). The dark alert's
+    // text is a light red, as pure red on the dark red box reads at under 3:1; the light success
+    // box is a darker green, on which the white text reads at 5:1 instead of under 3:1. Every
+    // box is opaque: the text behind a hint must not show through it.
     if (alert)
-        return dark ? HintColours{QColor(95, 40, 40), QColor(255, 0, 0)}
+        return dark ? HintColours{QColor(95, 40, 40), QColor(255, 160, 160)}
                     : HintColours{QColor(223, 53, 0), QColor(255, 255, 255)};
-    // Transparency 60 of 255: the fill is 195 opaque.
-    return dark ? HintColours{QColor(17, 73, 27, 255 - 60), QColor(255, 255, 255)}
-                : HintColours{QColor(82, 170, 70), QColor(255, 255, 255)};
+    return dark ? HintColours{QColor(17, 73, 27), QColor(255, 255, 255)}
+                : HintColours{QColor(46, 125, 50), QColor(255, 255, 255)};
 }
 
 HintBubble::HintBubble(QWidget *host, qint64 index, const QString &message, bool alert,

@@ -47,7 +47,7 @@ HintGeometry hintGeometry(const QString &message, const QSize &hostSize, const p
                           bool alert);
 
 struct HintColours {
-    QColor fill; // the box; the dark success fill is partly transparent
+    QColor fill; // the box, opaque
     QColor text;
 };
 

@@ -1,3 +1,4 @@
+#include "app/contrast.h"
 #include "app/hint_bubble.h"
 #include "platform/gui/text_measurer.h"
 #include "appearance.h"
@@ -180,10 +181,10 @@ private slots:
         QTest::addColumn<QColor>("fill");
         QTest::addColumn<QColor>("text");
 
-        QTest::newRow("alert, dark") << true << true << QColor(95, 40, 40) << QColor(255, 0, 0);
+        QTest::newRow("alert, dark") << true << true << QColor(95, 40, 40) << QColor(255, 160, 160);
         QTest::newRow("alert, light") << true << false << QColor(223, 53, 0) << QColor(255, 255, 255);
-        QTest::newRow("success, dark") << false << true << QColor(17, 73, 27, 195) << QColor(255, 255, 255);
-        QTest::newRow("success, light") << false << false << QColor(82, 170, 70) << QColor(255, 255, 255);
+        QTest::newRow("success, dark") << false << true << QColor(17, 73, 27) << QColor(255, 255, 255);
+        QTest::newRow("success, light") << false << false << QColor(46, 125, 50) << QColor(255, 255, 255);
     }
 
     void colours()
@@ -196,6 +197,51 @@ private slots:
         QCOMPARE(colours.fill, fill);
         QCOMPARE(colours.fill.alpha(), fill.alpha());
         QCOMPARE(colours.text, text);
+    }
+
+    // Every hint's text reads on its box, and nothing behind the box shows through it.
+    void textStandsOutFromItsBox_data()
+    {
+        QTest::addColumn<bool>("alert");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("alert, dark") << true << true;
+        QTest::newRow("alert, light") << true << false;
+        QTest::newRow("success, dark") << false << true;
+        QTest::newRow("success, light") << false << false;
+    }
+
+    void textStandsOutFromItsBox()
+    {
+        QFETCH(bool, alert);
+        QFETCH(bool, dark);
+        const HintColours colours = hintColours(alert, dark);
+        QCOMPARE(colours.fill.alpha(), 255);
+        const double ratio = contrastRatio(colours.text, colours.fill);
+        QVERIFY2(ratio >= 4.5, qPrintable(QString::number(ratio)));
+    }
+
+    // The measure as the guidelines give it, with their worked figures.
+    void contrastRatios_data()
+    {
+        QTest::addColumn<QColor>("text");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<double>("ratio");
+        QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
+        QTest::newRow("white on black") << QColor(Qt::white) << QColor(Qt::black) << 21.0;
+        QTest::newRow("equal") << QColor(120, 30, 200) << QColor(120, 30, 200) << 1.0;
+        QTest::newRow("grey 118 on white") << QColor(118, 118, 118) << QColor(Qt::white) << 4.54;
+        QTest::newRow("pure red on white") << QColor(Qt::red) << QColor(Qt::white) << 4.0;
+        QTest::newRow("pure red on dark red") << QColor(Qt::red) << QColor(95, 40, 40) << 2.88;
+        QTest::newRow("dark channel below the knee") << QColor(10, 10, 10) << QColor(Qt::black) << 1.06;
+    }
+
+    void contrastRatios()
+    {
+        QFETCH(QColor, text);
+        QFETCH(QColor, background);
+        QFETCH(double, ratio);
+        QVERIFY2(qAbs(contrastRatio(text, background) - ratio) < 0.01,
+                 qPrintable(QString::number(contrastRatio(text, background))));
     }
 
     // The bubble takes the colours of the appearance at the moment it is shown and paints its box

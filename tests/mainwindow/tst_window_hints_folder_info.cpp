@@ -78,10 +78,9 @@ private slots:
         QTest::addColumn<QColor>("text");
 
         QTest::newRow("alert, light") << true << false << QColor(223, 53, 0) << QColor(255, 255, 255);
-        QTest::newRow("alert, dark") << true << true << QColor(95, 40, 40) << QColor(255, 0, 0);
-        QTest::newRow("success, light") << false << false << QColor(82, 170, 70) << QColor(255, 255, 255);
-        // Transparency 60: partly see-through.
-        QTest::newRow("success, dark") << false << true << QColor(17, 73, 27, 255 - 60) << QColor(255, 255, 255);
+        QTest::newRow("alert, dark") << true << true << QColor(95, 40, 40) << QColor(255, 160, 160);
+        QTest::newRow("success, light") << false << false << QColor(46, 125, 50) << QColor(255, 255, 255);
+        QTest::newRow("success, dark") << false << true << QColor(17, 73, 27) << QColor(255, 255, 255);
     }
 
     void hintColours()
