@@ -139,6 +139,9 @@ void PasswordGeneratorWindow::generate_password()
     const qint64 dash = DashSeparationCheckBox->isChecked() ? 4 : 0;
     // The classes and the group size come from the settings object's fields.
     PasswordInput->setText(settings.generate_password(settings.length, dash, false, false, false, false, false));
+    // setText leaves the cursor at the end, and a password longer than the field would show its
+    // last characters.
+    PasswordInput->setCursorPosition(0);
 }
 
 void PasswordGeneratorWindow::set_password_length(qint64 delta)

@@ -337,6 +337,33 @@ private slots:
         QCOMPARE(m_host->rowValue, password());
     }
 
+    // A password longer than the field shows from its first character, after each generation.
+    void longPasswordShowsFromItsStart_data()
+    {
+        QTest::addColumn<QString>("length");
+        QTest::addColumn<bool>("dash");
+        QTest::newRow("24") << QStringLiteral("24") << false;
+        QTest::newRow("32") << QStringLiteral("32") << false;
+        QTest::newRow("32 in groups") << QStringLiteral("32") << true;
+    }
+
+    void longPasswordShowsFromItsStart()
+    {
+        QFETCH(QString, length);
+        QFETCH(bool, dash);
+        openSheet(-1);
+        apply({.dash = dash, .length = length});
+        QLineEdit *field = passwordInput();
+        QVERIFY(field->fontMetrics().horizontalAdvance(password()) > field->width());
+        for (int generation = 0; generation < 2; ++generation) {
+            field->grab();
+            QCOMPARE(field->cursorPosition(), 0);
+            // The cursor, before the first character, stands at the field's left end.
+            QVERIFY(field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < 10);
+            QTest::mouseClick(control<PictureButton>(m_sheet, "GeneratePasswordCanva"), Qt::LeftButton);
+        }
+    }
+
     void generateCanvasMakesANewPassword()
     {
         openSheet(-1);
