@@ -4,6 +4,7 @@
 #include "app/window_frame.h"
 
 #include "app/single_window.h"
+#include "widgets/design_helpers.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -46,7 +47,7 @@ TippsWindow::TippsWindow()
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Tipps"));
     MainMenuBar::instance().install(this);
-    makeFixedCloseOnlyWindow(this, QSize(512, 317));
+    const double scale = makeFixedCloseOnlyWindow(this, QSize(512, 317));
 
     for (const TipLabel &tip : tipLabels) {
         auto *label = new QLabel(QString::fromUtf8(tip.text), centralWidget());
@@ -61,6 +62,7 @@ TippsWindow::TippsWindow()
             label->setGeometry(43, tip.top, 457, 20);
         }
     }
+    design::scaleDesign(centralWidget(), scale);
 }
 
 void TippsWindow::closeEvent(QCloseEvent *event)

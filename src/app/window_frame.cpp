@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontInfo>
 #include <QLayout>
 #include <QMainWindow>
 
@@ -14,9 +15,20 @@ void useDesignFont(QWidget *window)
     window->setFont(font);
 }
 
-void makeFixedCloseOnlyWindow(QMainWindow *window, const QSize &contentSize)
+double fixedWindowScale()
 {
-    useDesignFont(window);
+    // The size of the design's own system font, which the designs' places were made for.
+    constexpr int kDesignSystemFontPixels = 13;
+    const int desktop = QFontInfo(QApplication::font()).pixelSize();
+    return desktop <= kDesignSystemFontPixels ? 1.0 : double(desktop) / kDesignFontPixels;
+}
+
+double makeFixedCloseOnlyWindow(QMainWindow *window, const QSize &contentSize)
+{
+    const double scale = fixedWindowScale();
+    QFont font = QApplication::font();
+    font.setPixelSize(qRound(kDesignFontPixels * scale));
+    window->setFont(font);
     window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            | Qt::WindowCloseButtonHint);
     QWidget *content = window->centralWidget();
@@ -24,8 +36,9 @@ void makeFixedCloseOnlyWindow(QMainWindow *window, const QSize &contentSize)
         content = new QWidget(window);
         window->setCentralWidget(content);
     }
-    content->setFixedSize(contentSize);
+    content->setFixedSize(contentSize * scale);
     window->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    return scale;
 }
 
 } // namespace ostrelle

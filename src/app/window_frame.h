@@ -16,9 +16,16 @@ inline constexpr int kDesignFontPixels = 12;
 // are made; they take the window's font.
 void useDesignFont(QWidget *window);
 
+// How many times larger than the design's the text of a window made by makeFixedCloseOnlyWindow
+// is: 1 while the desktop's font is no larger than the design's own system font (13 pixels),
+// otherwise the desktop's font size over kDesignFontPixels, so that such a window draws its
+// texts in the size of the desktop's menus and message boxes.
+double fixedWindowScale();
+
 // A document window with a close button only (no minimise, maximise or full-screen button)
-// whose content area has a fixed size and cannot be resized; the menu bar comes on top. It
-// uses the design's font.
-void makeFixedCloseOnlyWindow(QMainWindow *window, const QSize &contentSize);
+// whose content area has a fixed size and cannot be resized; the menu bar comes on top. Its font
+// and its content size are the design's times fixedWindowScale(), which it returns; once its
+// controls are made at the design's places, design::scaleDesign with that factor scales them.
+double makeFixedCloseOnlyWindow(QMainWindow *window, const QSize &contentSize);
 
 } // namespace ostrelle

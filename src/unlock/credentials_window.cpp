@@ -57,9 +57,10 @@ CredentialsWindow::CredentialsWindow()
 {
     setAttribute(Qt::WA_DeleteOnClose);
     MainMenuBar::instance().install(this);
-    makeFixedCloseOnlyWindow(this, QSize(664, 382));
+    const double scale = makeFixedCloseOnlyWindow(this, QSize(664, 382));
     setWindowTitle(QStringLiteral("Ostrelle Setup"));
     m_controls = std::make_unique<CredentialsControls>(buildCredentialsControls(centralWidget()));
+    design::scaleDesign(centralWidget(), scale);
     connectActions();
     layout()->activate();
 }

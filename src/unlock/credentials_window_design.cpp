@@ -1,5 +1,6 @@
 #include "unlock/credentials_window_design.h"
 
+#include "app/window_frame.h"
 #include "widgets/design_helpers.h"
 
 #include <QCheckBox>
@@ -170,9 +171,10 @@ CredentialsControls buildCredentialsControls(QWidget *content)
     // Its text runs over two lines of which the label's height shows the first.
     c.LocalDbFilePathInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // The design's 11 are the points of a platform where a point is a pixel: smaller than the
-    // default text, and one line fits the label's 14 pixels.
+    // default text, and one line fits the label's 14 pixels. A window scaled to a larger desktop
+    // font scales it alike.
     QFont small = c.LocalDbFilePathInfo->font();
-    small.setPixelSize(11);
+    small.setPixelSize(qRound(small.pixelSize() * 11.0 / kDesignFontPixels));
     c.LocalDbFilePathInfo->setFont(small);
     c.LocalDbEncryptionKeyInput = database.textArea("LocalDbEncryptionKeyInput", {30, 149, 604, 63});
 

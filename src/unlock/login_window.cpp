@@ -40,9 +40,10 @@ LoginWindow::LoginWindow()
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Password Login"));
-    makeFixedCloseOnlyWindow(this, kContentSize);
+    const double scale = makeFixedCloseOnlyWindow(this, kContentSize);
     MainMenuBar::instance().install(this);
     CreateControls();
+    design::scaleDesign(centralWidget(), scale);
     AddMenuHandlers();
     // The fixed size takes effect now, so that the placement below sees it.
     layout()->activate();
@@ -63,7 +64,8 @@ void LoginWindow::CreateControls()
     LoginLogo = new QLabel(content);
     LoginLogo->setObjectName(QStringLiteral("LoginLogo"));
     LoginLogo->setGeometry(147, 45, 67, 68);
-    LoginLogo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The picture fills the designed place; in a place scaled to a larger font it stays in its middle.
+    LoginLogo->setAlignment(Qt::AlignCenter);
     LoginLogo->setFocusPolicy(Qt::NoFocus);
     LoginLogo->setPixmap(pictures::Keylarge());
 
@@ -100,7 +102,8 @@ void LoginWindow::placeFromSettingsFile()
         App::set_window_to_center(this);
         return;
     }
-    centralWidget()->setFixedSize(stored->size());
+    // A size kept while the desktop's font was smaller would cut off the controls.
+    centralWidget()->setFixedSize(stored->size().expandedTo(centralWidget()->minimumSize()));
     layout()->activate();
     move(stored->topLeft());
 }

@@ -3,6 +3,7 @@
 #include "platform/gui/screen.h"
 
 #include <QEvent>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -23,6 +24,14 @@ public:
         place();
     }
 
+    QWidget *content() const { return m_content; }
+    void setGeometry(const QRect &geometry)
+    {
+        m_geometry = geometry;
+        place();
+    }
+    QRect geometry() const { return m_geometry; }
+
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (watched == m_control->parentWidget()
@@ -42,6 +51,12 @@ private:
     QWidget *m_content;
     QRect m_geometry;
 };
+
+QRect scaled(const QRect &rect, double factor)
+{
+    return {qRound(rect.x() * factor), qRound(rect.y() * factor), qRound(rect.width() * factor),
+            qRound(rect.height() * factor)};
+}
 
 void pressOn(QWidget *window, QPushButton *button, std::initializer_list<QKeySequence> keys)
 {
@@ -117,6 +132,22 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, c
 void placeInContentCoordinates(QWidget *control, QWidget *content, const QRect &geometry)
 {
     new ContentPlacement(control, content, geometry);
+}
+
+void scaleDesign(QWidget *content, double factor)
+{
+    if (factor == 1.0)
+        return;
+    for (QObject *object : content->findChildren<QObject *>()) {
+        auto *placement = dynamic_cast<ContentPlacement *>(object);
+        if (placement && placement->content() == content)
+            placement->setGeometry(scaled(placement->geometry(), factor));
+    }
+    for (QWidget *control : content->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (control->isWindow() || (content->layout() && content->layout()->indexOf(control) >= 0))
+            continue;
+        control->setGeometry(scaled(control->geometry(), factor));
+    }
 }
 
 void makeDefaultButton(QWidget *window, QPushButton *button)

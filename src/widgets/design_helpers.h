@@ -39,6 +39,11 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, c
 // the page is laid out anew.
 void placeInContentCoordinates(QWidget *control, QWidget *content, const QRect &geometry);
 
+// Multiplies by `factor` the places and sizes of the controls that `content` holds at design
+// places: its own children, and the controls of its pages placed in its coordinates. Controls
+// that a layout places, and the parts of composite controls, are left to their layouts.
+void scaleDesign(QWidget *content, double factor);
+
 // Makes Return and Enter press `button` while `window` is active, as a default button does.
 void makeDefaultButton(QWidget *window, QPushButton *button);
 // Makes Escape press `button` while `window` is active.

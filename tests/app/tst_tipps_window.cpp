@@ -1,6 +1,8 @@
 #include "app/main_menu_bar.h"
 #include "app/tipps_window.h"
 #include "app_test_support.h"
+#include "desktop_font.h"
+#include "text_fit.h"
 #include "test_registry.h"
 
 #include <QLabel>
@@ -15,6 +17,26 @@ class TippsWindowTest : public QObject {
 
 private slots:
     void cleanup() { ostrelle::test::discardAllWindows(); }
+
+    // A desktop font larger than the design's: the window draws its texts in the desktop's size,
+    // the places scaled with it, and none is cut.
+    void largerDesktopFont_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::newRow("14 pt") << 14;
+        QTest::newRow("18 pt") << 18;
+    }
+
+    void largerDesktopFont()
+    {
+        QFETCH(int, points);
+        const ostrelle::test::DesktopFont font(points);
+        TippsWindow *window = TippsWindow::instance();
+        QCOMPARE(ostrelle::test::textFault(*window), QString());
+        const auto *heading = window->findChild<QLabel *>(QStringLiteral("Label1"));
+        QVERIFY(heading->font().bold());
+        QVERIFY(window->centralWidget()->width() > 512);
+    }
 
     void existsOnceUntilClosed()
     {

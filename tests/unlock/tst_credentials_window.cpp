@@ -6,6 +6,8 @@
 #include "unlock/credentials_window_design.h"
 #include "unlock/encryption_test_window.h"
 #include "unlock/login_window.h"
+#include "desktop_font.h"
+#include "text_fit.h"
 #include "unlock_test_support.h"
 
 #include <QCheckBox>
@@ -89,6 +91,43 @@ private slots:
                                 static_cast<QWidget *>(c.ApiEnabledCheckBox)})
             QVERIFY(!remote->isEnabled());
         QCOMPARE(c.ApiPasswordInput->echoMode(), QLineEdit::Password);
+    }
+
+    // A desktop font larger than the design's: the setup and login windows draw their texts in the
+    // desktop's size, as their menus and message boxes do, their places scaled with it, and none
+    // is cut. The path label keeps its smaller text, within its height.
+    void largerDesktopFont_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::newRow("14 pt") << 14;
+        QTest::newRow("18 pt") << 18;
+    }
+
+    void largerDesktopFont()
+    {
+        QFETCH(int, points);
+        UnlockEnvironment env;
+        const test::DesktopFont font(points);
+        auto *window = new CredentialsWindow;
+        window->show();
+        const CredentialsControls &c = window->controls();
+        for (int tab = 0; tab < c.TabPanel1->count(); ++tab) {
+            c.TabPanel1->setCurrentIndex(tab);
+            QCoreApplication::processEvents();
+            QCOMPARE(test::textFault(*window, {QStringLiteral("LocalDbFilePathInfo")}), QString());
+        }
+        QVERIFY(QFontMetrics(c.LocalDbFilePathInfo->font()).height() <= c.LocalDbFilePathInfo->height());
+        const QRect tabs(c.TabPanel1->mapTo(window->centralWidget(), QPoint()), c.TabPanel1->size());
+        QVERIFY(window->centralWidget()->rect().contains(tabs));
+        QVERIFY(window->centralWidget()->rect().contains(
+            QRect(c.SaveButton->mapTo(window->centralWidget(), QPoint()), c.SaveButton->size())));
+
+        LoginWindow *login = LoginWindow::instance();
+        QCOMPARE(test::textFault(*login), QString());
+        QVERIFY(login->centralWidget()->rect().contains(login->LoginButton->geometry()));
+        // The field is centred, and the button ends flush with it.
+        QCOMPARE(login->MasterPasswordInput->x(), login->PasswordInputLeft());
+        QCOMPARE(login->LoginButton->geometry().right(), login->MasterPasswordInput->geometry().right());
     }
 
     void firstRunFillsKeysAndCalibrates()
