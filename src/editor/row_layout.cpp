@@ -23,14 +23,25 @@ int separatorLineY(int rowTop, int valueInputHeight)
     return rowTop + valueInputHeight - 30 + half + 1;
 }
 
-RowGeometry rowGeometry(const FormLayoutValues &layout, qint64 position, const QString &type,
-                        int valueInputHeight)
+int rowInputHeight(int fontNeeds)
 {
+    return std::max(kValueInputHeight, fontNeeds);
+}
+
+int rowPitch(int rowHeight)
+{
+    return std::max(kRowPitch, rowHeight + kRowPitch - kValueInputHeight);
+}
+
+RowGeometry rowGeometry(const FormLayoutValues &layout, qint64 position, const QString &type)
+{
+    const int valueInputHeight = layout.rowHeight;
+    const int buttonsDown = std::max(0, valueInputHeight - kValueInputHeight) / 2;
     RowGeometry row;
-    row.top = layout.form_top + static_cast<int>(kRowPitch * position);
-    row.copyButtonTop = row.top + 2;
-    row.runButtonTop = row.top + 2;
-    row.menuButtonTop = row.top + 3;
+    row.top = layout.form_top + static_cast<int>(rowPitch(layout.rowHeight) * position);
+    row.copyButtonTop = row.top + 2 + buttonsDown;
+    row.runButtonTop = row.top + 2 + buttonsDown;
+    row.menuButtonTop = row.top + 3 + buttonsDown;
     row.labelLeft = layout.Form_left;
     row.labelWidth = layout.form_labels_right - layout.Form_left;
     row.valueLeft = layout.form_values_left;
@@ -43,7 +54,7 @@ RowGeometry rowGeometry(const FormLayoutValues &layout, qint64 position, const Q
 
 int descriptionTop(const FormLayoutValues &layout, qsizetype rowCount)
 {
-    return layout.form_top + static_cast<int>(kRowPitch * rowCount);
+    return layout.form_top + static_cast<int>(rowPitch(layout.rowHeight) * rowCount);
 }
 
 qint64 rowBand(qint64 position)
@@ -71,8 +82,9 @@ BandSpan bandSpan(const FormLayoutValues &layout, qint64 band, qsizetype rowCoun
     const qint64 first = band * kRowsPerBand;
     const qint64 end = std::max(first, std::min<qint64>(first + kRowsPerBand, rowCount));
     BandSpan span;
-    span.top = band == 0 ? 0 : layout.form_top + static_cast<int>(kRowPitch * first);
-    span.bottom = end > first ? layout.form_top + static_cast<int>(kRowPitch * end) : span.top;
+    const int pitch = rowPitch(layout.rowHeight);
+    span.top = band == 0 ? 0 : layout.form_top + static_cast<int>(pitch * first);
+    span.bottom = end > first ? layout.form_top + static_cast<int>(pitch * end) : span.top;
     return span;
 }
 
@@ -147,19 +159,19 @@ int folderPathWidth(double textWidth)
     return static_cast<int>(textWidth + 10);
 }
 
-int descriptionTopAfterLoading(int titleTop, qsizetype rowCount)
+int descriptionTopAfterLoading(int titleTop, qsizetype rowCount, int pitch)
 {
-    return titleTop + 47 + static_cast<int>(kRowPitch * rowCount);
+    return titleTop + 47 + static_cast<int>(pitch * rowCount);
 }
 
-int titleInputWidth(double textWidth, int formWidth)
+int titleInputWidth(double textWidth, int formWidth, int room)
 {
     double width = textWidth;
     if (width < 40)
         width = 40;
     else if (width > formWidth)
         width = formWidth;
-    return static_cast<int>(12 + width);
+    return std::min(static_cast<int>(12 + width), room);
 }
 
 } // namespace ostrelle::editor

@@ -20,14 +20,21 @@ struct FormLayoutValues {
     int form_labels_right = 0;  // right edge of the label column
     int form_values_left = 0;   // left edge of the value column
     int form_top = 0;           // top of the first row: the title input's bottom + 10
+    int rowHeight = 22;         // the rows' inputs: rowInputHeight
 
     bool operator==(const FormLayoutValues &) const = default;
 };
 
-// Rows stand 30 px apart, separators included.
+// Rows stand 30 px apart, separators included, while their inputs have the design's height.
 inline constexpr int kRowPitch = 30;
 // The value input's height in the window design; the separator lines are placed by it.
 inline constexpr int kValueInputHeight = 22;
+// The rows' inputs are as high as the design has them, or as their font needs when that is more
+// (a larger desktop font): `fontNeeds` is the height at which an input shows its text whole.
+int rowInputHeight(int fontNeeds);
+// Rows stand as far apart as the design has them, or, with taller inputs, the design's 8 px gap
+// between them.
+int rowPitch(int rowHeight);
 
 struct HorizontalLine {
     int x1 = 0;
@@ -50,10 +57,9 @@ struct RowGeometry {
     HorizontalLine valueLine;
 };
 
-// The row at display position `position` (0 at the top), of `type`, with a value input of the
-// given height.
-RowGeometry rowGeometry(const FormLayoutValues &layout, qint64 position, const QString &type,
-                        int valueInputHeight = kValueInputHeight);
+// The row at display position `position` (0 at the top), of `type`, its inputs layout.rowHeight
+// high. The buttons keep their design height; in a taller row they stand in its middle.
+RowGeometry rowGeometry(const FormLayoutValues &layout, qint64 position, const QString &type);
 
 // The height at which a separator's lines lie in a row whose top is `rowTop`: 12 px below it
 // for the designed input height of 22.
@@ -133,11 +139,12 @@ TitlePlacement titlePlacement(bool newRecordInFolder);
 // The folder path label's width: its text's width + 10, cut to a whole number.
 int folderPathWidth(double textWidth);
 // The description's top once create_properties_set has made `rowCount` rows: the title's top
-// + 47 + 30 per row (3 px below where the next layout pass puts it).
-int descriptionTopAfterLoading(int titleTop, qsizetype rowCount);
+// + 47 + one row pitch per row (3 px below where the next layout pass puts it).
+int descriptionTopAfterLoading(int titleTop, qsizetype rowCount, int pitch = kRowPitch);
 
-// set_inputs_width: the title input's width for a text `textWidth` px wide in a form area
-// `formWidth` px wide; between 52 and formWidth + 12.
-int titleInputWidth(double textWidth, int formWidth);
+// set_inputs_width: a title input's width for a text `textWidth` px wide in a form area
+// `formWidth` px wide; between 52 and formWidth + 12, and no more than `room`, the width from its
+// left edge to 12 px past the form's right edge, so that it never reaches past the window.
+int titleInputWidth(double textWidth, int formWidth, int room);
 
 } // namespace ostrelle::editor

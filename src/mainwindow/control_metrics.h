@@ -5,6 +5,7 @@
 
 class QFont;
 class QPlainTextEdit;
+class QWidget;
 
 namespace ostrelle::mainwindow {
 
@@ -20,5 +21,10 @@ int textAreaWrapWidth(const QPlainTextEdit &area);
 // How much taller the area must be than its text to show it whole: its frame and its document
 // margins, above and below.
 int textAreaChromeHeight(const QPlainTextEdit &area);
+
+// The height at which the control (a label, a one-line text field or a push button) shows its
+// text whole in its font, or `designHeight` when that is more: a larger desktop font needs
+// taller controls than the design's. Measured at the control's present height.
+int heightForText(const QWidget &control, int designHeight);
 
 } // namespace ostrelle::mainwindow

@@ -10,6 +10,7 @@
 #include "browser/search_passwords_box.h"
 #include "mainwindow/form/property_row_design.h"
 #include "mainwindow/colour_state.h"
+#include "mainwindow/control_metrics.h"
 #include "mainwindow/form_scroll.h"
 #include "platform/gui/error_boundary.h"
 
@@ -75,6 +76,15 @@ void PasswordsWindow::CreateControls()
     property_row_design::installMakers(*this);
     _CreateControls0();
     _CreateControls1();
+    // A desktop font larger than the design's needs taller controls. The title lines have a
+    // font of their own that their design height holds.
+    for (QWidget *control :
+         {static_cast<QWidget *>(SearchInput), static_cast<QWidget *>(SaveButton), static_cast<QWidget *>(EditButton),
+          static_cast<QWidget *>(CancelButton), static_cast<QWidget *>(DeleteButton),
+          static_cast<QWidget *>(NewPasswordButton), static_cast<QWidget *>(CancelFolderButton),
+          static_cast<QWidget *>(SaveFolderButton), static_cast<QWidget *>(DescriptionLabel),
+          static_cast<QWidget *>(FolderParentTitleLabel)})
+        control->resize(control->width(), mainwindow::heightForText(*control, control->height()));
     // Reparented before the window first shows, so their shown state is the design's.
     for (QWidget *control : {static_cast<QWidget *>(DescriptionLabel), static_cast<QWidget *>(DescriptionInput),
                              static_cast<QWidget *>(SaveButton), static_cast<QWidget *>(CancelButton)}) {

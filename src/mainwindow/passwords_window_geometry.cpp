@@ -150,6 +150,9 @@ void PasswordsWindow::set_form_widths()
     placeHorizontally(FolderTitleLabel, out.folderTitleLabelLeft, out.folderTitleLabelWidth);
     KeyGreyBig->move(out.keyGreyBigLeft, out.keyGreyBigTop);
     moveLeft(FolderTitleInput2, out.folderTitleInput2Left);
+    // A folder title typed in a wider window would reach past the edge of a narrower one.
+    if (!FolderTitleInput2->isHidden())
+        set_inputs_width(FolderTitleInput2);
     moveLeft(CancelFolderButton, out.cancelFolderButtonLeft);
     moveLeft(SaveFolderButton, out.saveFolderButtonLeft);
     placeFormScroll();

@@ -77,6 +77,12 @@ private slots:
                                        << "top 134 copy 136 run 136 menu 137 | label 300+199 value 509+427 | lines 304-495 513-954 y 146";
         QTest::newRow("input 20 high") << qint64(0) << "separator" << 20
                                        << "top 134 copy 136 run 136 menu 137 | label 300+199 value 509+427 | lines 304-495 513-954 y 145";
+        // Inputs taller than the design's, for a larger font: rows keep 8 px between them, the
+        // buttons stand in the middle of the row, the lines follow the inputs' height.
+        QTest::newRow("input 29 high, row 1") << qint64(1) << "separator" << 29
+                                              << "top 171 copy 176 run 176 menu 177 | label 300+199 value 509+427 | lines 304-495 513-954 y 187";
+        QTest::newRow("input 30 high, row 2") << qint64(2) << "url" << 30
+                                              << "top 210 copy 216 run 216 menu 217 | label 300+199 value 509+405 | lines 304-495 513-954 y 226";
     }
 
     void geometry()
@@ -85,16 +91,45 @@ private slots:
         QFETCH(QString, type);
         QFETCH(int, inputHeight);
         QFETCH(QString, expected);
-        QCOMPARE(describe(editor::rowGeometry(kLayout, position, type, inputHeight)), expected);
+        FormLayoutValues layout = kLayout;
+        layout.rowHeight = inputHeight;
+        QCOMPARE(describe(editor::rowGeometry(layout, position, type)), expected);
+    }
+
+    // The rows' inputs and pitch: the design's up to the height a font needs beyond it.
+    void rowHeightFollowsTheFont_data()
+    {
+        QTest::addColumn<int>("fontNeeds");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("pitch");
+        QTest::newRow("small font") << 18 << 22 << 30;
+        QTest::newRow("the design's") << 22 << 22 << 30;
+        QTest::newRow("one more") << 23 << 23 << 31;
+        QTest::newRow("14 pt") << 29 << 29 << 37;
+    }
+
+    void rowHeightFollowsTheFont()
+    {
+        QFETCH(int, fontNeeds);
+        QFETCH(int, height);
+        QFETCH(int, pitch);
+        QCOMPARE(editor::rowInputHeight(fontNeeds), height);
+        QCOMPARE(editor::rowPitch(height), pitch);
     }
 
     void descriptionBelowTheRows()
     {
         QCOMPARE(editor::descriptionTop(kLayout, 0), 134);
         QCOMPARE(editor::descriptionTop(kLayout, 3), 224);
+        FormLayoutValues tall = kLayout;
+        tall.rowHeight = 29;
+        QCOMPARE(editor::descriptionTop(tall, 3), 134 + 3 * 37);
+        QCOMPARE(editor::bandSpan(tall, 1, 40).top, 134 + 32 * 37);
+        QCOMPARE(editor::bandSpan(tall, 1, 40).bottom, 134 + 40 * 37);
         // create_properties_set places it 3 px lower until the next pass: title top + 47 + 30 per row.
         QCOMPARE(editor::descriptionTopAfterLoading(80, 3), 217);
         QCOMPARE(editor::descriptionTopAfterLoading(115, 0), 162);
+        QCOMPARE(editor::descriptionTopAfterLoading(80, 3, 37), 80 + 47 + 3 * 37);
     }
 
     // Bands of 32 rows tile the page from its top down to the last row, each ending at the
@@ -259,25 +294,32 @@ private slots:
         QCOMPARE(editor::folderPathWidth(57.6), 67);
     }
 
+    // set_inputs_width: 12 px more than the text, the text taken as 40 px at least and the form's
+    // width at most; never more than the room from the field's left edge to 12 px past the
+    // form's right edge, which the title, at the form's left edge, always has.
     void titleInputWidth_data()
     {
         QTest::addColumn<double>("textWidth");
         QTest::addColumn<int>("formWidth");
+        QTest::addColumn<int>("room");
         QTest::addColumn<int>("width");
 
-        QTest::newRow("empty title") << 0.0 << 500 << 52;
-        QTest::newRow("just below 40") << 39.9 << 500 << 52;
-        QTest::newRow("fraction cut") << 100.7 << 500 << 112;
-        QTest::newRow("form width") << 500.0 << 500 << 512;
-        QTest::newRow("wider than the form") << 731.2 << 500 << 512;
+        QTest::newRow("empty title") << 0.0 << 500 << 512 << 52;
+        QTest::newRow("just below 40") << 39.9 << 500 << 512 << 52;
+        QTest::newRow("fraction cut") << 100.7 << 500 << 512 << 112;
+        QTest::newRow("form width") << 500.0 << 500 << 512 << 512;
+        QTest::newRow("wider than the form") << 731.2 << 500 << 512 << 512;
+        QTest::newRow("from the value column, long") << 731.2 << 500 << 362 << 362;
+        QTest::newRow("from the value column, short") << 10.0 << 500 << 362 << 52;
     }
 
     void titleInputWidth()
     {
         QFETCH(double, textWidth);
         QFETCH(int, formWidth);
+        QFETCH(int, room);
         QFETCH(int, width);
-        QCOMPARE(editor::titleInputWidth(textWidth, formWidth), width);
+        QCOMPARE(editor::titleInputWidth(textWidth, formWidth, room), width);
     }
 };
 

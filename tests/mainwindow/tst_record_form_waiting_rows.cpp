@@ -2,6 +2,7 @@
 // sight; the other rows wait with their texts, and get their controls as they come near it or
 // when anything looks one up in the window's arrays. Made late, a row stands, reads, saves and
 // takes the keyboard as if it had been made with the record.
+#include "desktop_font.h"
 #include "main_window_test_support.h"
 #include "mainwindow/form/record_form.h"
 #include "mainwindow/form_scroll.h"
@@ -10,6 +11,8 @@
 #include "test_registry.h"
 
 #include <QPushButton>
+
+#include <optional>
 
 using namespace ostrelle;
 
@@ -58,8 +61,21 @@ class WaitingRowsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Also with a larger desktop font, whose rows are taller than the design's: rows made late
+    // take their height as rows made at load.
+    void rowsGetTheirControlsNearSight_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::newRow("the desktop's font") << 0;
+        QTest::newRow("14 pt") << 14;
+    }
+
     void rowsGetTheirControlsNearSight()
     {
+        QFETCH(int, points);
+        std::optional<test::DesktopFont> font;
+        if (points > 0)
+            font.emplace(points);
         test::MainWindowEnvironment env;
         PasswordsWindow &w = *env.openSettled();
         w.load_record(test::storeRecord(w, test::manyProperties(kRows)));

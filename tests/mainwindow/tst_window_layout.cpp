@@ -3,11 +3,13 @@
 // right edge, and the column minimums of the folder form. Texts are measured 10 px a character
 // and 20 px a line, so the numbers hold on every machine.
 #include "browser/search_passwords_box.h"
+#include "desktop_font.h"
 #include "fixed_width_measurer.h"
 #include "main_window_test_support.h"
 #include "mainwindow/control_metrics.h"
 #include "mainwindow/positions.h"
 #include "test_registry.h"
+#include "text_fit.h"
 
 #include <QGuiApplication>
 #include <QPushButton>
@@ -518,6 +520,57 @@ private slots:
         QCOMPARE(window->search_passwords_box_percent, 30.0);
         QCOMPARE(window->canvas()->width(), 800);
         QCOMPARE(window->LayoutPartDragFormLabelIcon->x(), window->form_labels_right() - 1);
+    }
+
+    // The folder title grows with its text, but never past the window's right edge: not while a
+    // long title is typed, nor when the window is made narrower.
+    void folderTitleStaysInTheWindow_data()
+    {
+        QTest::addColumn<int>("characters");
+        QTest::newRow("short") << 3;
+        QTest::newRow("long") << 200;
+    }
+
+    void folderTitleStaysInTheWindow()
+    {
+        QFETCH(int, characters);
+        test::FixedWidthMeasurer measurer;
+        test::MainWindowEnvironment env;
+        PasswordsWindow *window = env.openSettled(measurer);
+        QVERIFY(window);
+        window->folder_form_show(-1, -1);
+        DesignTextField *title = window->FolderTitleInput2;
+        QVERIFY(title->isVisible());
+        QTest::keyClicks(title, QString(characters, QLatin1Char('W')));
+        QCOMPARE(title->x(), window->form_values_left());
+        QVERIFY(title->geometry().right() < window->canvas()->width());
+        QVERIFY(title->width() >= 52);
+        const int wide = title->width();
+
+        window->resize(window->width() - 150, window->height());
+        QTRY_COMPARE(window->canvas()->width(), 650);
+        QCOMPARE(title->x(), window->form_values_left());
+        QVERIFY(title->geometry().right() < window->canvas()->width());
+        if (characters < 10)
+            QCOMPARE(title->width(), wide);
+    }
+
+    // With a larger desktop font the form's buttons, labels and search field are as high as their
+    // texts need.
+    void controlsHoldALargerFont()
+    {
+        const test::DesktopFont font(14);
+        test::MainWindowEnvironment env;
+        PasswordsWindow *window = env.openSettled();
+        QVERIFY(window);
+        QVERIFY(test::textFitsField(*window->SearchInput));
+        for (const QPushButton *button : {window->SaveButton, window->EditButton, window->CancelButton,
+                                          window->DeleteButton, window->NewPasswordButton, window->SaveFolderButton,
+                                          window->CancelFolderButton})
+            QVERIFY2(test::textFitsButton(*button), qPrintable(button->objectName()));
+        for (const QLabel *label : {static_cast<QLabel *>(window->DescriptionLabel),
+                                    static_cast<QLabel *>(window->FolderParentTitleLabel)})
+            QVERIFY2(label->height() >= QFontMetrics(label->font()).height(), qPrintable(label->objectName()));
     }
 };
 

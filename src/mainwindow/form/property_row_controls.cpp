@@ -2,6 +2,7 @@
 
 #include "app/pictures.h"
 #include "editor/row_layout.h"
+#include "mainwindow/control_metrics.h"
 #include "mainwindow/form/row_bands.h"
 #include "mainwindow/form_geometry.h"
 #include "mainwindow/form_scroll.h"
@@ -69,13 +70,22 @@ void requireNextIndex(const PasswordsWindow &w, ControlIndex index)
 
 editor::FormLayoutValues layoutValues(const PasswordsWindow &w)
 {
-    return mainwindow::formEdges(w.canvas()->width(), w.search_passwords_box_percent, w.FormLabelsPercent)
-        .layoutValues(mainwindow::formTop(w.TitleInput->y(), w.TitleInput->height()));
+    editor::FormLayoutValues layout =
+        mainwindow::formEdges(w.canvas()->width(), w.search_passwords_box_percent, w.FormLabelsPercent)
+            .layoutValues(mainwindow::formTop(w.TitleInput->y(), w.TitleInput->height()));
+    layout.rowHeight = rowInputHeight(w);
+    return layout;
 }
 
 void setTop(QWidget *control, int top)
 {
     control->move(control->x(), top);
+}
+
+void setHeight(QWidget *control, int height)
+{
+    if (control->height() != height)
+        control->resize(control->width(), height);
 }
 
 // Into the band of its row: the focus and the shown state go along.
@@ -182,6 +192,13 @@ private:
 };
 
 } // namespace
+
+int rowInputHeight(const PasswordsWindow &w)
+{
+    // The template stands for every row: the rows take the window's font.
+    const DesignTextField &input = *w.PropertyValueInput[0];
+    return editor::rowInputHeight(mainwindow::heightForText(input, input.height()));
+}
 
 editor::Appearance windowAppearance()
 {
@@ -393,7 +410,11 @@ void PropertyRowControls::layoutRow(const RowControls &row, ControlIndex index, 
     putInto(band, row);
     // The geometry is the page's; the controls stand in their band's coordinates.
     const int origin = band->y();
-    const editor::RowGeometry geometry = editor::rowGeometry(inputs.layout, position, type, row.valueInput->height());
+    const editor::RowGeometry geometry = editor::rowGeometry(inputs.layout, position, type);
+    setHeight(row.labelInput, inputs.layout.rowHeight);
+    setHeight(row.valueInput, inputs.layout.rowHeight);
+    // The static label stands 2 px shorter than the inputs, as in the design.
+    setHeight(row.label, inputs.layout.rowHeight - 2);
     setTop(row.menuButton, geometry.menuButtonTop - origin);
     setTop(row.copyButton, geometry.copyButtonTop - origin);
     setTop(row.runButton, geometry.runButtonTop - origin);

@@ -33,6 +33,8 @@ class RowBands;
 
 // The form's appearance now: dark or light, with the window's two input colours.
 editor::Appearance windowAppearance();
+// The height of the rows' label and value inputs in the window's font (editor::rowInputHeight).
+int rowInputHeight(const PasswordsWindow &w);
 
 class PropertyRowControls final : public editor::RowTexts {
 public:

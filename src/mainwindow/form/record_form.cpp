@@ -261,7 +261,8 @@ bool RecordForm::create_properties_set(const Json &properties)
     if (!reading.complete)
         return false;
     w.DescriptionInput->move(w.DescriptionInput->x(),
-                             editor::descriptionTopAfterLoading(placement.titleTop, reading.entries.size()));
+                             editor::descriptionTopAfterLoading(placement.titleTop, reading.entries.size(),
+                                                                editor::rowPitch(rowInputHeight(w))));
     w.properties_window_size();
     return true;
 }
@@ -271,7 +272,10 @@ void RecordForm::set_inputs_width(DesignTextField *field)
     const mainwindow::FormEdges edges =
         mainwindow::formEdges(w.canvas()->width(), w.search_passwords_box_percent, w.FormLabelsPercent);
     const double textWidth = platform::textMeasurer().lineWidth(field->text(), fontOf(field));
-    field->resize(editor::titleInputWidth(textWidth, edges.form_right - edges.Form_left), field->height());
+    // Where the field stands while it shows: the folder title in the value column.
+    const int left = field == w.FolderTitleInput2 ? edges.form_values_left : edges.Form_left;
+    field->resize(editor::titleInputWidth(textWidth, edges.form_right - edges.Form_left, edges.form_right + 12 - left),
+                  field->height());
 }
 
 // The sync-time line is a courtesy: a row that cannot be read leaves it as it was.
