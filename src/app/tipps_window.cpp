@@ -4,7 +4,6 @@
 #include "app/window_frame.h"
 
 #include "app/single_window.h"
-#include "widgets/design_helpers.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -57,12 +56,11 @@ TippsWindow::TippsWindow()
             QFont font = label->font();
             font.setBold(true);
             label->setFont(font);
-            label->setGeometry(20, tip.top, 100, 20);
-        } else {
-            label->setGeometry(43, tip.top, 457, 20);
         }
+        const QRect design = tip.heading ? QRect(20, tip.top, 100, 20) : QRect(43, tip.top, 457, 20);
+        label->setGeometry(qRound(design.x() * scale), qRound(design.y() * scale), qRound(design.width() * scale),
+                           qRound(design.height() * scale));
     }
-    design::scaleDesign(centralWidget(), scale);
 }
 
 void TippsWindow::closeEvent(QCloseEvent *event)

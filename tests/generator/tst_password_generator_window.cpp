@@ -354,14 +354,17 @@ private slots:
         openSheet(-1);
         apply({.dash = dash, .length = length});
         QLineEdit *field = passwordInput();
-        QVERIFY(field->fontMetrics().horizontalAdvance(password()) > field->width());
-        for (int generation = 0; generation < 2; ++generation) {
-            field->grab();
-            QCOMPARE(field->cursorPosition(), 0);
-            // The cursor, before the first character, stands at the field's left end.
-            QVERIFY(field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < 10);
-            QTest::mouseClick(control<PictureButton>(m_sheet, "GeneratePasswordCanva"), Qt::LeftButton);
-        }
+        auto *generate = control<PictureButton>(m_sheet, "GeneratePasswordCanva");
+        // A password of narrow characters may fit the field; a new one is generated until one
+        // does not.
+        const auto widerThanTheField = [&] { return field->fontMetrics().horizontalAdvance(password()) > field->width(); };
+        for (int attempt = 0; attempt < 100 && !widerThanTheField(); ++attempt)
+            QTest::mouseClick(generate, Qt::LeftButton);
+        QVERIFY(widerThanTheField());
+        field->grab();
+        QCOMPARE(field->cursorPosition(), 0);
+        // The cursor, before the first character, stands at the field's left end.
+        QVERIFY(field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < 10);
     }
 
     void generateCanvasMakesANewPassword()
