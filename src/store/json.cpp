@@ -34,7 +34,8 @@ public:
     bool number_integer(Json::number_integer_t v) { return value(Json(v)); }
     bool number_unsigned(Json::number_unsigned_t v) { return value(Json(v)); }
     bool number_float(Json::number_float_t v, const Json::string_t &) { return value(Json(v)); }
-    bool string(Json::string_t &v) { return value(m_build ? Json(std::move(v)) : Json()); }
+    // Texts and names are copied: the reader's buffer keeps its room for the next one.
+    bool string(Json::string_t &v) { return value(m_build ? Json(v) : Json()); }
     // Binary values exist only in binary formats, never in a JSON text.
     bool binary(Json::binary_t &) { return fail(JsonFault::NotJson); }
 
@@ -49,8 +50,16 @@ public:
         if (++object.members > m_maxMembers)
             return fail(JsonFault::TooManyMembers);
         if (m_build) {
-            object.repeated = find(object, name);
-            object.name = std::move(name);
+            // The member is made at once, as the library's reader does, and takes its value
+            // when that has been read; a repeated name takes the later value in its place.
+            object.slot = find(object, name);
+            if (object.slot == npos) {
+                Members &members = object.value->get_ref<Json::object_t &>();
+                members.emplace_back(name, Json());
+                object.slot = members.size() - 1;
+                if (!object.index.empty())
+                    object.index.emplace(name, object.slot);
+            }
         }
         return true;
     }
@@ -74,8 +83,7 @@ private:
     struct Open {
         Json *value = nullptr;
         std::size_t members = 0;                            // as written
-        std::string name;                                   // the name before the next value
-        std::size_t repeated = npos;                        // its earlier member, if any
+        std::size_t slot = 0;                               // the member of the next value
         std::unordered_map<std::string, std::size_t> index; // name to member, once walking is slow
     };
     static constexpr std::size_t npos = std::size_t(-1);
@@ -119,15 +127,9 @@ private:
             return &elements.back();
         }
         Members &members = parent.value->get_ref<Json::object_t &>();
-        if (parent.repeated != npos) {
-            // As the library's reader: the later value, in the first one's place.
-            members[parent.repeated].second = std::move(v);
-            return &members[parent.repeated].second;
-        }
-        members.emplace_back(std::move(parent.name), std::move(v));
-        if (!parent.index.empty())
-            parent.index.emplace(members.back().first, members.size() - 1);
-        return &members.back().second;
+        Json &member = members[parent.slot].second;
+        member = std::move(v);
+        return &member;
     }
 
     bool value(Json &&v)
