@@ -3,6 +3,8 @@
 // and showing it). Goal: within a few seconds for any file the window reads.
 //   /N      an export of N records (about 300 bytes of document per record, like real exports)
 //   long    one record whose value is a single line of 50,000,000 characters
+//   wide    one record of 80,000 members (a 1.2 MB file): an object beyond any the format has
+//           is refused as damaged, and the sheet shows the text as it is ("check_passed" 0)
 // "rss_mb" is the process's resident memory once the document is shown; "peak_mb" the highest it
 // has been (run one case at a time with --benchmark_filter for a peak of that case alone).
 #include "store/json.h"
@@ -75,12 +77,23 @@ long statusMegabytes(const char *field)
     return 0;
 }
 
-void showFile(benchmark::State &state, int records, qsizetype longValue)
+// The document of one record with `members` members more than its own.
+QByteArray wideRecordDocument(int members)
+{
+    QByteArray text = exportDocument(1, 0);
+    QByteArray extra;
+    for (int i = 0; i < members; ++i)
+        extra += ",\"m" + QByteArray::number(i) + "\":" + QByteArray::number(i);
+    const qsizetype end = text.indexOf("}],\"folders\"");
+    return text.insert(end, extra);
+}
+
+void showDocument(benchmark::State &state, const QByteArray &document, bool mustPass)
 {
     QTemporaryDir files;
     const QString path = files.filePath(QStringLiteral("passwords.ostx"));
     {
-        const QByteArray sealed = transfer::ExportImport::encrypt(exportKey, exportDocument(records, longValue)) + '\n';
+        const QByteArray sealed = transfer::ExportImport::encrypt(exportKey, document) + '\n';
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(sealed) != sealed.size())
             std::abort();
@@ -102,11 +115,18 @@ void showFile(benchmark::State &state, int records, qsizetype longValue)
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
         state.counters["rss_mb"] = double(statusMegabytes("VmRSS:"));
         state.counters["peak_mb"] = double(statusMegabytes("VmHWM:"));
-        if (!sheet->findChild<QWidget *>(QStringLiteral("MasterPasswordInput"))->isEnabled())
+        const bool passed = sheet->findChild<QWidget *>(QStringLiteral("MasterPasswordInput"))->isEnabled();
+        state.counters["check_passed"] = passed;
+        if (mustPass && !passed)
             state.SkipWithError("the document did not pass its check");
         delete sheet;
     }
     transfer::TransferDialogs::setOpenHook({});
+}
+
+void showFile(benchmark::State &state, int records, qsizetype longValue)
+{
+    showDocument(state, exportDocument(records, longValue), true);
 }
 
 void BM_ShowExportFile(benchmark::State &state)
@@ -120,6 +140,12 @@ void BM_ShowLongLine(benchmark::State &state)
     showFile(state, 1, 50'000'000);
 }
 BENCHMARK(BM_ShowLongLine)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ShowWideRecord(benchmark::State &state)
+{
+    showDocument(state, wideRecordDocument(80000), false);
+}
+BENCHMARK(BM_ShowWideRecord)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The import document: the input is an opened export document. It takes the import window's
-// path without a database: the shown form, the member check, the reading of every entry and
-// the merge plan against the ids of the fixture store.
+// path without a database: the shown form and its member check on one parse, the check of an
+// edited text, the reading of every entry and the merge plan against the ids of the fixture
+// store.
 #include "fuzz_support.h"
 
 #include "transfer/import_document.h"
@@ -16,13 +17,17 @@ const transfer::StoreIds fixtureIds{{1, 2, 5}, {{2, 0}, {3, 0}, {4, 3}}};
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QByteArray opened = fuzz::bytesOf(data, size);
-    const std::optional<QString> shown = transfer::indentedDocument(opened);
-    const transfer::DocumentCheck check = transfer::checkDocument(shown ? *shown : QString::fromUtf8(opened));
+    transfer::OpenedDocument read = transfer::readIndentedDocument(opened);
+    // A document read from the file is checked on its parse; any other text as the text area
+    // holds it after an edit.
+    transfer::DocumentCheck check = read.shown
+        ? transfer::checkDocument(read.shown->text, std::move(read.shown->document))
+        : transfer::checkDocument(QString::fromUtf8(opened));
     (void)check.message();
     if (!check.valid)
         return 0;
     try {
-        const transfer::ImportEntries entries = transfer::readImportEntries(transfer::parsedJson(check.text));
+        const transfer::ImportEntries entries = transfer::readImportEntries(check.document);
         const transfer::MergePlan plan = transfer::planMerge(entries, fixtureIds);
         (void)plan.notes.size();
     } catch (const transfer::ImportError &) {

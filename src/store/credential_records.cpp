@@ -80,7 +80,7 @@ SavePasswordResult Credential::save_password(qint64 id, const QString &title, co
         const std::optional<StoredRecord> stored = readStoredRecord(*this, db, id);
         if (!stored)
             return result;
-        if (hasProperties(stored->plain) && !isJson(stored->plain.data))
+        if (hasProperties(stored->plain) && !isJson(stored->plain.data, kFixedObjectMembers))
             throw undecryptable(stored->id, "its properties are not JSON");
         if (!fromHexText(stored->plain.data2))
             throw undecryptable(stored->id, "its description is not in hex form");
@@ -130,7 +130,7 @@ FoundPassword Credential::find_password(qint64 id)
     found.folder_id = stored->folder_id;
     // The record editor works on a list of properties, also for a record that has none.
     if (hasProperties(stored->plain)) {
-        found.properties = parseJson(stored->plain.data);
+        found.properties = parseJson(stored->plain.data, kFixedObjectMembers);
         if (found.properties.is_discarded())
             throw undecryptable(found.id, "its properties are not JSON");
     }

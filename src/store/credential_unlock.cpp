@@ -164,7 +164,7 @@ Credential::Credential(const QString &masterPassword)
     // The only test of the master password: under another key the text is no JSON object.
     if (!decoded->startsWith('{') || !decoded->endsWith('}'))
         return;
-    Json credentials = parseJson(*decoded);
+    Json credentials = parseJson(*decoded, kFixedObjectMembers);
     if (!credentials.is_object())
         throw UnlockError(QStringLiteral("The credentials file %1 is damaged.").arg(credentialsPath));
     const Entries entries(credentials, credentialsPath);

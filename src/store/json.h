@@ -6,6 +6,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstddef>
+#include <limits>
+
 namespace ostrelle {
 
 using Json = nlohmann::ordered_json;
@@ -28,46 +31,39 @@ inline QString compactJsonText(const Json &value)
 // gigabytes.
 inline constexpr int kMaxJsonDepth = 64;
 
-// Whether a text opens more than `limit` arrays and objects inside each other, counted outside
-// strings. Exact for a text that is JSON; for any other the parse fails anyway. (The library's
-// parse callback could count too, but it makes reading a long list of objects quadratic.)
-inline bool nestsDeeperThan(const QByteArray &text, int limit)
-{
-    int depth = 0;
-    bool inString = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char c = text.at(i);
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit)
-                return true;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return false;
-}
+// How many members one object may hold, by the kind of text read; the members are counted as
+// written, a repeated name included. Every object of the program's own formats has a fixed set
+// of members, nine at most (a record of the export document, the main window's settings), so
+// a text edited by hand keeps room to spare and an object beyond this is damage.
+inline constexpr std::size_t kFixedObjectMembers = 16;
+// For a text with an object whose members are not fixed (the main window's map from record to
+// property, an answer of the update server): only the text's own size bounds it.
+inline constexpr std::size_t kAnyObjectMembers = std::numeric_limits<std::size_t>::max();
 
-// Parses a JSON text; returns a discarded value (is_discarded()) when the text is not JSON or
-// nests more than kMaxJsonDepth arrays and objects inside each other.
-inline Json parseJson(const QByteArray &text)
+enum class JsonFault {
+    None,
+    NotJson,        // not JSON, or nested more than kMaxJsonDepth arrays and objects deep
+    TooManyMembers, // an object holds more members than the reader allows
+};
+
+struct JsonReading {
+    Json value = Json(Json::value_t::discarded); // discarded unless the fault is None
+    JsonFault fault = JsonFault::None;
+};
+
+// Parses a JSON text in time proportional to its length. A name that appears twice in one
+// object keeps its first place and takes the later value. Every reader of outside input names
+// the members its format can need.
+JsonReading readJson(const QByteArray &text, std::size_t maxMembers = kAnyObjectMembers);
+
+// The same as a value: a discarded one (is_discarded()) at any fault.
+inline Json parseJson(const QByteArray &text, std::size_t maxMembers = kAnyObjectMembers)
 {
-    if (nestsDeeperThan(text, kMaxJsonDepth))
-        return Json(Json::value_t::discarded);
-    return Json::parse(text.constBegin(), text.constEnd(), nullptr, false);
+    return readJson(text, maxMembers).value;
 }
 
 // Whether parseJson reads the text as JSON, without building the value.
-inline bool isJson(const QByteArray &text)
-{
-    return !nestsDeeperThan(text, kMaxJsonDepth) && Json::accept(text.constBegin(), text.constEnd());
-}
+bool isJson(const QByteArray &text, std::size_t maxMembers = kAnyObjectMembers);
 
 inline std::string toStd(const QString &text)
 {

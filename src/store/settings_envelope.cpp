@@ -14,7 +14,7 @@ namespace ostrelle {
 namespace {
 std::string fileMessage(const char *what, const QString &path, const QFileDevice &file)
 {
-    return std::string(what) + " " + path.toStdString() + ": " + file.errorString().toStdString();
+    return QStringLiteral("%1 %2: %3").arg(QLatin1String(what), path, file.errorString()).toStdString();
 }
 } // namespace
 
@@ -43,14 +43,16 @@ void writeSettingsEnvelope(const QString &path, const Json &object, const QByteA
     }
 }
 
-Json parseEnvelopeContent(const QByteArray &content, const QByteArray &keyText, EnvelopeForm form)
+Json parseEnvelopeContent(const QByteArray &content, const QByteArray &keyText, EnvelopeForm form,
+                          std::size_t maxMembers)
 {
     const std::optional<QByteArray> text = decryptEnvelopeContent(content, keyText, form);
-    Json object = text ? parseJson(*text) : Json(Json::value_t::discarded);
+    Json object = text ? parseJson(*text, maxMembers) : Json(Json::value_t::discarded);
     return object.is_object() ? object : Json(Json::value_t::discarded);
 }
 
-Json readSettingsEnvelope(const QString &path, const QByteArray &keyText, EnvelopeForm form)
+Json readSettingsEnvelope(const QString &path, const QByteArray &keyText, EnvelopeForm form,
+                          std::size_t maxMembers)
 {
     QByteArray content;
     try {
@@ -60,7 +62,7 @@ Json readSettingsEnvelope(const QString &path, const QByteArray &keyText, Envelo
             throw EnvelopeFileError(error.what());
         return Json(Json::value_t::discarded);
     }
-    return parseEnvelopeContent(content, keyText, form);
+    return parseEnvelopeContent(content, keyText, form, maxMembers);
 }
 
 std::optional<QByteArray> decryptEnvelopeContent(const QByteArray &content, const QByteArray &keyText,

@@ -4,6 +4,7 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 #include <limits>
 
@@ -18,9 +19,24 @@ const char *const recordMembers[] = {"title", "description", "properties", "fold
 const char *const propertyMembers[] = {"label", "value", "type"};
 const char *const folderMembers[] = {"title", "id", "parent_id", "position", "remote_id", "synced_at"};
 
-Json parseText(const QString &text)
+std::atomic<std::size_t> parses{0};
+
+// Every object of an export document has a fixed set of members; an entry's properties are
+// stored as they come, so the store reads them under the same bound.
+JsonReading parseDocument(const QByteArray &text)
 {
-    return parseJson(text.toUtf8());
+    ++parses;
+    return readJson(text, kFixedObjectMembers);
+}
+
+JsonReading parseText(const QString &text)
+{
+    return parseDocument(text.toUtf8());
+}
+
+QString tooManyMembers()
+{
+    return QStringLiteral("an object holds more than %1 members").arg(kFixedObjectMembers);
 }
 
 // The first of `members` that `object` lacks, or nullptr.
@@ -194,21 +210,29 @@ const Json &entryList(const Json &document, const char *name)
 
 Json parsedJson(const QString &text)
 {
-    Json document = parseText(text);
+    Json document = parseText(text).value;
     return document.is_object() ? document : Json::object();
+}
+
+std::size_t documentParses()
+{
+    return parses;
 }
 
 std::optional<QString> indentedDocument(const QByteArray &opened)
 {
-    std::optional<IndentedDocument> read = readIndentedDocument(opened);
-    return read ? std::optional<QString>(std::move(read->text)) : std::nullopt;
+    OpenedDocument read = readIndentedDocument(opened);
+    return read.shown ? std::optional<QString>(std::move(read.shown->text)) : std::nullopt;
 }
 
-std::optional<IndentedDocument> readIndentedDocument(const QByteArray &opened)
+OpenedDocument readIndentedDocument(const QByteArray &opened)
 {
-    Json document = parseJson(opened);
+    JsonReading reading = parseDocument(opened);
+    if (reading.fault == JsonFault::TooManyMembers)
+        return {std::nullopt, tooManyMembers()};
+    Json &document = reading.value;
     if (!document.is_object() || !document.contains("passwords"))
-        return std::nullopt;
+        return {};
     QString text = fromStd(document.dump(2, ' ', false, Json::error_handler_t::replace));
     // A text area gives these characters back as a space or a line end; in a JSON text they
     // can only stand inside a string, where the escape means the same character.
@@ -227,7 +251,7 @@ std::optional<IndentedDocument> readIndentedDocument(const QByteArray &opened)
         }
         text = std::move(escaped);
     }
-    return IndentedDocument{std::move(document), std::move(text)};
+    return {IndentedDocument{std::move(document), std::move(text)}, {}};
 }
 
 QString DocumentCheck::message() const
@@ -235,28 +259,32 @@ QString DocumentCheck::message() const
     return missing.isEmpty() ? QString() : QStringLiteral("missing key: ") + missing.join(QStringLiteral(", "));
 }
 
-DocumentCheck checkDocument(const QString &text)
-{
-    return checkDocument(text, parseText(text));
-}
+namespace {
 
-DocumentCheck checkDocument(const QString &text, Json document)
+DocumentCheck check(const QString &text, JsonReading reading)
 {
     DocumentCheck check;
     check.text = text;
     // Typographic quotes typed while editing break the JSON; in a text that parses they are
     // part of a title or a value and stay as they are.
-    if (document.is_discarded()) {
+    if (reading.fault != JsonFault::None) {
         QString repaired = text;
         repaired.replace(QChar(0x201C), QLatin1Char('"')).replace(QChar(0x201D), QLatin1Char('"'));
         check.text = repaired;
-        document = parseText(repaired);
+        reading = parseText(repaired);
     }
-    if (!document.is_object())
-        document = Json::object();
+    if (reading.fault == JsonFault::TooManyMembers) {
+        check.wrongKind = tooManyMembers();
+        return check;
+    }
+    if (reading.value.is_object())
+        check.document = std::move(reading.value);
+    const Json &document = check.document;
 
     const auto wrongKind = [&check](const QString &problem) {
-        return DocumentCheck{check.text, false, {}, problem};
+        check.wrongKind = problem;
+        check.missing.clear();
+        return std::move(check);
     };
     if (!document.contains("passwords"))
         check.missing.append(QStringLiteral("passwords"));
@@ -268,6 +296,19 @@ DocumentCheck checkDocument(const QString &text, Json document)
         return wrongKind(problem);
     check.valid = check.missing.isEmpty();
     return check;
+}
+
+} // namespace
+
+DocumentCheck checkDocument(const QString &text)
+{
+    return check(text, parseText(text));
+}
+
+DocumentCheck checkDocument(const QString &text, Json parsed)
+{
+    const JsonFault fault = parsed.is_discarded() ? JsonFault::NotJson : JsonFault::None;
+    return check(text, JsonReading{std::move(parsed), fault});
 }
 
 ImportEntries readImportEntries(const Json &document)

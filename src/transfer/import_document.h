@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -34,12 +35,23 @@ Json parsedJson(const QString &text);
 std::optional<QString> indentedDocument(const QByteArray &opened);
 
 // The same with the document as parsed, so that a large one is parsed once on its way to the
-// check.
+// check and the import.
 struct IndentedDocument {
     Json document;
     QString text;
 };
-std::optional<IndentedDocument> readIndentedDocument(const QByteArray &opened);
+struct OpenedDocument {
+    // std::nullopt for a text that is no export document.
+    std::optional<IndentedDocument> shown;
+    // Why a JSON text is no export document, as in `an object holds more than 16 members`;
+    // empty for a text that is not JSON at all or is one.
+    QString problem;
+};
+OpenedDocument readIndentedDocument(const QByteArray &opened);
+
+// How many texts the import has parsed as documents in this process: one reading serves the
+// check and the import, which tests see here.
+std::size_t documentParses();
 
 // The outcome of the member check of the import window.
 struct DocumentCheck {
@@ -53,8 +65,12 @@ struct DocumentCheck {
     // "missing key: " and the names joined by ", "; empty when no member was found missing.
     QString message() const;
     // The first list or entry that is not of the JSON kind it must be, as in `"passwords" is not
-    // a list` or `record 2 is not an object` (entries counted from 1); empty when there is none.
+    // a list` or `record 2 is not an object` (entries counted from 1), or an object with more
+    // members than any entry has; empty when there is none.
     QString wrongKind;
+    // The document that was checked, parsed from `text`; an empty object when that is not a
+    // JSON object.
+    Json document = Json::object();
 };
 
 // Checks that every record has "title", "description", "properties", "folder_id",
@@ -64,7 +80,7 @@ struct DocumentCheck {
 // "remote_id" and "synced_at" (the walk ends at the first missing); "passwords" and "folders"
 // must be there. Only presence is checked here; readImportEntries checks the values.
 DocumentCheck checkDocument(const QString &text);
-// The same for a text whose parse is at hand: `parsed` is what parseJson gives for `text`.
+// The same for a text whose parse is at hand: the document of readIndentedDocument for `text`.
 DocumentCheck checkDocument(const QString &text, Json parsed);
 
 // One record of the document, read and checked.

@@ -74,16 +74,19 @@ void ImportWindow::ReadFileButton_Action()
                                               : QStringLiteral("This key does not open the file, or the file is damaged."));
         return;
     }
-    if (std::optional<transfer::IndentedDocument> document = transfer::readIndentedDocument(opened.plain)) {
-        showText(document->text, true);
+    transfer::OpenedDocument document = transfer::readIndentedDocument(opened.plain);
+    if (document.shown) {
+        showText(document.shown->text, true);
         setResultLine(ImportMessageLabel, QStringLiteral("-"));
         EditJsonButton->setEnabled(true);
         // As json_valid, with the document parsed once.
-        applyCheck(transfer::checkDocument(document->text, std::move(document->document)));
+        applyCheck(transfer::checkDocument(document.shown->text, std::move(document.shown->document)));
     } else {
         // Another text sealed with this key: shown as it is.
         showText(QString::fromUtf8(opened.plain), false);
-        setResultLine(ImportMessageLabel, QStringLiteral("This is not an export document."));
+        setResultLine(ImportMessageLabel, document.problem.isEmpty()
+                                              ? QStringLiteral("This is not an export document.")
+                                              : QStringLiteral("This is not an export document: %1.").arg(document.problem));
     }
 }
 
@@ -101,6 +104,8 @@ void ImportWindow::EditJsonButton_Action()
         platform::Dialogs::message(this, QStringLiteral("This document is too large to be edited here."));
         return;
     }
+    // The text may change from here on: the next check reads it again.
+    m_document.reset();
     ResultTextArea->setEnabled(true);
     ResultTextArea->setReadOnly(false);
     ResultTextArea->setFocus();
@@ -123,11 +128,13 @@ bool ImportWindow::json_valid()
     return applyCheck(transfer::checkDocument(wholeText()));
 }
 
-bool ImportWindow::applyCheck(const transfer::DocumentCheck &check)
+bool ImportWindow::applyCheck(transfer::DocumentCheck &&check)
 {
     if (!check.text.isSharedWith(wholeText()) && check.text != wholeText())
         showText(check.text, true);
+    m_document.reset();
     if (check.valid) {
+        m_document = std::move(check.document);
         ReadFileButton->setEnabled(false);
         EncryptionKeyInput->setEnabled(false);
         showStepPassed(CheckCircleFileImportCanva, true);
@@ -145,11 +152,19 @@ bool ImportWindow::applyCheck(const transfer::DocumentCheck &check)
 
 Json ImportWindow::ParsedJson() const
 {
-    return transfer::parsedJson(wholeText());
+    return m_document ? *m_document : transfer::parsedJson(wholeText());
+}
+
+transfer::ImportEntries ImportWindow::importEntries() const
+{
+    if (m_document)
+        return transfer::readImportEntries(*m_document);
+    return transfer::readImportEntries(ParsedJson());
 }
 
 void ImportWindow::showText(const QString &text, bool document)
 {
+    m_document.reset();
     transfer::ShownText shown = transfer::shownText(text, document);
     m_wholeText = shown.whole ? std::nullopt : std::optional<QString>(text);
     ResultTextArea->setPlainText(shown.text);

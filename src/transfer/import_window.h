@@ -29,6 +29,7 @@ class PictureCanvas;
 
 namespace transfer {
 struct DocumentCheck;
+struct ImportEntries;
 }
 
 class ImportWindow : public QDialog {
@@ -56,7 +57,8 @@ public:
     // reading a file and opens the master password field.
     bool json_valid();
     // The document shown, parsed; an empty object when the text is not a JSON object. When the
-    // text area shows only the beginning of a large document, the whole document.
+    // text area shows only the beginning of a large document, the whole document. After a
+    // passed check, the document that passed, parsed when it was read or checked.
     Json ParsedJson() const;
     void PushButton1_Action();
 
@@ -80,8 +82,10 @@ private:
     void connectHandlers();
     void showStepPassed(PictureCanvas *mark, bool passed);
 
-    // What json_valid does with a check of the whole text.
-    bool applyCheck(const transfer::DocumentCheck &check);
+    // What json_valid does with a check of the whole text; keeps the document that passed.
+    bool applyCheck(transfer::DocumentCheck &&check);
+    // Every entry of the document that passed its check, read and checked (ImportError).
+    transfer::ImportEntries importEntries() const;
     // Puts `text` into the text area, or its beginning when it is too large to show whole
     // (shown_text.h); `document` when it is an export document.
     void showText(const QString &text, bool document);
@@ -94,6 +98,9 @@ private:
 
     // The whole text while the text area shows only its beginning.
     std::optional<QString> m_wholeText;
+    // The document of the last passed check, while its text cannot change: the check and the
+    // import read it instead of parsing the text again.
+    std::optional<Json> m_document;
 
     QLineEdit *EncryptionKeyInput = nullptr;
     QLabel *Label1 = nullptr;

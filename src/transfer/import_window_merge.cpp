@@ -1,5 +1,6 @@
 // The import sheet's last two steps: the check against the database and the merge. Both read
-// the document only from the text area, which can no longer be edited by then.
+// the document that passed its check, which can no longer be edited by then, and read every
+// entry of it again.
 #include "transfer/import_window.h"
 
 #include "app/app.h"
@@ -20,7 +21,7 @@ namespace ostrelle {
 void ImportWindow::CheckDatabaseButton_Action()
 {
     try {
-        const transfer::ImportEntries entries = transfer::readImportEntries(ParsedJson());
+        const transfer::ImportEntries entries = importEntries();
         std::unique_ptr<Credential> store = transfer::unlockStore(this, MasterPasswordInput->text());
         if (!store)
             return;
@@ -49,7 +50,7 @@ void ImportWindow::ImportButton_Action()
 
     transfer::ImportResult result;
     try {
-        result = transfer::importEntries(*CredentialsInstance, transfer::readImportEntries(ParsedJson()));
+        result = transfer::importEntries(*CredentialsInstance, importEntries());
     } catch (const transfer::ImportError &error) {
         // Nothing was written: the button stays for another try.
         platform::Dialogs::message(this, error.message());

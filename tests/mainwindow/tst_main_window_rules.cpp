@@ -75,6 +75,23 @@ private slots:
         QCOMPARE(compactJsonText(mainWindowSettingsJson(*read)), compactJsonText(fullSettings()));
     }
 
+    // "last-used-properties" gains a member for each record opened: however many, they are
+    // read back in their order.
+    void lastUsedPropertiesOfManyRecordsAreRead()
+    {
+        Json lastUsed = Json::object();
+        for (int record = 1; record <= 20000; ++record)
+            lastUsed[std::to_string(record)] = record % 7;
+        MainWindowSettings settings = *mainWindowSettingsFromJson(fullSettings());
+        settings.lastUsedProperties = lastUsed;
+        test::TemporaryDataFolder folder;
+        const QString path = folder.filePath(QStringLiteral("w"));
+        writeMainWindowSettings(path, settings);
+        const std::optional<MainWindowSettings> read = readMainWindowSettings(path);
+        QVERIFY(read && read->lastUsedProperties);
+        QCOMPARE(compactJson(*read->lastUsedProperties), compactJson(lastUsed));
+    }
+
     void settingsAcceptAnyNumber_data()
     {
         QTest::addColumn<QByteArray>("json");

@@ -129,6 +129,23 @@ private slots:
         QVERIFY(!message.contains(secret));
     }
 
+    // A property of more members than the import takes back stops the export.
+    void outsizedPropertyStops()
+    {
+        test::BuiltStore built;
+        QVERIFY(built.isBuilt());
+        const auto store = built.unlock();
+        QString property = QStringLiteral(R"({"label":"p","value":"v","type":"password")");
+        for (int member = 0; member < 14; ++member)
+            property += QStringLiteral(",\"x%1\":0").arg(member);
+        QVERIFY(store->save_password(0, QStringLiteral("R"), QLatin1Char('[') + property + QStringLiteral("}]"),
+                                     QString(), -1, -1, std::nullopt, -1, std::nullopt)
+                    .success);
+        const QString message = test::errorMessageOf<ExportError>([&] { buildExportDocument(*store); });
+        QCOMPARE(message, QStringLiteral("The record 1 could not be decrypted. Its properties hold an object of more "
+                                         "than 16 members. Nothing was exported."));
+    }
+
     void descriptionThatIsNotHexStops()
     {
         test::BuiltStore built;

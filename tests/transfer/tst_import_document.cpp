@@ -40,6 +40,14 @@ Json with(Json object, const char *member, Json value)
     return object;
 }
 
+// `object` with members "x1", "x2", ... added until it holds `members`.
+Json widened(Json object, std::size_t members)
+{
+    for (int extra = 1; object.size() < members; ++extra)
+        object["x" + std::to_string(extra)] = extra;
+    return object;
+}
+
 QString text(const Json &document)
 {
     return compactJsonText(document);
@@ -97,6 +105,8 @@ private slots:
         QTest::newRow("a list") << QByteArray("[]") << false;
         QTest::newRow("not JSON") << QByteArray("some text") << false;
         QTest::newRow("nothing") << QByteArray() << false;
+        QTest::newRow("a record of 17 members")
+            << compactJson(document(Json::array({widened(record(1), 17)}), Json::array())) << false;
         // A text area would turn them into a space or a line end.
         QTest::newRow("no-break space, line and paragraph separators")
             << QStringLiteral("{\"passwords\":[{\"title\":\"a\u00A0b\u2028c\u2029d\uFDD0e\uFDD1\"}]}").toUtf8()
@@ -166,6 +176,16 @@ private slots:
         row("a missing member before a wrong kind",
             text(document(Json::array({without(record(1), "title")}), Json::object())), false, {},
             QStringLiteral("\"folders\" is not a list"));
+        // No entry of the format has more than nine members; an object of more than 16 is damage.
+        const QString tooMany = QStringLiteral("an object holds more than 16 members");
+        row("a record of 16 members", text(document(Json::array({widened(record(1), 16)}), oneFolder)), true, {});
+        row("a record of 17 members", text(document(Json::array({widened(record(1), 17)}), oneFolder)), false, {},
+            tooMany);
+        row("a property of 17 members",
+            text(document(Json::array({with(record(1), "properties", Json::array({widened(Json::object(), 17)}))}),
+                          oneFolder)),
+            false, {}, tooMany);
+        row("a document of 17 members", text(widened(document(noRecords, oneFolder), 17)), false, {}, tooMany);
         row("a title with typographic quotes in a document that parses",
             text(document(Json::array({with(record(1), "title", "“Bank”")}), oneFolder)), true, {});
 

@@ -206,6 +206,13 @@ private slots:
         QTest::newRow("passwords an object")
             << sealed(passwordsObject) << key << *transfer::indentedDocument(passwordsObject) << true << false
             << QStringList() << QStringLiteral("This is not an export document: \"passwords\" is not a list.");
+        QByteArray outsized = R"({"passwords":[{"title":"a")";
+        for (int member = 0; member < 16; ++member)
+            outsized += ",\"x" + QByteArray::number(member) + "\":0";
+        outsized += "}],\"folders\":[]}";
+        QTest::newRow("a record of 17 members")
+            << sealed(outsized) << key << QString::fromUtf8(outsized) << false << false << QStringList()
+            << QStringLiteral("This is not an export document: an object holds more than 16 members.");
         const QByteArray folderList = R"({"passwords":[],"folders":[[]]})";
         QTest::newRow("a folder that is a list")
             << sealed(folderList) << key << *transfer::indentedDocument(folderList) << true << false << QStringList()
@@ -506,6 +513,32 @@ private slots:
         QVERIFY(!enabled(sheet, "ImportButton"));
         QVERIFY(shows(sheet, "CheckCircleImportCanva", pictures::checkcircle()));
         QVERIFY(dialogs.boxes.messages.isEmpty());
+        sheet->close();
+    }
+
+    // The document is parsed once, when the file is read: the check and the import work on
+    // that reading. An edit is parsed again when it is checked.
+    void documentIsParsedOnce()
+    {
+        test::BuiltStore empty;
+        QVERIFY(empty.isBuilt());
+        test::AnsweredTransferDialogs dialogs;
+        const std::size_t before = transfer::documentParses();
+        ImportWindow *sheet = sheetThatRead(dialogs, exportFile());
+        type(sheet, "MasterPasswordInput", empty.spec().masterPassword);
+        press(sheet, "CheckDatabaseButton");
+        press(sheet, "ImportButton");
+        QCOMPARE(text(sheet, "ImportMessageLabel"), QStringLiteral("3 records created, 0 records updated, 0 records failed"));
+        QCOMPARE(transfer::documentParses() - before, std::size_t(1));
+        sheet->close();
+
+        sheet = sheetThatRead(dialogs, exportFile());
+        press(sheet, "EditJsonButton");
+        press(sheet, "CheckJsonInputButton");
+        type(sheet, "MasterPasswordInput", empty.spec().masterPassword);
+        press(sheet, "CheckDatabaseButton");
+        QVERIFY(enabled(sheet, "ImportButton"));
+        QCOMPARE(transfer::documentParses() - before, std::size_t(3));
         sheet->close();
     }
 

@@ -1,0 +1,186 @@
+#include "store/json.h"
+
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace ostrelle {
+
+namespace {
+
+// An object's members as the vector they are kept in, in order.
+using Members = Json::object_t::Container;
+
+// Up to this many members a repeated name is found by walking them; beyond it, by an index.
+constexpr std::size_t kWalkedMembers = 8;
+
+// Builds the value as the library's own reader would, but puts each new member at the end of
+// its object at once: the library's reader looks each name up among the members before it,
+// which costs the square of an object's size. Also bounds the depth and the members of each
+// object while reading, so that an outsized text is refused before it is built. Without
+// `build` it only reads.
+class Builder {
+public:
+    Builder(std::size_t maxMembers, bool build)
+        : m_maxMembers(maxMembers)
+        , m_build(build)
+    {
+        m_open.reserve(kMaxJsonDepth);
+    }
+
+    bool null() { return value(Json(nullptr)); }
+    bool boolean(bool v) { return value(Json(v)); }
+    bool number_integer(Json::number_integer_t v) { return value(Json(v)); }
+    bool number_unsigned(Json::number_unsigned_t v) { return value(Json(v)); }
+    bool number_float(Json::number_float_t v, const Json::string_t &) { return value(Json(v)); }
+    // Texts and names are copied: the reader's buffer keeps its room for the next one.
+    bool string(Json::string_t &v) { return value(m_build ? Json(v) : Json()); }
+    // Binary values exist only in binary formats, never in a JSON text.
+    bool binary(Json::binary_t &) { return fail(JsonFault::NotJson); }
+
+    bool start_object(std::size_t) { return open(Json::value_t::object); }
+    bool start_array(std::size_t) { return open(Json::value_t::array); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+
+    bool key(Json::string_t &name)
+    {
+        Open &object = m_open.back();
+        if (++object.members > m_maxMembers)
+            return fail(JsonFault::TooManyMembers);
+        if (m_build) {
+            // The member is made at once, as the library's reader does, and takes its value
+            // when that has been read; a repeated name takes the later value in its place.
+            object.slot = find(object, name);
+            if (object.slot == npos) {
+                Members &members = object.value->get_ref<Json::object_t &>();
+                members.emplace_back(name, Json());
+                object.slot = members.size() - 1;
+                if (!object.index.empty())
+                    object.index.emplace(name, object.slot);
+            }
+        }
+        return true;
+    }
+
+    bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &)
+    {
+        return fail(JsonFault::NotJson);
+    }
+
+    JsonReading result(bool parsed) &&
+    {
+        if (!parsed && m_fault == JsonFault::None)
+            m_fault = JsonFault::NotJson;
+        if (m_fault != JsonFault::None)
+            return {Json(Json::value_t::discarded), m_fault};
+        return {std::move(m_root), JsonFault::None};
+    }
+
+private:
+    // An array or object being read; `value` is null while only reading.
+    struct Open {
+        Json *value = nullptr;
+        std::size_t members = 0;                            // as written
+        std::size_t slot = 0;                               // the member of the next value
+        std::unordered_map<std::string, std::size_t> index; // name to member, once walking is slow
+    };
+    static constexpr std::size_t npos = std::size_t(-1);
+
+    bool fail(JsonFault fault)
+    {
+        m_fault = fault;
+        return false;
+    }
+
+    static std::size_t find(Open &open, const std::string &name)
+    {
+        const Members &members = open.value->get_ref<const Json::object_t &>();
+        if (members.size() <= kWalkedMembers) {
+            for (std::size_t i = 0; i < members.size(); ++i) {
+                if (members[i].first == name)
+                    return i;
+            }
+            return npos;
+        }
+        if (open.index.empty()) {
+            for (std::size_t i = 0; i < members.size(); ++i)
+                open.index.emplace(members[i].first, i);
+        }
+        const auto found = open.index.find(name);
+        return found == open.index.end() ? npos : found->second;
+    }
+
+    // Places a value in the array or object being read (or makes it the whole text's value)
+    // and gives where it now lives.
+    Json *place(Json &&v)
+    {
+        if (m_open.empty()) {
+            m_root = std::move(v);
+            return &m_root;
+        }
+        Open &parent = m_open.back();
+        if (parent.value->is_array()) {
+            Json::array_t &elements = parent.value->get_ref<Json::array_t &>();
+            elements.push_back(std::move(v));
+            return &elements.back();
+        }
+        Members &members = parent.value->get_ref<Json::object_t &>();
+        Json &member = members[parent.slot].second;
+        member = std::move(v);
+        return &member;
+    }
+
+    bool value(Json &&v)
+    {
+        if (m_build)
+            place(std::move(v));
+        return true;
+    }
+
+    bool open(Json::value_t kind)
+    {
+        if (m_open.size() == static_cast<std::size_t>(kMaxJsonDepth))
+            return fail(JsonFault::NotJson);
+        // The parent's members do not move while this one is open: nothing is added to them
+        // until it closes.
+        Json *where = m_build ? place(Json(kind)) : nullptr;
+        m_open.emplace_back().value = where;
+        return true;
+    }
+
+    bool close()
+    {
+        m_open.pop_back();
+        return true;
+    }
+
+    std::size_t m_maxMembers;
+    bool m_build;
+    std::vector<Open> m_open;
+    Json m_root;
+    JsonFault m_fault = JsonFault::None;
+};
+
+JsonReading read(const QByteArray &text, std::size_t maxMembers, bool build)
+{
+    Builder builder(maxMembers, build);
+    const bool parsed = Json::sax_parse(text.constBegin(), text.constEnd(), &builder, Json::input_format_t::json,
+                                        true, false);
+    return std::move(builder).result(parsed);
+}
+
+} // namespace
+
+JsonReading readJson(const QByteArray &text, std::size_t maxMembers)
+{
+    return read(text, maxMembers, true);
+}
+
+bool isJson(const QByteArray &text, std::size_t maxMembers)
+{
+    return read(text, maxMembers, false).fault == JsonFault::None;
+}
+
+} // namespace ostrelle
