@@ -107,7 +107,7 @@ bool App::checkDataFolder()
     switch (lock->state()) {
     case platform::DataFolderLock::State::Held:
         break;
-    case platform::DataFolderLock::State::HeldElsewhere: // taken over or refused above
+    case platform::DataFolderLock::State::HeldElsewhere: // not after takeOver()
     case platform::DataFolderLock::State::HeldByAnother:
         platform::Dialogs::message(nullptr, QStringLiteral("Ostrelle is already running."),
                                    QStringLiteral("Only one Ostrelle at a time can work with the data folder %1.")

@@ -103,7 +103,7 @@ private:
     static inline StartUp s_startUp;
     std::unique_ptr<platform::DataFolderLock> m_dataFolderLock;
     bool m_startRefused = false; // checkDataFolder failed: no window may open
-    bool m_checking = false;     // checkDataFolder is waiting for the user's answer to a message
+    bool m_checking = false;     // checkDataFolder runs (its messages run the event loop)
     bool m_decisionDue = false;  // the start-up decision came due while it waited
 };
 
