@@ -13,6 +13,7 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QLayout>
+#include <QScopeGuard>
 #include <QWidget>
 
 #include <cmath>
@@ -24,6 +25,21 @@ void reportDataFolderError(const platform::DataFolderError &error)
 {
     platform::Dialogs::message(nullptr, QStringLiteral("The data folder could not be created."),
                                error.folder());
+}
+
+// A folder shared between computers, or restored from a backup, may carry the lock of a program
+// that still runs elsewhere or one that ended long ago; only the user can tell.
+bool userOpensFolderLockedElsewhere(const QString &folder, const QString &holder)
+{
+    const QString computer = holder.isEmpty() ? QStringLiteral("another computer")
+                                              : QStringLiteral("the computer \"%1\"").arg(holder);
+    return platform::Dialogs::confirm(
+        nullptr, QStringLiteral("Open Anyway"), QStringLiteral("Ostrelle may be running on another computer."),
+        QStringLiteral("The data folder %1 is locked by Ostrelle on %2. If Ostrelle still runs there, "
+                       "changes made on one computer can overwrite those made on the other. Open the folder "
+                       "here only when Ostrelle is not running there.")
+            .arg(folder, computer),
+        QStringLiteral("Quit"));
 }
 } // namespace
 
@@ -70,8 +86,10 @@ void App::installMenuBar()
 bool App::checkDataFolder()
 {
     // Until the checks have passed, a start-up decision that comes due (inside a message box's
-    // event loop) must not open a window on the folder.
+    // event loop) must not open a window on the folder; it runs once they have passed.
     m_startRefused = true;
+    m_checking = true;
+    const auto checked = qScopeGuard([this] { m_checking = false; });
     QString folder;
     try {
         folder = data_folder();
@@ -81,9 +99,15 @@ bool App::checkDataFolder()
     }
     // A second program on the same folder would save over this one's changes unseen.
     auto lock = std::make_unique<platform::DataFolderLock>(folder);
+    if (lock->state() == platform::DataFolderLock::State::HeldElsewhere) {
+        if (!userOpensFolderLockedElsewhere(folder, lock->holder()))
+            return false;
+        lock->takeOver();
+    }
     switch (lock->state()) {
     case platform::DataFolderLock::State::Held:
         break;
+    case platform::DataFolderLock::State::HeldElsewhere: // not after takeOver()
     case platform::DataFolderLock::State::HeldByAnother:
         platform::Dialogs::message(nullptr, QStringLiteral("Ostrelle is already running."),
                                    QStringLiteral("Only one Ostrelle at a time can work with the data folder %1.")
@@ -105,13 +129,18 @@ bool App::checkDataFolder()
         return false;
     }
     m_startRefused = false;
+    if (m_decisionDue)
+        platform::later(0, this, [this] { post_constructor(); });
     return true;
 }
 
 void App::post_constructor()
 {
+    if (m_checking)
+        m_decisionDue = true;
     if (m_startRefused)
         return;
+    m_decisionDue = false;
     QString state;
     try {
         state = files_check();

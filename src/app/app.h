@@ -56,10 +56,12 @@ public:
     // Creates the data folder before any window reads from it and locks it for as long as this
     // object lives; then takes group and other permissions away from the folder and its files,
     // and completes or undoes a replacement of the store's files that a crash interrupted. When
-    // another running program holds the folder, says that Ostrelle is already running and
-    // touches no file. When a step fails, shows a message that names the folder or file and
-    // returns false; the caller then ends the run, and the start-up decision, should its time
-    // come while the message is open, does nothing.
+    // another running program of this computer holds the folder, says that Ostrelle is already
+    // running and touches no file; when the lock names another computer, the user chooses
+    // between opening the folder anyway and quitting. When a step fails, shows a message that
+    // names the folder or file and returns false; the caller then ends the run. A start-up
+    // decision that comes due while a message is open waits: it does nothing after a failure
+    // and runs once the checks have passed.
     bool checkDataFolder();
 
     // The start-up decision: login, first-run setup, or reset setup in front of the login window.
@@ -101,6 +103,8 @@ private:
     static inline StartUp s_startUp;
     std::unique_ptr<platform::DataFolderLock> m_dataFolderLock;
     bool m_startRefused = false; // checkDataFolder failed: no window may open
+    bool m_checking = false;     // checkDataFolder runs (its messages run the event loop)
+    bool m_decisionDue = false;  // the start-up decision came due while it waited
 };
 
 } // namespace ostrelle

@@ -10,25 +10,40 @@ class DataFolderLock {
 public:
     enum class State {
         Held,          // this object holds the lock until it is destroyed
-        HeldByAnother, // a running program holds it
+        HeldByAnother, // a running program of this computer holds it
+        HeldElsewhere, // the program of another computer holds it, or held it when it last ran
         Failed,        // the lock file could not be made (a folder that cannot be written)
     };
 
-    // Tries once, without waiting, to lock `folder`, which must exist. A lock file whose
-    // program is gone (killed, crashed, or its process id now used by another program) is
-    // taken over; a lock held by a running program never expires, however long it is held.
+    // Tries once, without waiting, to lock `folder`, which must exist. A lock held by a running
+    // program never expires, however long it is held. A lock file that cannot belong to a
+    // running program is taken over: its program is gone (killed, crashed, or its process id
+    // now used by another program), or it is no lock at all (empty, not a lock's content, not
+    // readable, not a regular file). A lock of another computer (a folder shared or restored
+    // from a backup) can be told neither live nor stale from here: HeldElsewhere, and
+    // takeOver() once the user has chosen to open the folder anyway.
     explicit DataFolderLock(const QString &folder);
     DataFolderLock(const DataFolderLock &) = delete;
     DataFolderLock &operator=(const DataFolderLock &) = delete;
 
     State state() const { return m_state; }
 
+    // HeldElsewhere: the name of the computer that the lock file names.
+    QString holder() const { return m_holder; }
+
+    // Removes the lock file, unless a running program holds it after all, and locks the folder;
+    // the new state, never HeldElsewhere.
+    State takeOver();
+
     // The lock file in `folder`.
     static QString lockFilePath(const QString &folder);
 
 private:
+    State lockNow();
+
     QLockFile m_file;
     State m_state = State::Failed;
+    QString m_holder;
 };
 
 } // namespace ostrelle::platform

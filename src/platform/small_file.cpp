@@ -1,6 +1,7 @@
 #include "platform/small_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -39,6 +40,56 @@ SmallFileError accessFailure(const QString &path, int error)
 {
     return failure(SmallFileError::Kind::Access, path,
                    QStringLiteral("could not be read: ") + QString::fromLocal8Bit(std::strerror(error)));
+}
+
+SmallFileError writeFailure(const QString &path, int error)
+{
+    return failure(SmallFileError::Kind::Access, path,
+                   QStringLiteral("could not be written: ") + QString::fromLocal8Bit(std::strerror(error)));
+}
+
+// The whole content, for its owner alone whatever the umask, and on disk.
+bool writeContent(int fd, const QByteArray &content)
+{
+    if (::fchmod(fd, 0600) != 0)
+        return false;
+    qsizetype written = 0;
+    while (written < content.size()) {
+        const ssize_t put = ::write(fd, content.constData() + written, static_cast<size_t>(content.size() - written));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        written += put;
+    }
+    return ::fsync(fd) == 0;
+}
+
+// The new content under `temporary`: 0, or the error that stopped it. It is first written to a
+// file without a name, so that a crash while it is written leaves nothing behind, and named once
+// complete; where the file system has no such files, it is written under its name.
+int writeTemporary(const QByteArray &folder, const QByteArray &temporary, const QByteArray &content)
+{
+    // A name left by a crash is taken again; linkat() and O_EXCL never follow a link there.
+    ::unlink(temporary.constData());
+    {
+        const Descriptor unnamed(::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+        if (unnamed.get() >= 0) {
+            if (!writeContent(unnamed.get(), content))
+                return errno;
+            const QByteArray self = "/proc/self/fd/" + QByteArray::number(unnamed.get());
+            if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, temporary.constData(), AT_SYMLINK_FOLLOW) == 0)
+                return 0;
+        }
+    }
+    const Descriptor named(::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (named.get() < 0)
+        return errno;
+    if (writeContent(named.get(), content))
+        return 0;
+    const int error = errno;
+    ::unlink(temporary.constData());
+    return error;
 }
 
 } // namespace
@@ -90,6 +141,30 @@ QByteArray readSmallFile(const QString &path, qint64 limit)
         throw tooLarge();
     content.resize(filled);
     return content;
+}
+
+void writeSmallFile(const QString &path, const QByteArray &content)
+{
+    const QFileInfo info(path);
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    const QByteArray target = QFile::encodeName(info.absoluteFilePath());
+    const QByteArray temporary = target + ".writing";
+    if (const int error = writeTemporary(folder, temporary, content))
+        throw writeFailure(path, error);
+    if (::rename(temporary.constData(), target.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        throw writeFailure(path, error);
+    }
+    syncFolderOf(path);
+}
+
+void syncFolderOf(const QString &path)
+{
+    const Descriptor folder(
+        ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() >= 0)
+        ::fsync(folder.get());
 }
 
 } // namespace ostrelle::platform

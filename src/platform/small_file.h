@@ -1,7 +1,9 @@
 #pragma once
-// The one reader of the program's small data files ("s", "y", "o", "p", "x", "w"). It reads
-// only a regular file, and only up to a size far above that of any real one, so that a FIFO, a
-// device or a link to one can neither hang the program nor fill its memory.
+// The one reader and the one writer of the program's small data files ("s", "y", "o", "p", "x",
+// "w"). The reader reads only a regular file, and only up to a size far above that of any real
+// one, so that a FIFO, a device or a link to one can neither hang the program nor fill its
+// memory. The writer never writes through a link or into a special file: it puts a new regular
+// file in the name's place.
 #include <QByteArray>
 #include <QString>
 
@@ -32,5 +34,16 @@ private:
 // Opening never waits for a writer. Throws SmallFileError; its message names the file and
 // never holds any of its content.
 QByteArray readSmallFile(const QString &path, qint64 limit = kSmallFileLimit);
+
+// Replaces whatever `path` names (a file, a link, a FIFO) by a regular file of mode 0600 that
+// holds `content`. The content is written to a temporary file in the same folder and is on disk
+// before a rename puts it under the name, so a crash leaves the old file or the new one, never
+// a part of either; the rename replaces a link itself and leaves the link's target as it was.
+// Throws SmallFileError (Access) and then leaves the old file and nothing else.
+void writeSmallFile(const QString &path, const QByteArray &content);
+
+// Makes the names in the folder of `path` last a power loss (after a rename, a new file or a
+// removal); does nothing where the folder cannot be opened.
+void syncFolderOf(const QString &path);
 
 } // namespace ostrelle::platform

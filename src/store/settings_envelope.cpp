@@ -5,18 +5,9 @@
 #include "store/credential.h"
 #include "store/text_codec.h"
 
-#include <QSaveFile>
-
 #include <openssl/crypto.h>
 
 namespace ostrelle {
-
-namespace {
-std::string fileMessage(const char *what, const QString &path, const QFileDevice &file)
-{
-    return QStringLiteral("%1 %2: %3").arg(QLatin1String(what), path, file.errorString()).toStdString();
-}
-} // namespace
 
 QByteArray settingsKey()
 {
@@ -31,15 +22,10 @@ void writeSettingsEnvelope(const QString &path, const Json &object, const QByteA
         text = toHexText(text);
     const QByteArray content = Credential::aes_encrypt(text, keyText) + '\n';
 
-    // The old file stays in place until the new content is complete on disk.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EnvelopeFileError(fileMessage("Could not write the file", path, file));
-    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        || file.write(content) != content.size() || !file.commit()) {
-        const std::string message = fileMessage("Could not write the file", path, file);
-        file.cancelWriting();
-        throw EnvelopeFileError(message);
+    try {
+        platform::writeSmallFile(path, content);
+    } catch (const platform::SmallFileError &error) {
+        throw EnvelopeFileError(error.what());
     }
 }
 

@@ -26,9 +26,9 @@ public:
 // "s", "o", "p", "x" and "w".
 QByteArray settingsKey();
 
-// Writes `object` to `path`. The new content goes to a temporary file in the same folder
-// (mode 0600), is flushed and renamed over the old file, so a crash never leaves the file
-// deleted or half-written. Throws EnvelopeFileError.
+// Writes `object` to `path` through the writer of small files: a new regular file (mode 0600)
+// takes the name's place by a rename, so a crash never leaves the file deleted or half-written,
+// and a link in its place is replaced, never written through. Throws EnvelopeFileError.
 void writeSettingsEnvelope(const QString &path, const Json &object, const QByteArray &keyText,
                            EnvelopeForm form);
 

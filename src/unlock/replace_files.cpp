@@ -1,5 +1,7 @@
 #include "unlock/replace_files.h"
 
+#include "platform/small_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,28 +30,6 @@ void step(const ReplaceStepHook &afterStep, const QString &what)
 {
     if (afterStep)
         afterStep(what);
-}
-
-// A rename or a new name lasts a power loss only once its folder is on disk too.
-void syncFolderOf(const QString &path)
-{
-    const int fd = ::open(native(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-// The mark holds nothing: that it exists is the whole message.
-bool writeMark(const QString &mark)
-{
-    const int fd = ::open(native(mark).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    syncFolderOf(mark);
-    return synced;
 }
 
 void removeIfThere(const QString &path, const ReplaceStepHook &afterStep)
@@ -91,7 +71,7 @@ void finish(const QList<PreparedFile> &files, const QString &mark, const Replace
                                     true);
         step(afterStep, QStringLiteral("renamed ") + file.prepared);
     }
-    syncFolderOf(mark);
+    platform::syncFolderOf(mark);
     removeIfThere(mark, afterStep);
 }
 
@@ -109,16 +89,20 @@ void replaceFilesTogether(const QList<PreparedFile> &files, const QString &mark,
         throw ReplaceFilesError(message, false);
     };
     for (const PreparedFile &file : files) {
-        // The one failure a rename can foresee: a folder in the target's place.
-        if (QFileInfo(file.target).isDir())
+        // The one failure a rename can foresee: a folder in the target's place (a link to one
+        // is replaced like any link).
+        const QFileInfo target(file.target);
+        if (target.isDir() && !target.isSymLink())
             giveUp("Could not replace " + file.target.toStdString() + ": it is a folder");
         if (!QFileInfo(file.prepared).isFile())
             giveUp("Could not replace " + file.target.toStdString() + ": its new content is missing");
     }
-    if (!writeMark(mark)) {
-        const int error = errno;
-        QFile::remove(mark);
-        giveUp("Could not write " + mark.toStdString() + ": " + reason(error));
+    // The mark holds nothing: that it exists is the whole message. It is on disk, name
+    // included, before any target changes.
+    try {
+        platform::writeSmallFile(mark, {});
+    } catch (const platform::SmallFileError &error) {
+        giveUp(error.what());
     }
     step(afterStep, QStringLiteral("wrote ") + mark);
     try {

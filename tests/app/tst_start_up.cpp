@@ -1,6 +1,7 @@
 #include "app/app.h"
 #include "app_test_support.h"
 #include "file_mode.h"
+#include "lock_files.h"
 #include "platform/data_folder.h"
 #include "platform/data_folder_lock.h"
 #include "platform/gui/dialogs.h"
@@ -56,6 +57,7 @@ private slots:
 
     void cleanup()
     {
+        Dialogs::setConfirmHook({});
         ostrelle::test::discardAllWindows();
         DataFolder::setOverride({});
     }
@@ -224,6 +226,76 @@ private slots:
         // Held now: the next start is the second one.
         QCOMPARE(ostrelle::platform::DataFolderLock(m_dir->path()).state(),
                  ostrelle::platform::DataFolderLock::State::HeldByAnother);
+    }
+
+    // Whatever the data folder's lock file holds, the start ends in a window or in one clear
+    // message: only a program that runs on this computer keeps a start out, and of another
+    // computer's lock the user decides. A start-up decision that comes due while a question or
+    // message is open runs once the folder is opened (a first run here: the setup window).
+    void lockFiles_data()
+    {
+        using ostrelle::test::LockFile;
+        QTest::addColumn<LockFile>("lock");
+        QTest::addColumn<bool>("openAnyway"); // the answer to the question about another computer
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QStringList>("questions");
+        QTest::addColumn<QStringList>("messages");
+        const QString running = QStringLiteral("Ostrelle is already running.|Only one Ostrelle at a time can work "
+                                               "with the data folder %1.");
+        const QString question = QStringLiteral(
+            "Open Anyway|Ostrelle may be running on another computer.|The data folder %1 is locked by Ostrelle "
+            "on the computer \"far-away\". If Ostrelle still runs there, changes made on one computer can "
+            "overwrite those made on the other. Open the folder here only when Ostrelle is not running there.");
+        QTest::newRow("empty") << LockFile::Empty << false << true << QStringList() << QStringList();
+        QTest::newRow("not a lock") << LockFile::NotALock << false << true << QStringList() << QStringList();
+        QTest::newRow("a FIFO") << LockFile::Fifo << false << true << QStringList() << QStringList();
+        QTest::newRow("unreadable") << LockFile::Unreadable << false << true << QStringList() << QStringList();
+        QTest::newRow("left by an ended run") << LockFile::EndedRun << false << true << QStringList()
+                                              << QStringList();
+        QTest::newRow("held by a running program")
+            << LockFile::RunningHere << false << false << QStringList() << QStringList{running};
+        QTest::newRow("another computer's, opened anyway")
+            << LockFile::OtherComputer << true << true << QStringList{question} << QStringList();
+        QTest::newRow("another computer's, quit")
+            << LockFile::OtherComputer << false << false << QStringList{question} << QStringList();
+    }
+
+    void lockFiles()
+    {
+        QFETCH(ostrelle::test::LockFile, lock);
+        QFETCH(bool, openAnyway);
+        QFETCH(bool, opens);
+        QFETCH(QStringList, questions);
+        QFETCH(QStringList, messages);
+        const QString path = ostrelle::platform::DataFolderLock::lockFilePath(m_dir->path());
+        QVERIFY(ostrelle::test::makeLockFile(lock, path));
+        if (lock == ostrelle::test::LockFile::Unreadable && QFileInfo(path).isReadable())
+            QSKIP("running with permissions that ignore the file's mode");
+        const QByteArray before = QFileInfo(path).isFile() ? ostrelle::test::fileContent(path) : QByteArray();
+        QStringList asked;
+        Dialogs::setMessageHook([this](const QString &text, const QString &explanation) {
+            m_messages << text + QLatin1Char('|') + explanation;
+            QTest::qWait(60); // open past the decision's time
+        });
+        Dialogs::setConfirmHook([&](const QString &action, const QString &text, const QString &explanation) {
+            asked << QStringList{action, text, explanation}.join(QLatin1Char('|'));
+            QTest::qWait(60);
+            return openAnyway;
+        });
+
+        App app; // its start-up decision 10 ms from now
+        QCOMPARE(app.checkDataFolder(), opens);
+        if (opens)
+            ostrelle::LoginWindow::instance();
+        QTRY_COMPARE_WITH_TIMEOUT(ostrelle::test::visibleWindowTitles(),
+                                  opens ? QStringList{"Setup Credentials"} : QStringList(), 5000);
+        QCOMPARE(asked, questions.replaceInStrings(QStringLiteral("%1"), m_dir->path()));
+        QCOMPARE(m_messages, messages.replaceInStrings(QStringLiteral("%1"), m_dir->path()));
+        if (opens) // the lock is this run's now
+            QCOMPARE(ostrelle::platform::DataFolderLock(m_dir->path()).state(),
+                     ostrelle::platform::DataFolderLock::State::HeldByAnother);
+        else
+            QCOMPARE(ostrelle::test::fileContent(path), before);
     }
 
     // The whole start-up road, as main() runs it, for each state of the data files.

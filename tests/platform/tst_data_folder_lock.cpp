@@ -1,10 +1,12 @@
 // The lock on the data folder: a running program holds it for as long as it runs, and a lock
 // file left behind by a program that is gone blocks nobody.
+#include "lock_files.h"
 #include "platform/data_folder_lock.h"
 #include "test_registry.h"
 
 #include <QFile>
 #include <QLockFile>
+#include <QSysInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,36 +20,8 @@
 using ostrelle::platform::DataFolderLock;
 using State = DataFolderLock::State;
 
-namespace {
-
-// A lock file as this Qt writes it, naming the process `pid` as its holder.
-QByteArray lockFileNaming(qint64 pid)
-{
-    QTemporaryDir scratch;
-    QLockFile real(scratch.filePath(QStringLiteral("lock")));
-    if (!real.tryLock(0))
-        return {};
-    QFile written(scratch.filePath(QStringLiteral("lock")));
-    if (!written.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray content = written.readAll();
-    real.unlock();
-    return QByteArray::number(pid) + content.mid(content.indexOf('\n'));
-}
-
-// The id of a process that has ended.
-qint64 endedProcessId()
-{
-    QProcess process;
-    process.start(QStringLiteral("true"), {});
-    if (!process.waitForStarted())
-        return 0;
-    const qint64 pid = process.processId();
-    process.waitForFinished();
-    return pid;
-}
-
-} // namespace
+using ostrelle::test::endedProcessId;
+using ostrelle::test::lockFileNaming;
 
 class DataFolderLockTest : public QObject {
     Q_OBJECT
@@ -143,6 +117,83 @@ private slots:
         ::close(held);
         other.kill();
         other.waitForFinished();
+    }
+
+    // Which computer holds a lock: the machine id where the file and this computer have one,
+    // which outlives a change of host name and tells apart two computers of one name; the host
+    // name otherwise. The holder's process id runs here in every row.
+    void computerOfTheHolder_data()
+    {
+        QTest::addColumn<QByteArray>("hostName");
+        QTest::addColumn<QByteArray>("machineId");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("holder");
+        const QByteArray here = QSysInfo::machineHostName().toUtf8();
+        const QByteArray thisMachine = QSysInfo::machineUniqueId();
+        const QByteArray otherMachine(32, 'e');
+        QTest::newRow("this computer") << here << thisMachine << int(State::HeldByAnother) << QString();
+        QTest::newRow("this computer under an earlier name")
+            << QByteArray("old-name") << thisMachine << int(State::HeldByAnother) << QString();
+        QTest::newRow("another computer of the same name")
+            << here << otherMachine << int(State::HeldElsewhere) << QString::fromUtf8(here);
+        QTest::newRow("another computer") << QByteArray("far-away") << otherMachine << int(State::HeldElsewhere)
+                                          << QStringLiteral("far-away");
+    }
+
+    void computerOfTheHolder()
+    {
+        QFETCH(QByteArray, hostName);
+        QFETCH(QByteArray, machineId);
+        QFETCH(int, state);
+        QFETCH(QString, holder);
+        if (QSysInfo::machineUniqueId().isEmpty())
+            QSKIP("this computer has no machine id");
+        QTemporaryDir folder;
+        const QString path = DataFolderLock::lockFilePath(folder.path());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(lockFileNaming(QCoreApplication::applicationPid(), hostName, machineId));
+        file.close();
+        const auto content = [&] {
+            QFile written(path);
+            return written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
+        };
+        const QByteArray before = content();
+
+        DataFolderLock lock(folder.path());
+        QCOMPARE(int(lock.state()), state);
+        QCOMPARE(lock.holder(), holder);
+        QCOMPARE(content(), before);
+    }
+
+    // The user opens the folder anyway: the lock becomes this one's, unless a running program
+    // holds the file locked after all (a folder shared over the network with a live holder).
+    void lockOfAnotherComputerTakenOver_data()
+    {
+        QTest::addColumn<bool>("heldOpen");
+        QTest::addColumn<int>("state");
+        QTest::newRow("no program holds it") << false << int(State::Held);
+        QTest::newRow("a running program holds it") << true << int(State::HeldByAnother);
+    }
+
+    void lockOfAnotherComputerTakenOver()
+    {
+        QFETCH(bool, heldOpen);
+        QFETCH(int, state);
+        QTemporaryDir folder;
+        const QString path = DataFolderLock::lockFilePath(folder.path());
+        QVERIFY(ostrelle::test::makeLockFile(ostrelle::test::LockFile::OtherComputer, path));
+        const int held = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(held >= 0);
+        if (heldOpen)
+            QCOMPARE(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+        DataFolderLock lock(folder.path());
+        QCOMPARE(lock.state(), State::HeldElsewhere);
+        QCOMPARE(int(lock.takeOver()), state);
+        QCOMPARE(int(lock.state()), state);
+        QVERIFY(QFile::exists(path));
+        ::close(held);
     }
 
     void folderThatIsNotThereFails()

@@ -1,4 +1,5 @@
 #include "hostile_files.h"
+#include "planted_links.h"
 #include "platform/small_file.h"
 #include "test_registry.h"
 
@@ -8,7 +9,14 @@
 
 using ostrelle::platform::readSmallFile;
 using ostrelle::platform::SmallFileError;
+using ostrelle::platform::writeSmallFile;
 using ostrelle::test::HostileFile;
+
+namespace {
+// What may stand in a data file's place when it is written.
+enum class InPlace { Nothing, FileOpenToOthers, LinkToFile, LinkToFolder, DanglingLink, Fifo, LeftTemporaryLink };
+} // namespace
+Q_DECLARE_METATYPE(InPlace)
 
 class SmallFileTest : public QObject {
     Q_OBJECT
@@ -57,6 +65,80 @@ private slots:
                                                                      : SmallFileError::Kind::NotRegular);
             QVERIFY(QString::fromUtf8(error.what()).contains(path));
         }
+    }
+
+    // Whatever stands in the name's place, a new regular file of its owner takes it; what a link
+    // points to stays as it was, and nothing else is left in the folder.
+    void writesANewFileInTheNamesPlace_data()
+    {
+        QTest::addColumn<InPlace>("inPlace");
+        QTest::newRow("nothing") << InPlace::Nothing;
+        QTest::newRow("a file open to others") << InPlace::FileOpenToOthers;
+        QTest::newRow("a link to a file") << InPlace::LinkToFile;
+        QTest::newRow("a link to a folder") << InPlace::LinkToFolder;
+        QTest::newRow("a dangling link") << InPlace::DanglingLink;
+        QTest::newRow("a FIFO") << InPlace::Fifo;
+        QTest::newRow("a crash's temporary name, a link") << InPlace::LeftTemporaryLink;
+    }
+
+    void writesANewFileInTheNamesPlace()
+    {
+        QFETCH(InPlace, inPlace);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("w"));
+        ostrelle::test::PlantedLinks links;
+        switch (inPlace) {
+        case InPlace::Nothing:
+            break;
+        case InPlace::FileOpenToOthers: {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(5000, 'o'));
+            QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+            break;
+        }
+        case InPlace::LinkToFile:
+            QVERIFY(links.plant(path));
+            break;
+        case InPlace::LinkToFolder:
+            QVERIFY(links.plant(path, ostrelle::test::PlantedLinks::Target::Folder));
+            break;
+        case InPlace::DanglingLink:
+            QVERIFY(links.plant(path, ostrelle::test::PlantedLinks::Target::Nothing));
+            break;
+        case InPlace::Fifo:
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0644) == 0);
+            break;
+        case InPlace::LeftTemporaryLink:
+            QVERIFY(links.plant(path + QStringLiteral(".writing")));
+            break;
+        }
+
+        const QByteArray content("the new content\n");
+        writeSmallFile(path, content);
+        QVERIFY(ostrelle::test::isPrivateRegularFile(path));
+        QCOMPARE(readSmallFile(path), content);
+        QVERIFY(links.targetsUnchanged());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{"w"});
+    }
+
+    void writeFailureKeepsTheOldFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("p"));
+        writeSmallFile(path, "old");
+        // A folder in the way of the temporary name: nothing can be written.
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("p.writing")));
+        try {
+            writeSmallFile(path, "new");
+            QFAIL("written");
+        } catch (const SmallFileError &error) {
+            QCOMPARE(error.kind(), SmallFileError::Kind::Access);
+            QVERIFY(QString::fromUtf8(error.what()).contains(path));
+        }
+        QCOMPARE(readSmallFile(path), QByteArray("old"));
+        QVERIFY_THROWS_EXCEPTION(SmallFileError, writeSmallFile(dir.filePath(QStringLiteral("none/p")), "new"));
     }
 
     void missingFileAndFolder()

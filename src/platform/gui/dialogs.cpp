@@ -68,7 +68,7 @@ void Dialogs::message(QWidget *parent, const QString &text, const QString &expla
 }
 
 bool Dialogs::confirm(QWidget *parent, const QString &actionCaption, const QString &text,
-                      const QString &explanation)
+                      const QString &explanation, const QString &cancelCaption)
 {
     if (confirmHook())
         return confirmHook()(actionCaption, text, explanation);
@@ -79,8 +79,14 @@ bool Dialogs::confirm(QWidget *parent, const QString &actionCaption, const QStri
     box.setText(text);
     setPlainExplanation(box, explanation);
     QPushButton *action = box.addButton(actionCaption, QMessageBox::AcceptRole);
-    box.addButton(QMessageBox::Cancel);
-    box.setDefaultButton(action);
+    if (cancelCaption.isEmpty()) {
+        box.addButton(QMessageBox::Cancel);
+        box.setDefaultButton(action);
+    } else {
+        QPushButton *cancel = box.addButton(cancelCaption, QMessageBox::RejectRole);
+        box.setDefaultButton(cancel);
+        box.setEscapeButton(cancel);
+    }
     box.exec();
     return box.clickedButton() == action;
 }

@@ -15,9 +15,10 @@ public:
     static void message(QWidget *parent, const QString &text, const QString &explanation = {});
 
     // A modal caution dialog with an action button and a cancel button; true only when the
-    // action button was pressed.
+    // action button was pressed. Where cancelling is the safe answer, `cancelCaption` names the
+    // cancel button and makes it the default, so that Return cancels too.
     static bool confirm(QWidget *parent, const QString &actionCaption, const QString &text,
-                        const QString &explanation);
+                        const QString &explanation, const QString &cancelCaption = {});
 
     using MessageHook = std::function<void(const QString &text, const QString &explanation)>;
     using ConfirmHook = std::function<bool(const QString &actionCaption, const QString &text,
