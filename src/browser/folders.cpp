@@ -139,7 +139,7 @@ qint64 parentOrTop(qint64 parent)
 
 void Folders::move_and_order(qint64 id, qint64 parent, qint64 position, RowKind kind)
 {
-    if (kind == RowKind::Folder && (parent == id || m_tree.iam_in_path(parent, id))) {
+    if (kind == RowKind::Folder && m_tree.parentsLeadTo(parent, id)) {
         m_host.showMessage(QStringLiteral("ERROR: parent-ID equals folder-ID"));
         return;
     }

@@ -32,6 +32,7 @@
 #include <QPushButton>
 
 #include <stdexcept>
+#include <utility>
 
 namespace ostrelle {
 
@@ -121,6 +122,8 @@ void PasswordsWindow::post_constructor()
         clear_form();
     refresh_folder_view();
     SearchInput->setFocus();
+    for (const QString &message : std::exchange(m_messagesBeforeShown, std::nullopt).value_or(QStringList()))
+        showMessage(message);
 }
 
 void PasswordsWindow::closeEvent(QCloseEvent *event)

@@ -354,7 +354,7 @@ private slots:
         m_store->setFolderParent(20, 20);
         m_store->setFolderParent(21, 22);
         const QStringList expected{browser::FolderTree::cycleMessage(QStringLiteral("Self")),
-                                   browser::FolderTree::cycleMessage(QStringLiteral("Ring B"))};
+                                   browser::FolderTree::loopMessage({QStringLiteral("Ring A"), QStringLiteral("Ring B")})};
 
         RecordListWindow w(*m_store);
         const auto focusSearch = [&w] {
@@ -380,6 +380,28 @@ private slots:
             QTest::qWait(10);
         }
         QCOMPARE(w.dialogs.messages, expected);
+    }
+
+    // The first load runs while the window is being made: its message waits until the window is
+    // on the screen, so that the box opens over it. The loop is then listed at the top level.
+    void loopMessageWaitsForTheWindow()
+    {
+        m_store->folder(20, QStringLiteral("Self"), -1, 2);
+        m_store->setFolderParent(20, 20);
+        QPointer<PasswordsWindow> window;
+        QList<bool> overTheWindow;
+        platform::Dialogs::setMessageHook(
+            [&](const QString &, const QString &) { overTheWindow << (window && window->isVisible()); });
+        platform::setQuitHook([](int) {});
+        QFile::remove(PasswordsWindow::settings_file());
+        window = new PasswordsWindow(m_store->unlockAgain());
+        window->show();
+        QTRY_COMPARE(overTheWindow.size(), 1);
+        QVERIFY(overTheWindow.first());
+        QVERIFY(!window->SearchPasswordsBox->findItems(QStringLiteral("Self"), Qt::MatchExactly).isEmpty());
+        discardAllWindows();
+        platform::Dialogs::setMessageHook({});
+        platform::setQuitHook({});
     }
 
     void cellsArePaintedFromThePlan()
