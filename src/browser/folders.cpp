@@ -56,14 +56,6 @@ void Folders::load()
         m_host.showMessage(message);
 }
 
-void Folders::writeOutsideFolders(const std::function<void()> &write)
-{
-    const std::optional<sql::ContentMark> before = m_db ? db().contentMark() : std::nullopt;
-    write();
-    if (before && before == m_treeMatches)
-        m_treeMatches = db().contentMark();
-}
-
 ChildrenCount Folders::children_count(qint64 id)
 {
     ChildrenCount count;

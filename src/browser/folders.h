@@ -9,7 +9,6 @@
 
 #include <QSet>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -34,11 +33,6 @@ public:
     // nor is it when the table cannot have changed since the tree was read (see
     // sql::ContentMark), since the read would give the same tree and report nothing new.
     void load();
-
-    // Runs `write`, which writes to the store but leaves table Folders alone (a record saved).
-    // A tree that matched the table right before it still matches after it, so the next load
-    // reads nothing. Whatever `write` throws propagates.
-    void writeOutsideFolders(const std::function<void()> &write);
 
     // The loaded tree (the folder cache and the child order); replaced whole by every load.
     const FolderTree &tree() const { return m_tree; }

@@ -320,9 +320,7 @@ private slots:
         QFETCH(QString, titles);
         topSubLeaf();
         QCOMPARE(loaded().size(), 3);
-        const auto saveRecord = [this] {
-            m_folders->writeOutsideFolders([this] { store().record(QStringLiteral("r"), 7, 0); });
-        };
+        const auto saveRecord = [this] { store().record(QStringLiteral("r"), 7, 0); };
         const auto add = [this] { store().folder(20, QStringLiteral("Added"), -1, 9); };
         if (how == QLatin1String("renamed")) {
             store().db().exec("UPDATE Folders SET title = 'Sub Renamed' WHERE ID = 7;");

@@ -118,6 +118,9 @@ private slots:
         QTest::newRow("only the record changed") << QString() << inMail;
         QTest::newRow("a folder renamed on the window's connection") << "renamed here" << renamed;
         QTest::newRow("a folder renamed on another connection") << "renamed elsewhere" << renamed;
+        // Nothing holds a save to leaving the folders alone: a trigger of the store renames one
+        // within the save itself, after the folders were last read.
+        QTest::newRow("a folder renamed by the save") << "renamed by the save" << renamed;
         // Saved while another folder is current, the record moves into it.
         QTest::newRow("another folder current") << "Empty current"
                                                << QStringList{"Bank|folder|0",
@@ -147,8 +150,16 @@ private slots:
             m_store->db().exec(rename);
         else if (before == QLatin1String("Empty current"))
             window.CurrentFolderID = 5;
+        const bool byTheSave = before == QLatin1String("renamed by the save");
+        if (byTheSave) {
+            window.LocalDBConnection->exec("CREATE TEMP TRIGGER rename_on_save AFTER UPDATE ON Passwords BEGIN "
+                                           "UPDATE Folders SET title = 'Post' WHERE ID = 7; END;");
+            window.load_folders();
+        }
         QVERIFY(window.SaveButton->isEnabled());
         window.SaveButton->click();
+        if (byTheSave)
+            window.LocalDBConnection->exec("DROP TRIGGER temp.rename_on_save;");
         QVERIFY(!window.CancelButton->isEnabled());
         QCOMPARE(w.rows(), rows);
     }
