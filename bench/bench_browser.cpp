@@ -9,6 +9,8 @@
 //   the list: the rows of a rebuild or a search put into the record list widget (offscreen),
 //     and the whole search of a key release: query, rows and the list
 //   a paint of the list with a title of 100,000 characters             goal < 10 ms
+//   a rebuild with a chain of 1,000 to 4,000 nested folders beside them   goal: well under 1 s
+//   the folders alone read into the tree, as after a record's save
 #include "../tests/store/store_builder.h"
 #include "browser/folder_tree.h"
 #include "browser/find.h"
@@ -254,6 +256,75 @@ void BM_PaintLongTitle(benchmark::State &state)
     state.SetLabel(labels[kind]);
 }
 BENCHMARK(BM_PaintLongTitle)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+
+// --- The folders read again after a record's save --------------------------------------------------
+
+// The folder tree read and built from the bench store's 500 folders: what the list's rebuild
+// after a record's save adds, now that a save no longer keeps the tree (a record's derivation
+// at a real cost takes 10 ms or more).
+void BM_FolderTreeLoad(benchmark::State &state)
+{
+    BenchStore &bench = benchStore();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(browser::FolderTree::build(browser::FolderTree::readRows(bench.db())));
+}
+BENCHMARK(BM_FolderTreeLoad)->Unit(benchmark::kMillisecond);
+
+// --- A deep chain of folders ---------------------------------------------------------------------
+
+// A folder chain `depth` deep (each folder inside the one before) with a record in the deepest,
+// written beside the bench store's folders inside a savepoint that the benchmark rolls back.
+class DeepChain {
+public:
+    DeepChain(sql::Connection &db, qint64 depth)
+        : m_db(db)
+    {
+        m_db.exec("SAVEPOINT deep_chain;");
+        sql::Statement top = m_db.prepare("SELECT COALESCE(MAX(ID), 0) FROM Folders;");
+        top.step();
+        const qint64 first = top.int64(0) + 1;
+        deepest = first + depth - 1;
+        m_db.prepare("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ? - 1) "
+                     "INSERT INTO Folders (ID, parent_id, position, title) "
+                     "SELECT ? + i, CASE WHEN i = 0 THEN NULL ELSE ? + i - 1 END, i, 'Level ' || i FROM n;")
+            .bind(1, depth)
+            .bind(2, first)
+            .bind(3, first)
+            .run();
+        m_db.prepare("INSERT INTO Passwords (title, folder_id, position) VALUES ('At the bottom', ?, 0);")
+            .bind(1, deepest)
+            .run();
+    }
+    ~DeepChain() { m_db.exec("ROLLBACK TO deep_chain; RELEASE deep_chain;"); }
+
+    qint64 deepest = 0;
+
+private:
+    sql::Connection &m_db;
+};
+
+// A rebuild of the folder view with a chain of /n folders beside the 500 of the bench store:
+// the folders read into the tree and the rows built, /n/0 with no current folder, /n/1 with the
+// deepest folder current (every folder of the chain open). goal: well under a second at 4,000
+void BM_DeepChainRebuild(benchmark::State &state)
+{
+    BenchStore &bench = benchStore();
+    DeepChain chain(bench.db(), state.range(0));
+    const qint64 current = state.range(1) == 0 ? 0 : chain.deepest;
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        const browser::FolderTree tree = browser::FolderTree::build(browser::FolderTree::readRows(bench.db()));
+        const QList<browser::ListRow> view =
+            browser::folderViewRows(tree, browser::readFolderViewRecords(bench.db(), tree, current), current, 0);
+        rows = view.size();
+        benchmark::DoNotOptimize(view);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_DeepChainRebuild)
+    ->ArgsProduct({{1000, 2000, 4000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,6 +1,6 @@
 #pragma once
 // The folder tree as one read of table Folders: the folder cache (each folder's parent, title,
-// whether it has a description, and its path of ids from the top) and the child order per parent.
+// whether it has a description, and its place in the tree) and the child order per parent.
 // The folder view, the title search and the painter walk it in memory; a walk never queries the
 // database and always ends, whatever parent links are stored.
 #include <QHash>
@@ -33,17 +33,23 @@ FolderRow folderRowAt(const sql::Statement &query);
 // other's ancestors. However many folders lead into it, a loop is one problem.
 struct FolderProblem {
     QList<qint64> loop;  // the ids of the folders that form the loop, ascending: its identity
-    QString message;     // the message that names the folder at which the first walk stopped
+    QString message;     // what was found, naming the folders of the loop
 };
 
 struct FolderEntry {
     qint64 parent_id = 0;
     QString title;
     bool hasDescription = false;
-    // The ids of the folder's topmost reachable ancestor, of each folder between, and of the
-    // folder itself. The walk up stops at a parent below 1, at a parent that is not in the tree,
-    // and at a parent already on the path (a cycle of any length).
-    QList<qint64> path;
+    // The folder's parent in the tree as the list shows it: parent_id when that is a folder of
+    // the tree, 0 for a folder at the top of its chain (a parent below 1 or not in the tree) and
+    // for the folder at which a loop of parent links is cut (see FolderTree::shownAtTop).
+    qint64 up = 0;
+    // Whether the loop of parent links is cut at this folder.
+    bool cutsLoop = false;
+    // The folder's place in a walk of the tree that visits each folder before the folders below
+    // it: the folders below it are exactly those numbered from `first` up to below `end`.
+    qsizetype first = 0;
+    qsizetype end = 0;
 };
 
 class FolderTree {
@@ -52,12 +58,16 @@ public:
     static QList<FolderRow> readRows(sql::Connection &db);
 
     // The tree of `rows`, which come in position order with distinct ids. `problems` receives
-    // each loop of parent links once, in the order in which the walks (in position order) first
-    // meet them; the walks of the folders whose chain of parents leads into a loop add nothing.
+    // each loop of parent links once, in the order in which the walks up from the folders (in
+    // position order) first meet them. Costs time in proportion to the number of folders,
+    // however deep they are nested.
     static FolderTree build(const QList<FolderRow> &rows, QList<FolderProblem> *problems = nullptr);
 
-    // The message for a walk that stopped at the folder titled `title`.
+    // The message for a folder that is its own parent, titled `title`.
     static QString cycleMessage(const QString &title);
+    // The message for a loop of two or more folders, their titles in the order the list shows
+    // them from the folder at which the loop is cut.
+    static QString loopMessage(const QStringList &titles);
 
     bool isEmpty() const { return m_order.isEmpty(); }
     qsizetype size() const { return m_order.size(); }
@@ -67,6 +77,10 @@ public:
     // Every folder id in position order.
     const QList<qint64> &ids() const { return m_order; }
 
+    // The ids of the folder's topmost ancestor in the shown tree, of each folder between, and of
+    // the folder itself; empty when no folder has the id. A loop is entered at the folder where
+    // it is cut, so no id repeats.
+    QList<qint64> path(qint64 id) const;
     // The path as decimal ids joined by ",", "3,7,12"; empty when no folder has the id.
     QString pathText(qint64 id) const;
     // The titles of the path from the top down, each followed by "/": "Top/Sub/Leaf/". Empty when
@@ -79,9 +93,25 @@ public:
     // The top-level folders: those whose parent id is NULL or below 1, in position order.
     const QList<qint64> &topLevel() const { return m_topLevel; }
 
-    // True when folder b is folder a or one of a's ancestors. False when a is below 1; a walk
-    // that reaches a folder not in the tree ends there.
+    // What the list shows at the top level: the top-level folders, then one folder of each loop
+    // of parent links, in position order, so that the loop and what lies in it stay in reach.
+    // The loop is cut there: that folder is shown neither below its stored parent nor below
+    // itself.
+    const QList<qint64> &shownAtTop() const { return m_shownAtTop; }
+    // The child folders that the list shows beneath the folder: its children less a folder at
+    // which a loop is cut.
+    const QList<qint64> &shownChildren(qint64 id) const;
+    // Whether the list shows `child` beneath `parentId`; a folder not in the tree (one added
+    // since the tree was read) is shown where it is stored.
+    bool shownBeneath(qint64 child, qint64 parentId) const;
+
+    // True when folder b is folder a or one of a's ancestors in the shown tree (on a's path).
+    // False when a is below 1, and when b is not in the tree unless it is a. Constant time.
     bool iam_in_path(qint64 a, qint64 b) const;
+
+    // True when the stored parent links lead from folder `from` to folder `to` (or from is to):
+    // a folder made the child of `from` would then close a loop. Follows a loop round once.
+    bool parentsLeadTo(qint64 from, qint64 to) const;
 
     // Whether records with this folder_id lie in a known folder. Records that do not are shown
     // at the top level (folder_id NULL, 0, negative, or a folder that no longer exists).
@@ -91,7 +121,9 @@ private:
     QHash<qint64, FolderEntry> m_entries;
     QList<qint64> m_order;
     QHash<qint64, QList<qint64>> m_children;
+    QHash<qint64, QList<qint64>> m_shownChildren;
     QList<qint64> m_topLevel;
+    QList<qint64> m_shownAtTop;
 };
 
 } // namespace ostrelle::browser

@@ -38,7 +38,7 @@ public:
 
     QList<ListRow> rows()
     {
-        for (qint64 id : m_tree.topLevel())
+        for (qint64 id : m_tree.shownAtTop())
             addFolder(id, 0);
         for (const RecordRow &record : m_records) {
             if (!m_tree.isKnownFolder(record.folder_id))
@@ -54,9 +54,9 @@ private:
         m_rows.append({m_tree.entry(id)->title, id, RowKind::Folder, depth, onPath, onPath, false});
         if (!onPath)
             return;
-        // The path is a chain of parent links from the top that repeats no folder, so this
-        // descends once per level of the current folder.
-        for (qint64 child : m_tree.children(id))
+        // The path is a chain of the shown tree, which has no loop, so this descends once per
+        // level of the current folder.
+        for (qint64 child : m_tree.shownChildren(id))
             addFolder(child, depth + 1);
         for (qsizetype index : m_openRecords.value(id))
             m_rows.append(recordRow(m_records[index], depth + 1, m_currentRecord));
@@ -99,7 +99,7 @@ QList<RecordRow> readFolderViewRecords(sql::Connection &db, const FolderTree &tr
     // The open folders, the current folder's path.
     QList<qint64> open;
     if (tree.isKnownFolder(currentFolder))
-        open = tree.entry(currentFolder)->path;
+        open = tree.path(currentFolder);
 
     // The folder ids that records name and no known folder has: their records stand at the top
     // level. The index is searched from one value to the next larger one, and from a known
@@ -186,12 +186,14 @@ FolderChildren readFolderChildren(sql::Connection &db, qint64 folderId)
     return children;
 }
 
-QList<ListRow> expansionRows(const FolderChildren &children, int depth)
+QList<ListRow> expansionRows(const FolderTree &tree, qint64 folderId, const FolderChildren &children, int depth)
 {
     QList<ListRow> rows;
     rows.reserve(children.folders.size() + children.records.size());
-    for (const FolderRow &folder : children.folders)
-        rows.append({folder.title, folder.id, RowKind::Folder, depth, false, false, false});
+    for (const FolderRow &folder : children.folders) {
+        if (tree.shownBeneath(folder.id, folderId))
+            rows.append({folder.title, folder.id, RowKind::Folder, depth, false, false, false});
+    }
     for (const RecordRow &record : children.records)
         rows.append(recordRow(record, depth, 0));
     return rows;

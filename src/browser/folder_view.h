@@ -31,8 +31,9 @@ QList<RecordRow> readFolderViewRecords(sql::Connection &db, const FolderTree &tr
 
 // The rows of the folder view after a rebuild. A folder row is expanded and bold when it lies on
 // the current folder's path (none when currentFolder is below 1); the record row of
-// currentRecord is bold and selected. Folders that no chain of parents links to the top level
-// are not shown, nor the records inside them.
+// currentRecord is bold and selected. After the top-level folders comes one folder of each loop
+// of parent links, the loop shown beneath it (FolderTree::shownAtTop). Folders under a parent
+// that no longer exists are not shown, nor the records inside them.
 QList<ListRow> folderViewRows(const FolderTree &tree, const QList<RecordRow> &records, qint64 currentFolder,
                               qint64 currentRecord);
 
@@ -46,9 +47,10 @@ struct FolderChildren {
 // Reads the children of `folderId` (two queries, the id bound). Throws sql::DatabaseError.
 FolderChildren readFolderChildren(sql::Connection &db, qint64 folderId);
 
-// The rows that an expansion puts beneath the folder's row: the child folders, collapsed, then
-// the records, all at `depth` (the folder's depth + 1), none bold or selected yet.
-QList<ListRow> expansionRows(const FolderChildren &children, int depth);
+// The rows that an expansion of folder `folderId` puts beneath its row: the child folders,
+// collapsed, then the records, all at `depth` (the folder's depth + 1), none bold or selected
+// yet. A child at which `tree` cuts a loop is left out: the list shows it at the top level.
+QList<ListRow> expansionRows(const FolderTree &tree, qint64 folderId, const FolderChildren &children, int depth);
 
 // Whether a row is drawn bold: a folder row on the current folder's path, or the record row of
 // the current record.

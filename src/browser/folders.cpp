@@ -56,14 +56,6 @@ void Folders::load()
         m_host.showMessage(message);
 }
 
-void Folders::writeOutsideFolders(const std::function<void()> &write)
-{
-    const std::optional<sql::ContentMark> before = m_db ? db().contentMark() : std::nullopt;
-    write();
-    if (before && before == m_treeMatches)
-        m_treeMatches = db().contentMark();
-}
-
 ChildrenCount Folders::children_count(qint64 id)
 {
     ChildrenCount count;
@@ -139,7 +131,7 @@ qint64 parentOrTop(qint64 parent)
 
 void Folders::move_and_order(qint64 id, qint64 parent, qint64 position, RowKind kind)
 {
-    if (kind == RowKind::Folder && (parent == id || m_tree.iam_in_path(parent, id))) {
+    if (kind == RowKind::Folder && m_tree.parentsLeadTo(parent, id)) {
         m_host.showMessage(QStringLiteral("ERROR: parent-ID equals folder-ID"));
         return;
     }

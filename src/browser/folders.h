@@ -9,7 +9,6 @@
 
 #include <QSet>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -35,11 +34,6 @@ public:
     // sql::ContentMark), since the read would give the same tree and report nothing new.
     void load();
 
-    // Runs `write`, which writes to the store but leaves table Folders alone (a record saved).
-    // A tree that matched the table right before it still matches after it, so the next load
-    // reads nothing. Whatever `write` throws propagates.
-    void writeOutsideFolders(const std::function<void()> &write);
-
     // The loaded tree (the folder cache and the child order); replaced whole by every load.
     const FolderTree &tree() const { return m_tree; }
 
@@ -63,8 +57,9 @@ public:
     // Moves the record or folder `id` under `parent` (below 1: the top level, stored as NULL) and
     // gives it `position` among its siblings of its kind, whose positions are written anew; all
     // of it in one transaction. Then the hint "<kind> moved", the parent becomes the current
-    // folder and the folder view is rebuilt. A folder that would become its own parent or lie
-    // inside its own subtree is refused with a message, and a database error is rolled back and
+    // folder and the folder view is rebuilt. A folder that would become its own parent or close
+    // a loop of parent links (the stored parents of `parent` lead to it) is refused with a
+    // message, and a database error is rolled back and
     // shown as a message: in both cases nothing is written and nothing else happens.
     void move_and_order(qint64 id, qint64 parent, qint64 position, RowKind kind);
 

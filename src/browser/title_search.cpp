@@ -22,15 +22,15 @@ public:
         const qsizetype hitsInFolders = m_result.hitCount - m_result.topLevelHits.size();
         m_listing.rows.reserve(m_result.folderHits.size() + m_result.hitCount);
         m_listing.highlights.reserve(hitsInFolders);
-        addFolders(m_tree.topLevel(), 0);
+        addFolders(m_tree.shownAtTop(), 0);
         for (const RecordRow &hit : m_result.topLevelHits)
             m_listing.rows.append({hit.title, hit.id, RowKind::Password, 0, false, false, false});
         return std::move(m_listing);
     }
 
 private:
-    // Every folder below the top level has a parent that is reachable from it, and a parent's
-    // children never include its ancestors, so this descends once per level of the hits' paths.
+    // The shown tree has no loop (each is cut at a folder shown at the top), so this descends
+    // once per level of the hits' paths.
     void addFolders(const QList<qint64> &folders, int depth)
     {
         for (qint64 folder : folders) {
@@ -44,7 +44,7 @@ private:
                                                 Find::highlight_middle(hit.title, m_term, false));
                 m_listing.rows.append({hit.title, hit.id, RowKind::Password, depth + 1, false, false, false});
             }
-            addFolders(m_tree.children(folder), depth + 1);
+            addFolders(m_tree.shownChildren(folder), depth + 1);
         }
     }
 
@@ -79,12 +79,12 @@ SearchResult buildSearchResult(const FolderTree &tree, const QList<RecordRow> &h
         }
         auto own = result.folderHits.find(hit.folder_id);
         if (own == result.folderHits.end()) {
-            // A folder's path goes in whole, so a folder already listed has its path listed too.
-            for (qint64 folder : tree.entry(hit.folder_id)->path) {
-                if (!result.folderHits.contains(folder))
-                    result.folderHits.insert(folder, {});
-            }
-            own = result.folderHits.find(hit.folder_id);
+            // A folder's path goes in whole, so a folder already listed has its path listed too:
+            // the walk up stops there.
+            for (qint64 folder = tree.entry(hit.folder_id)->up; folder >= 1 && !result.folderHits.contains(folder);
+                 folder = tree.entry(folder)->up)
+                result.folderHits.insert(folder, {});
+            own = result.folderHits.insert(hit.folder_id, {});
         }
         own->append(hit);
     }

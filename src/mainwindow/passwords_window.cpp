@@ -32,6 +32,7 @@
 #include <QPushButton>
 
 #include <stdexcept>
+#include <utility>
 
 namespace ostrelle {
 
@@ -114,6 +115,8 @@ void PasswordsWindow::setVisible(bool visible)
 
 void PasswordsWindow::post_constructor()
 {
+    // Messages from here on open at once; those that waited open once the list is filled.
+    const QStringList waiting = std::exchange(m_messagesBeforeShown, std::nullopt).value_or(QStringList());
     set_form_widths();
     if (CurrentRecordID >= 1)
         load_record(CurrentRecordID);
@@ -121,6 +124,8 @@ void PasswordsWindow::post_constructor()
         clear_form();
     refresh_folder_view();
     SearchInput->setFocus();
+    for (const QString &message : waiting)
+        showMessage(message);
 }
 
 void PasswordsWindow::closeEvent(QCloseEvent *event)

@@ -526,6 +526,9 @@ private:
     bool m_refused = false;
     bool m_closed = false;
     bool m_expired = false;
+    // Messages raised before the window is on the screen (the first folder load runs in the
+    // constructor); the post-construction step shows them over the window. Empty after it.
+    std::optional<QStringList> m_messagesBeforeShown = QStringList();
 };
 
 } // namespace ostrelle

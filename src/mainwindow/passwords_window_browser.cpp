@@ -41,8 +41,14 @@ browser::RecordListRows &PasswordsWindow::list()
     return *SearchPasswordsBox;
 }
 
+// A box opens centred over its parent, and a window not yet shown has no place on the screen:
+// until the post-construction step the message waits.
 void PasswordsWindow::showMessage(const QString &text)
 {
+    if (m_messagesBeforeShown) {
+        m_messagesBeforeShown->append(text);
+        return;
+    }
     platform::Dialogs::message(this, text);
 }
 
@@ -103,7 +109,7 @@ void PasswordsWindow::SearchPasswordsBox_ExpandRow(ostrelle::SearchPasswordsBox 
     find->StringFormat.clear();
     find->keyNavFormat.clear();
     const browser::FolderChildren children = browser::readFolderChildren(*LocalDBConnection, id);
-    control->insertChildRows(row, browser::expansionRows(children, control->rowDepth(row) + 1));
+    control->insertChildRows(row, browser::expansionRows(folders->tree(), id, children, control->rowDepth(row) + 1));
     folders_collapse(false);
     platform::later(20, this, [this] { highlight_parent_folder_row(); });
 }

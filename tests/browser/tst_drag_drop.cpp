@@ -257,6 +257,47 @@ private slots:
         QCOMPARE(m_host->refreshes, 0);
     }
 
+    // A loop of parent links, A > B > C > A with T in B, shown cut at A: a move out of the loop
+    // mends it; a move that would close a loop through the stored parents is refused, also where
+    // the shown tree puts the new parent outside the moved folder.
+    void movesAroundALoop_data()
+    {
+        QTest::addColumn<qint64>("moved");
+        QTest::addColumn<qint64>("parent");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<bool>("loopLeft");
+        QTest::newRow("the shown folder to the top") << qint64(1) << qint64(0) << false << false;
+        QTest::newRow("a folder of the loop into another") << qint64(2) << qint64(5) << false << false;
+        QTest::newRow("a folder outside into the loop") << qint64(5) << qint64(3) << false << true;
+        QTest::newRow("into a folder the loop leads to") << qint64(3) << qint64(4) << true << true;
+    }
+
+    void movesAroundALoop()
+    {
+        QFETCH(qint64, moved);
+        QFETCH(qint64, parent);
+        QFETCH(bool, refused);
+        QFETCH(bool, loopLeft);
+        store().folder(1, QStringLiteral("A"), -1, 0);
+        store().folder(2, QStringLiteral("B"), 1, 1);
+        store().folder(3, QStringLiteral("C"), 2, 2);
+        store().folder(4, QStringLiteral("T"), 2, 3);
+        store().folder(5, QStringLiteral("Out"), -1, 4);
+        store().setFolderParent(1, 3);
+        m_folders->load();
+        QCOMPARE(m_host->messages.size(), 1);
+        QVERIFY(!m_folders->tree().iam_in_path(4, 3));
+
+        m_folders->move_and_order(moved, parent, 0, RowKind::Folder);
+        QCOMPARE(m_host->messages.size(), refused ? 2 : 1);
+        if (refused)
+            QCOMPARE(m_host->messages.last(), QStringLiteral("ERROR: parent-ID equals folder-ID"));
+        else
+            QCOMPARE(m_folders->find(moved)->parent_id, parent);
+        m_folders->load();
+        QCOMPARE(m_folders->tree().shownAtTop().size() > m_folders->tree().topLevel().size(), loopLeft);
+    }
+
     // An error on the way rolls every write back: the parent change and the positions.
     void errorRollsBack()
     {

@@ -19,6 +19,11 @@ QString cycleText(const char *title)
     return FolderTree::cycleMessage(QString::fromUtf8(title));
 }
 
+QString loopText(const QStringList &titles)
+{
+    return FolderTree::loopMessage(titles);
+}
+
 } // namespace
 
 class FolderTreeTest : public QObject {
@@ -147,7 +152,9 @@ private slots:
         QTest::newRow("self-parent") << qint64(8) << qint64(8) << true;
         QTest::newRow("below a self-parent") << qint64(11) << qint64(8) << true;
         QTest::newRow("out of a self-parent") << qint64(11) << qint64(3) << false;
-        QTest::newRow("2-cycle") << qint64(21) << qint64(22) << true;
+        // The loop of A and B is cut at A, which comes first: B is shown beneath it.
+        QTest::newRow("2-cycle, the cut above") << qint64(22) << qint64(21) << true;
+        QTest::newRow("2-cycle, below the cut") << qint64(21) << qint64(22) << false;
         QTest::newRow("out of a 2-cycle") << qint64(21) << qint64(3) << false;
     }
 
@@ -161,39 +168,42 @@ private slots:
         store().folder(8, QStringLiteral("Loop"), -1, 0);
         store().folder(11, QStringLiteral("In loop"), 8, 0);
         store().folder(21, QStringLiteral("A"), -1, 0);
-        store().folder(22, QStringLiteral("B"), 21, 0);
+        store().folder(22, QStringLiteral("B"), 21, 1);
         store().setFolderParent(8, 8);
         store().setFolderParent(21, 22);
         QCOMPARE(loaded().iam_in_path(a, b), inPath);
         QCOMPARE(m_folders->iam_in_path(a, b), inPath);
     }
 
-    // A folder that is its own parent, and parent cycles of two and three folders: every walk
-    // ends at the first repeated id. Each loop is one message, naming the folder at which the
-    // first walk into it stopped, however many folders lead into it.
+    // A folder that is its own parent, and parent cycles of two and three folders: each loop is
+    // cut at its folder that comes first in position order, which is shown at the top level with
+    // the loop beneath it, so every path ends and no id repeats. Each loop is one message: the
+    // old text for a folder that is its own parent, the folders of the loop for a longer one.
     void cyclesEnd_data()
     {
         QTest::addColumn<Links>("links");
         QTest::addColumn<QStringList>("paths");                 // by folder id order 1, 2, 3, ...
         QTest::addColumn<QStringList>("messages");
-        QTest::addColumn<QString>("titlePathOf1");
+        QTest::addColumn<Ids>("shownAtTop");
+        QTest::addColumn<QString>("titlePathOfFirst"); // of the first folder in `links`
 
         QTest::newRow("self-parent and its child")
-            << Links{{1, 1}, {2, 1}} << QStringList{"1", "1,2"} << QStringList{cycleText("F1")}
-            << QStringLiteral("F1/");
-        QTest::newRow("2-cycle") << Links{{1, 2}, {2, 1}} << QStringList{"2,1", "1,2"}
-                                 << QStringList{cycleText("F2")} << QStringLiteral("F2/F1/");
+            << Links{{1, 1}, {2, 1}} << QStringList{"1", "1,2"} << QStringList{cycleText("F1")} << Ids{1} << QStringLiteral("F1/");
+        QTest::newRow("2-cycle") << Links{{1, 2}, {2, 1}} << QStringList{"1", "1,2"}
+                                 << QStringList{loopText({"F1", "F2"})} << Ids{1} << QStringLiteral("F1/");
         QTest::newRow("3-cycle with a tail")
-            << Links{{1, 3}, {2, 1}, {3, 2}, {4, 3}}
-            << QStringList{"2,3,1", "3,1,2", "1,2,3", "1,2,3,4"} << QStringList{cycleText("F2")}
-            << QStringLiteral("F2/F3/F1/");
+            << Links{{1, 3}, {2, 1}, {3, 2}, {4, 3}} << QStringList{"1", "1,2", "1,2,3", "1,2,3,4"}
+            << QStringList{loopText({"F1", "F2", "F3"})} << Ids{1} << QStringLiteral("F1/");
         QTest::newRow("a self-parent and a 2-cycle, each with a tail")
-            << Links{{1, 1}, {2, 3}, {3, 2}, {4, 1}, {5, 3}}
-            << QStringList{"1", "3,2", "2,3", "1,4", "2,3,5"}
-            << QStringList{cycleText("F1"), cycleText("F3")} << QStringLiteral("F1/");
+            << Links{{1, 1}, {2, 3}, {3, 2}, {4, 1}, {5, 3}} << QStringList{"1", "2", "2,3", "1,4", "2,3,5"}
+            << QStringList{cycleText("F1"), loopText({"F2", "F3"})} << Ids{1, 2} << QStringLiteral("F1/");
         QTest::newRow("two self-parents")
             << Links{{1, 1}, {2, 2}} << QStringList{"1", "2"} << QStringList{cycleText("F1"), cycleText("F2")}
-            << QStringLiteral("F1/");
+            << Ids{1, 2} << QStringLiteral("F1/");
+        // Cut where the loop comes first by position, whichever folder the walks start from.
+        QTest::newRow("cut at the first by position")
+            << Links{{4, 2}, {3, 4}, {2, 3}} << QStringList{"2,4", "2,4,3", "2"}
+            << QStringList{loopText({"F2", "F4", "F3"})} << Ids{2} << QStringLiteral("F2/F4/");
     }
 
     void cyclesEnd()
@@ -201,7 +211,8 @@ private slots:
         QFETCH(Links, links);
         QFETCH(QStringList, paths);
         QFETCH(QStringList, messages);
-        QFETCH(QString, titlePathOf1);
+        QFETCH(Ids, shownAtTop);
+        QFETCH(QString, titlePathOfFirst);
         for (const auto &[id, parent] : links) {
             store().folder(id, QStringLiteral("F%1").arg(id), -1, id);
             store().setFolderParent(id, parent);
@@ -212,12 +223,42 @@ private slots:
             actual.append(tree.pathText(link.first));
         QCOMPARE(actual, paths);
         QCOMPARE(m_host->messages, messages);
-        QCOMPARE(tree.titlePath(1), titlePathOf1);
         QVERIFY(tree.topLevel().isEmpty());
+        QCOMPARE(tree.shownAtTop(), shownAtTop);
         QVERIFY(!tree.iam_in_path(1, 999));
+        // No folder is shown beneath itself or below the folder where its loop is cut.
+        for (qint64 top : shownAtTop) {
+            QVERIFY(!tree.shownChildren(top).contains(top));
+            QVERIFY(!tree.shownBeneath(top, tree.entry(top)->parent_id));
+        }
 
-        m_host->currentFolder = 1;
-        QCOMPARE(m_folders->current_folder_path(-1), titlePathOf1);
+        QCOMPARE(tree.titlePath(links.first().first), titlePathOfFirst);
+        m_host->currentFolder = links.first().first;
+        QCOMPARE(m_folders->current_folder_path(-1), titlePathOfFirst);
+    }
+
+    // The message names the folders of a loop from the one shown at the top, as many as fit.
+    void loopMessages_data()
+    {
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("two") << QStringList{"Ring A", "Ring B"}
+                             << "ERROR: Folders \"Ring A\" and \"Ring B\" are each other's parent-id. App lists "
+                                "\"Ring A\" at the top level: move one of them elsewhere to mend the loop.";
+        QTest::newRow("three") << QStringList{"A", "B", "C"}
+                               << "ERROR: Folders \"A\", \"B\" and \"C\" form a loop of parent-ids. App lists "
+                                  "\"A\" at the top level: move one of them elsewhere to mend the loop.";
+        QTest::newRow("seven") << QStringList{"A", "B", "C", "D", "E", "F", "G"}
+                               << "ERROR: Folders \"A\", \"B\", \"C\", \"D\", \"E\" and 2 more form a loop of "
+                                  "parent-ids. App lists \"A\" at the top level: move one of them elsewhere to mend "
+                                  "the loop.";
+    }
+
+    void loopMessages()
+    {
+        QFETCH(QStringList, titles);
+        QFETCH(QString, message);
+        QCOMPARE(FolderTree::loopMessage(titles), message);
     }
 
     // Loads repeat (each focus of the search field loads again): a loop is reported by the first
@@ -231,7 +272,7 @@ private slots:
         store().setFolderParent(1, 1);
         store().setFolderParent(2, 3);
         store().setFolderParent(3, 2);
-        const QStringList first{cycleText("Self"), cycleText("B")};
+        const QStringList first{cycleText("Self"), loopText({"A", "B"})};
         m_folders->load();
         QCOMPARE(m_host->messages, first);
         m_folders->load();
@@ -241,7 +282,7 @@ private slots:
         // Another folder joins the loop of A and B: a loop of three is a new problem.
         store().setFolderParent(2, 4);
         m_folders->load();
-        QCOMPARE(m_host->messages, first + QStringList{cycleText("B")});
+        QCOMPARE(m_host->messages, first + QStringList{loopText({"A", "B", "Below B"})});
         m_folders->load();
         QCOMPARE(m_host->messages.size(), 3);
 
@@ -279,9 +320,7 @@ private slots:
         QFETCH(QString, titles);
         topSubLeaf();
         QCOMPARE(loaded().size(), 3);
-        const auto saveRecord = [this] {
-            m_folders->writeOutsideFolders([this] { store().record(QStringLiteral("r"), 7, 0); });
-        };
+        const auto saveRecord = [this] { store().record(QStringLiteral("r"), 7, 0); };
         const auto add = [this] { store().folder(20, QStringLiteral("Added"), -1, 9); };
         if (how == QLatin1String("renamed")) {
             store().db().exec("UPDATE Folders SET title = 'Sub Renamed' WHERE ID = 7;");

@@ -213,9 +213,30 @@ private slots:
         QCOMPARE(view(1, 0).size(), 1002);
     }
 
-    // A folder in a parent cycle is neither top-level nor the child of a listed folder.
-    void cyclesAreNotListed()
+    // A loop of parent links is listed after the top-level folders, cut at its folder that comes
+    // first by position, with the rest of the loop beneath it; no folder is listed beneath
+    // itself, however the path runs through the loop.
+    void loopsAreListedAtTheTop_data()
     {
+        QTest::addColumn<qint64>("current");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("no current folder") << qint64(0)
+                                           << QStringList{"Top|folder|0", "Self|folder|0", "A|folder|0"};
+        QTest::newRow("the folder that is its own parent")
+            << qint64(2) << QStringList{"Top|folder|0", "Self|folder|0|+|b", "in self|password|1", "A|folder|0"};
+        QTest::newRow("where the loop is cut")
+            << qint64(3)
+            << QStringList{"Top|folder|0", "Self|folder|0", "A|folder|0|+|b", "B|folder|1", "in A|password|1"};
+        QTest::newRow("the other side of the loop")
+            << qint64(4)
+            << QStringList{"Top|folder|0",    "Self|folder|0",     "A|folder|0|+|b",
+                           "B|folder|1|+|b",  "in B|password|2",   "in A|password|1"};
+    }
+
+    void loopsAreListedAtTheTop()
+    {
+        QFETCH(qint64, current);
+        QFETCH(QStringList, rows);
         store().folder(1, QStringLiteral("Top"), -1, 0);
         store().folder(2, QStringLiteral("Self"), -1, 1);
         store().folder(3, QStringLiteral("A"), -1, 2);
@@ -223,8 +244,43 @@ private slots:
         store().setFolderParent(2, 2);
         store().setFolderParent(3, 4);
         store().setFolderParent(4, 3);
-        store().record(QStringLiteral("in a cycle"), 3, 0);
-        QCOMPARE(test::describeRows(view(3, 0)), QStringList{"Top|folder|0"});
+        store().record(QStringLiteral("in self"), 2, 0);
+        store().record(QStringLiteral("in A"), 3, 0);
+        store().record(QStringLiteral("in B"), 4, 0);
+        QCOMPARE(test::describeRows(view(current, 0)), rows);
+
+        // An expansion by hand leaves out what the view shows at the top.
+        const FolderTree tree = FolderTree::build(FolderTree::readRows(store().db()));
+        QCOMPARE(test::describeRows(expansionRows(tree, 2, readFolderChildren(store().db(), 2), 1)),
+                 QStringList{"in self|password|1"});
+        QCOMPARE(test::describeRows(expansionRows(tree, 4, readFolderChildren(store().db(), 4), 2)),
+                 QStringList{"in B|password|2"});
+        QCOMPARE(test::describeRows(expansionRows(tree, 3, readFolderChildren(store().db(), 3), 1)),
+                 (QStringList{"B|folder|1", "in A|password|1"}));
+    }
+
+    // A chain thousands of folders deep: the path of its deepest folder is the whole chain, and
+    // with it current every folder of the chain is open, each one level deeper.
+    void deepChain()
+    {
+        constexpr qint64 depth = 3000;
+        QList<FolderRow> rows;
+        for (qint64 id = 1; id <= depth; ++id)
+            rows.append({id, id - 1, id, QStringLiteral("Level %1").arg(id), QString()});
+        const FolderTree tree = FolderTree::build(rows);
+        const QList<qint64> path = tree.path(depth);
+        QCOMPARE(path.size(), depth);
+        QCOMPARE(path.first(), 1);
+        QCOMPARE(path.last(), depth);
+        QVERIFY(tree.iam_in_path(depth, 1));
+        QVERIFY(!tree.iam_in_path(1, depth));
+        const QList<ListRow> view = folderViewRows(tree, {}, depth, 0);
+        QCOMPARE(view.size(), depth);
+        for (qsizetype i = 0; i < view.size(); ++i) {
+            QCOMPARE(view[i].id, i + 1);
+            QCOMPARE(view[i].depth, i);
+            QVERIFY(view[i].expanded && view[i].bold);
+        }
     }
 
     // A record whose id equals a folder on the path is neither open nor bold; with no current
@@ -254,8 +310,9 @@ private slots:
         const QStringList expected{
             "Mid|folder|1", "Side|folder|1", "top 1|password|1", "top 2|password|1",
         };
-        QCOMPARE(test::describeRows(expansionRows(readFolderChildren(store().db(), 1), 1)), expected);
-        QVERIFY(expansionRows(readFolderChildren(store().db(), 6), 4).isEmpty());
+        const FolderTree tree = FolderTree::build(FolderTree::readRows(store().db()));
+        QCOMPARE(test::describeRows(expansionRows(tree, 1, readFolderChildren(store().db(), 1), 1)), expected);
+        QVERIFY(expansionRows(tree, 6, readFolderChildren(store().db(), 6), 4).isEmpty());
     }
 
     // Collapsing makes the collapsed row's parent row current; a top-level row has none.

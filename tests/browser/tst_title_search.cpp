@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 using namespace ostrelle;
 using namespace ostrelle::browser;
 
@@ -174,7 +176,8 @@ private slots:
 
     // Top-level hits: a record in no folder, with folder_id 0 or negative, or in a folder that
     // no longer exists. A folder whose parent id is 0 or negative is a top-level folder of the
-    // result tree as of the folder view. Folders with no chain to the top are left out.
+    // result tree as of the folder view. A loop of parent links stands at the top level as it
+    // does in the folder view; a folder under a missing parent is left out.
     void placementOfHits()
     {
         store().folder(1, QStringLiteral("Negative parent"), -1, 0);
@@ -183,6 +186,9 @@ private slots:
         store().setFolderParent(1, -5);
         store().setFolderParent(2, 99);
         store().setFolderParent(3, 3);
+        store().folder(4, QStringLiteral("Ring A"), -1, 3);
+        store().folder(5, QStringLiteral("Ring B"), 4, 4);
+        store().setFolderParent(4, 5);
         store().record(QStringLiteral("hit null"), -1, 0);
         const qint64 zero = store().record(QStringLiteral("hit zero"), -1, 1);
         const qint64 negative = store().record(QStringLiteral("hit negative"), -1, 2);
@@ -190,6 +196,7 @@ private slots:
         store().record(QStringLiteral("hit under negative"), 1, 4);
         store().record(QStringLiteral("hit under lost"), 2, 5);
         store().record(QStringLiteral("hit under self"), 3, 6);
+        store().record(QStringLiteral("hit in ring B"), 5, 7);
         store().setRecordFolder(zero, 0);
         store().setRecordFolder(negative, -2);
         store().setRecordFolder(missing, 77);
@@ -197,6 +204,11 @@ private slots:
         const QStringList expected{
             "Negative parent|folder|0|+",
             "hit under negative|password|1",
+            "Self|folder|0|+",
+            "hit under self|password|1",
+            "Ring A|folder|0|+",
+            "Ring B|folder|1|+",
+            "hit in ring B|password|2",
             "hit null|password|0",
             "hit zero|password|0",
             "hit negative|password|0",
@@ -204,7 +216,9 @@ private slots:
         };
         const SearchListing listing = search(QStringLiteral("hit"));
         QCOMPARE(test::describeRows(listing.rows), expected);
-        QCOMPARE(listing.highlights.keys(), (QList<qint64>{1}));
+        QList<qint64> highlighted = listing.highlights.keys();
+        std::sort(highlighted.begin(), highlighted.end());
+        QCOMPARE(highlighted, (QList<qint64>{1, 3, 6}));
     }
 };
 

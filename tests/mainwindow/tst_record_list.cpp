@@ -118,6 +118,9 @@ private slots:
         QTest::newRow("only the record changed") << QString() << inMail;
         QTest::newRow("a folder renamed on the window's connection") << "renamed here" << renamed;
         QTest::newRow("a folder renamed on another connection") << "renamed elsewhere" << renamed;
+        // Nothing holds a save to leaving the folders alone: a trigger of the store renames one
+        // within the save itself, after the folders were last read.
+        QTest::newRow("a folder renamed by the save") << "renamed by the save" << renamed;
         // Saved while another folder is current, the record moves into it.
         QTest::newRow("another folder current") << "Empty current"
                                                << QStringList{"Bank|folder|0",
@@ -147,8 +150,16 @@ private slots:
             m_store->db().exec(rename);
         else if (before == QLatin1String("Empty current"))
             window.CurrentFolderID = 5;
+        const bool byTheSave = before == QLatin1String("renamed by the save");
+        if (byTheSave) {
+            window.LocalDBConnection->exec("CREATE TEMP TRIGGER rename_on_save AFTER UPDATE ON Passwords BEGIN "
+                                           "UPDATE Folders SET title = 'Post' WHERE ID = 7; END;");
+            window.load_folders();
+        }
         QVERIFY(window.SaveButton->isEnabled());
         window.SaveButton->click();
+        if (byTheSave)
+            window.LocalDBConnection->exec("DROP TRIGGER temp.rename_on_save;");
         QVERIFY(!window.CancelButton->isEnabled());
         QCOMPARE(w.rows(), rows);
     }
@@ -354,7 +365,7 @@ private slots:
         m_store->setFolderParent(20, 20);
         m_store->setFolderParent(21, 22);
         const QStringList expected{browser::FolderTree::cycleMessage(QStringLiteral("Self")),
-                                   browser::FolderTree::cycleMessage(QStringLiteral("Ring B"))};
+                                   browser::FolderTree::loopMessage({QStringLiteral("Ring A"), QStringLiteral("Ring B")})};
 
         RecordListWindow w(*m_store);
         const auto focusSearch = [&w] {
@@ -380,6 +391,28 @@ private slots:
             QTest::qWait(10);
         }
         QCOMPARE(w.dialogs.messages, expected);
+    }
+
+    // The first load runs while the window is being made: its message waits until the window is
+    // on the screen, so that the box opens over it. The loop is then listed at the top level.
+    void loopMessageWaitsForTheWindow()
+    {
+        m_store->folder(20, QStringLiteral("Self"), -1, 2);
+        m_store->setFolderParent(20, 20);
+        QPointer<PasswordsWindow> window;
+        QList<bool> overTheWindow;
+        platform::Dialogs::setMessageHook(
+            [&](const QString &, const QString &) { overTheWindow << (window && window->isVisible()); });
+        platform::setQuitHook([](int) {});
+        QFile::remove(PasswordsWindow::settings_file());
+        window = new PasswordsWindow(m_store->unlockAgain());
+        window->show();
+        QTRY_COMPARE(overTheWindow.size(), 1);
+        QVERIFY(overTheWindow.first());
+        QVERIFY(!window->SearchPasswordsBox->findItems(QStringLiteral("Self"), Qt::MatchExactly).isEmpty());
+        discardAllWindows();
+        platform::Dialogs::setMessageHook({});
+        platform::setQuitHook({});
     }
 
     void cellsArePaintedFromThePlan()

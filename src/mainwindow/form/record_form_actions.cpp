@@ -34,13 +34,8 @@ void RecordForm::save()
     const QString title = w.TitleInput->text();
     const QString properties = m_rows.properties_json();
     const QString description = w.DescriptionInput->text();
-    // A record's save writes no folder, so the list's rebuild below need not read the folders
-    // again.
-    SavePasswordResult result;
-    w.folders->writeOutsideFolders([&] {
-        result = w.CredentialInstance->save_password(w.CurrentRecordID, title, properties, description,
-                                                     w.CurrentFolderID, -1, std::nullopt, -1, std::nullopt);
-    });
+    const SavePasswordResult result = w.CredentialInstance->save_password(
+        w.CurrentRecordID, title, properties, description, w.CurrentFolderID, -1, std::nullopt, -1, std::nullopt);
     if (!result.success) {
         // The form stays in "edit" with the input, so that it can be saved again; the hint keeps
         // the user from taking it for saved.
