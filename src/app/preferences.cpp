@@ -3,11 +3,11 @@
 #include "platform/data_folder.h"
 #include "platform/gui/dialogs.h"
 #include "store/settings_envelope.h"
+#include "store/stored_numbers.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
-#include <limits>
 
 namespace ostrelle {
 
@@ -16,6 +16,10 @@ namespace {
 const char *const durationKey = "session-duration";
 const char *const shellPathKey = "shell-directory-path";
 const char *const advancedKey = "advanced-options";
+
+// The preferences window takes 1 to 100 minutes. Any other length would end every session at
+// once (a negative one) or never (2^32 seconds); it is no length this program wrote.
+constexpr IntegerRange sessionSeconds{60, 6000};
 
 QDateTime localNow()
 {
@@ -51,19 +55,6 @@ QString shellQuotedDirectory(const QString &directory)
     return (fromHome ? home : QString()) + QLatin1Char('\'') + rest + QLatin1Char('\'');
 }
 
-std::optional<qint64> wholeSeconds(const Json &value)
-{
-    if (value.is_number_unsigned()) {
-        const auto seconds = value.get<std::uint64_t>();
-        if (seconds > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max()))
-            return std::nullopt;
-        return static_cast<qint64>(seconds);
-    }
-    if (value.is_number_integer())
-        return value.get<qint64>();
-    return std::nullopt;
-}
-
 } // namespace
 
 Preferences::Preferences(QWidget *messageParent)
@@ -91,13 +82,11 @@ bool Preferences::load(const QString &path)
     if (!object.is_object())
         return false;
 
-    const auto duration = object.find(durationKey);
+    const auto seconds = integerMember(object, durationKey, sessionSeconds);
     const auto shellPath = object.find(shellPathKey);
     const auto advanced = object.find(advancedKey);
-    if (duration == object.end() || shellPath == object.end() || !shellPath->is_string())
-        return false;
-    const std::optional<qint64> seconds = wholeSeconds(*duration);
-    if (!seconds || (advanced != object.end() && !advanced->is_boolean()))
+    if (!seconds || shellPath == object.end() || !shellPath->is_string()
+        || (advanced != object.end() && !advanced->is_boolean()))
         return false;
 
     // Only a file that is sound as a whole replaces the defaults.

@@ -18,7 +18,8 @@ public:
     static constexpr qint64 DefaultSessionDuration = 900;
 
     // Reads "p". Without the file the defaults apply and nothing is written. A file that cannot
-    // be read, decrypted or parsed also leaves the defaults in place and keeps the file as it
+    // be read, decrypted or parsed, or whose session length is not 60 to 6000 seconds (what the
+    // preferences window writes), also leaves the defaults in place and keeps the file as it
     // is; the first such failure of a run is shown in a message box over `messageParent`.
     explicit Preferences(QWidget *messageParent = nullptr);
 

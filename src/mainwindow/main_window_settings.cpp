@@ -1,12 +1,12 @@
 #include "mainwindow/main_window_settings.h"
 
 #include "store/settings_envelope.h"
+#include "store/stored_numbers.h"
 
 #include <QDebug>
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace ostrelle {
@@ -23,46 +23,11 @@ const char *const kLastRecordId = "last-record-id";
 const char *const kLastFolderId = "last-folder-id";
 const char *const kLastUsedProperties = "last-used-properties";
 
-std::optional<double> finiteNumber(const Json &object, const char *key)
-{
-    const auto found = object.find(key);
-    if (found == object.end() || !found->is_number())
-        return std::nullopt;
-    const double value = found->get<double>();
-    if (!std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
-// Any JSON number, a fraction dropped, within [low, high].
-template <typename Integer>
-std::optional<Integer> wholeNumber(const Json &object, const char *key)
-{
-    constexpr Integer low = std::numeric_limits<Integer>::min();
-    constexpr Integer high = std::numeric_limits<Integer>::max();
-    const auto found = object.find(key);
-    if (found == object.end())
-        return std::nullopt;
-    if (found->is_number_unsigned()) {
-        const auto value = found->get<std::uint64_t>();
-        if (value > static_cast<std::uint64_t>(high))
-            return std::nullopt;
-        return static_cast<Integer>(value);
-    }
-    if (found->is_number_integer()) {
-        const auto value = found->get<std::int64_t>();
-        if (value < low || value > high)
-            return std::nullopt;
-        return static_cast<Integer>(value);
-    }
-    if (!found->is_number_float())
-        return std::nullopt;
-    const double value = std::trunc(found->get<double>());
-    // high + 1 is a power of two, exact as a double, while high itself may not be.
-    if (!std::isfinite(value) || value < static_cast<double>(low) || value >= static_cast<double>(high) + 1.0)
-        return std::nullopt;
-    return static_cast<Integer>(value);
-}
+// A content area the window can have: at most 32000 pixels a side. (Its least size follows the
+// screen and the form, so only an empty or negative side is no size at all.) The percentages are
+// held to the drags' ranges when they are applied.
+constexpr IntegerRange kContentSide{1, 32000};
+constexpr IntegerRange kAnyInt{std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
 
 } // namespace
 
@@ -85,21 +50,22 @@ std::optional<MainWindowSettings> mainWindowSettingsFromJson(const Json &object)
 {
     if (!object.is_object())
         return std::nullopt;
-    const auto searchBox = finiteNumber(object, kSearchBoxWidth);
-    const auto formLabels = finiteNumber(object, kFormLabelsWidth);
-    const auto left = wholeNumber<int>(object, kWindowLeft);
-    const auto top = wholeNumber<int>(object, kWindowTop);
-    const auto width = wholeNumber<int>(object, kWindowWidth);
-    const auto height = wholeNumber<int>(object, kWindowHeight);
-    const auto record = wholeNumber<qint64>(object, kLastRecordId);
-    const auto folder = wholeNumber<qint64>(object, kLastFolderId);
+    const auto searchBox = numberMember(object, kSearchBoxWidth);
+    const auto formLabels = numberMember(object, kFormLabelsWidth);
+    const auto left = wholeNumberMember(object, kWindowLeft, kAnyInt);
+    const auto top = wholeNumberMember(object, kWindowTop, kAnyInt);
+    const auto width = wholeNumberMember(object, kWindowWidth, kContentSide);
+    const auto height = wholeNumberMember(object, kWindowHeight, kContentSide);
+    const auto record = wholeNumberMember(object, kLastRecordId);
+    const auto folder = wholeNumberMember(object, kLastFolderId);
     if (!searchBox || !formLabels || !left || !top || !width || !height || !record || !folder)
         return std::nullopt;
 
     MainWindowSettings settings;
     settings.searchBoxPercent = *searchBox;
     settings.formLabelsPercent = *formLabels;
-    settings.contentGeometry = QRect(*left, *top, *width, *height);
+    settings.contentGeometry = QRect(static_cast<int>(*left), static_cast<int>(*top), static_cast<int>(*width),
+                                     static_cast<int>(*height));
     settings.lastRecordId = *record;
     settings.lastFolderId = *folder;
     const auto lastUsed = object.find(kLastUsedProperties);

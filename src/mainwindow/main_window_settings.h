@@ -27,8 +27,9 @@ struct MainWindowSettings {
 Json mainWindowSettingsJson(const MainWindowSettings &settings);
 
 // Nothing when a member among the first eight is missing or is not a number that fits its field
-// (a width must be finite, the others whole numbers within range after dropping a fraction), or
-// "last-used-properties" is present but not an object.
+// (a width must be finite, the others whole numbers after dropping a fraction: a side of 1 to
+// 32000 pixels, an edge within an int, an id within 64 bits), or "last-used-properties" is
+// present but not an object.
 std::optional<MainWindowSettings> mainWindowSettingsFromJson(const Json &object);
 
 // The settings as a window can take them on a screen whose available area is `area`, the window

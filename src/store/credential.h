@@ -57,12 +57,20 @@ public:
     // master password is a constructor of its own, which takes this path for the empty text.)
     Credential();
     // The unlock: reads "s", derives the master key, decrypts "y" and opens "d". Ends with
-    // authenticated true, or false for a wrong master password or when "s", "y" or "d" cannot
-    // be read as files ("s" and "y" show "Error accessing file." then). The empty text reads
-    // nothing. Throws UnlockError (naming the file) for a damaged file (also one that is no
-    // regular file or larger than 1 MiB, and stored costs beyond machineArgonLimits), a missing
-    // entry, a master key that cannot be derived, and a database that its key does not open or
-    // that lacks the store's tables.
+    // authenticated true, or false for a wrong master password or when "s" or "y" cannot be
+    // read as files (showing "Error accessing file." then). The empty text reads nothing.
+    // Throws UnlockError (naming the file) for a damaged file (also one that is no regular file
+    // or larger than 1 MiB, and stored numbers beyond their ranges: costs beyond
+    // machineArgonLimits), a missing entry, a master key that cannot be derived, and a database
+    // that cannot be opened as a file (missing, a folder, a FIFO, not readable), that its key
+    // does not open or that lacks the store's tables.
+    //
+    // A wrong master password and a damaged "y" are told apart by what the master key gives,
+    // the cipher having no integrity check: random bytes under a wrong key, where the right one
+    // gives mostly hex digits even from a damaged file (see credential_unlock.cpp). So "y" is
+    // damaged when the right key gives no complete hex form of a JSON object, and whatever the
+    // key when it is not Base64 or too short to hold the credentials; a wrong master password
+    // shows nothing.
     explicit Credential(const QString &masterPassword);
     ~Credential();
     Credential(const Credential &) = delete;

@@ -6,9 +6,13 @@
 #include "store/local_database.h"
 #include "store/settings_envelope.h"
 #include "store/store_messages.h"
+#include "store/stored_numbers.h"
+#include "store/text_codec.h"
 
 #include <openssl/crypto.h>
 
+#include <algorithm>
+#include <cctype>
 #include <optional>
 
 namespace ostrelle {
@@ -16,6 +20,10 @@ namespace ostrelle {
 namespace {
 
 const QString accessError = QStringLiteral("Error accessing file.");
+
+// The records' memory cost is only shown, and kept by the setup, so it need not suit this
+// machine: any the setup of some machine may choose (none chooses more than the work bound).
+constexpr IntegerRange kAnySetupMemory{ArgonLimits::kMinMemory, ArgonLimits::kMaxWork};
 
 // Wipes a buffer that held a key or decrypted credentials once it is no longer needed.
 class Wiped {
@@ -35,12 +43,12 @@ class Entries {
 public:
     Entries(const Json &object, const QString &file) : m_object(object), m_file(file) {}
 
-    qint64 integer(const char *key) const
+    qint64 integer(const char *key, IntegerRange range = {}) const
     {
-        const Json &value = at(key);
-        if (!value.is_number_integer())
+        const std::optional<qint64> value = integerMember(m_object, key, range);
+        if (!value)
             throw invalid(key);
-        return value.get<qint64>();
+        return *value;
     }
 
     bool boolean(const char *key) const
@@ -92,6 +100,59 @@ std::optional<QByteArray> readDataFile(const QString &path)
     }
     showStoreMessage(accessError);
     return std::nullopt;
+}
+
+UnlockError damagedCredentials(const QString &file)
+{
+    return UnlockError(QStringLiteral("The credentials file %1 is damaged.").arg(file));
+}
+
+// The cipher has no integrity check: a wrong master key shows only in what it makes of "y". The
+// right key gives the hex form of a JSON object; a wrong one gives random bytes, of which 22 in
+// 256 are hex digits. So the first kProbeLength characters tell the two apart: under the right
+// key at least half of them are hex digits even when a character of the file is changed (that
+// spoils one or two bytes and the one or two blocks of 16 after them, 33 bytes at most), while
+// random bytes reach half about once in 10^33 tries. No complete credentials text is that short:
+// the names of its eight entries alone take 136 characters, 272 hex digits.
+constexpr qsizetype kProbeLength = 128;
+constexpr qsizetype kRightKeyHexDigits = kProbeLength / 2;
+
+bool openedByTheRightKey(const QByteArray &decrypted)
+{
+    const auto probe = QByteArrayView(decrypted).first(kProbeLength);
+    const auto hexDigits = std::count_if(probe.begin(), probe.end(), [](char c) { return std::isxdigit(uchar(c)); });
+    return hexDigits >= kRightKeyHexDigits;
+}
+
+// The JSON text of "y" under `masterKey`, or nothing for a wrong master key. Throws UnlockError
+// for a file that no key opens (not Base64, or too short to hold the credentials) and for one
+// that the right key opens but whose text is no complete hex form of a JSON object (cut short,
+// a byte changed, another JSON value).
+std::optional<QByteArray> credentialsText(const QByteArray &content, const QByteArray &masterKey, const QString &file)
+{
+    std::optional<QByteArray> decrypted = Credential::aesDecryptIfBase64(content, masterKey);
+    if (!decrypted || decrypted->size() < kProbeLength)
+        throw damagedCredentials(file);
+    const Wiped wipeDecrypted(*decrypted);
+    if (!openedByTheRightKey(*decrypted))
+        return std::nullopt;
+    std::optional<QByteArray> text = fromHexText(*decrypted);
+    if (!text)
+        throw damagedCredentials(file);
+    if (!text->startsWith('{') || !text->endsWith('}')) {
+        OPENSSL_cleanse(text->data(), static_cast<size_t>(text->size()));
+        throw damagedCredentials(file);
+    }
+    return text;
+}
+
+// The engine's messages end in ": <file>"; the message names the file once, in front.
+UnlockError databaseNotOpened(const QString &file, QString reason)
+{
+    const QString named = QStringLiteral(": ") + file;
+    if (reason.endsWith(named))
+        reason.chop(named.size());
+    return UnlockError(QStringLiteral("The database %1 could not be opened: %2").arg(file, reason));
 }
 
 UnlockError costsBeyondLimits(const QString &file)
@@ -156,17 +217,13 @@ Credential::Credential(const QString &masterPassword)
     }
     const Wiped wipeKey(masterKey);
 
-    // Not a hex form (what a wrong master key gives) or not even Base64: a wrong master password.
-    std::optional<QByteArray> decoded = decryptEnvelopeContent(*content, masterKey, EnvelopeForm::Hex);
+    std::optional<QByteArray> decoded = credentialsText(*content, masterKey, credentialsPath);
     if (!decoded)
         return;
     const Wiped wipeDecoded(*decoded);
-    // The only test of the master password: under another key the text is no JSON object.
-    if (!decoded->startsWith('{') || !decoded->endsWith('}'))
-        return;
     Json credentials = parseJson(*decoded, kFixedObjectMembers);
     if (!credentials.is_object())
-        throw UnlockError(QStringLiteral("The credentials file %1 is damaged.").arg(credentialsPath));
+        throw damagedCredentials(credentialsPath);
     const Entries entries(credentials, credentialsPath);
     db_encryption_key = entries.utf8("local-db-encryption-key");
     api_enabled = entries.boolean("api-enabled");
@@ -175,7 +232,7 @@ Credential::Credential(const QString &masterPassword)
     api_password = entries.text("api-password");
     local_db_record_encryption_key = entries.utf8("local-db-record-encryption-key");
     argon_record_calc_cost = entries.integer("argon-record-calc-costs");
-    argon_record_memory_cost = entries.integer("argon-record-mem-costs");
+    argon_record_memory_cost = entries.integer("argon-record-mem-costs", kAnySetupMemory);
     credentials.clear();
     // Every record read derives with the records' time cost and the master's memory cost.
     if (!limits.allows(argon_record_calc_cost, argon_mem_costs))
@@ -185,12 +242,13 @@ Credential::Credential(const QString &masterPassword)
     try {
         connected = LocalDatabase().connect(QString::fromUtf8(db_encryption_key), databasePath);
     } catch (const sql::DatabaseError &error) {
-        throw UnlockError(QStringLiteral("The database %1 could not be opened: %2").arg(databasePath, error.message()));
+        throw databaseNotOpened(databasePath, error.message());
     }
-    if (connected.success) {
-        database_connection = connected.db;
-        authenticated = true;
-    }
+    // A file error (missing, a folder, a FIFO, not readable): the user must learn which file.
+    if (!connected.success)
+        throw databaseNotOpened(databasePath, connected.message);
+    database_connection = connected.db;
+    authenticated = true;
 }
 
 } // namespace ostrelle

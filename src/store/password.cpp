@@ -3,6 +3,7 @@
 #include "platform/data_folder.h"
 #include "store/random.h"
 #include "store/settings_envelope.h"
+#include "store/stored_numbers.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -10,7 +11,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <type_traits>
 
 namespace ostrelle {
 
@@ -44,16 +44,23 @@ void reportOnce(const QString &path, const char *problem)
                                 .arg(path, QLatin1String(problem));
 }
 
-// Sets `target` from the key when the key is there with the JSON type of `target`.
-template<typename T>
-bool readField(const Json &object, const char *key, T &target)
+// Sets `target` from the key when the key is there with the JSON type of `target`. The window
+// stores whatever number its length entry holds, so any 64-bit integer is one it may have written.
+bool readField(const Json &object, const char *key, bool &target)
 {
     const auto it = object.find(key);
-    const bool fits = it != object.end()
-        && (std::is_same_v<T, bool> ? it->is_boolean() : it->is_number_integer());
+    const bool fits = it != object.end() && it->is_boolean();
     if (fits)
-        target = it->template get<T>();
+        target = it->get<bool>();
     return fits;
+}
+
+bool readField(const Json &object, const char *key, qint64 &target)
+{
+    const std::optional<qint64> number = integerMember(object, key);
+    if (number)
+        target = *number;
+    return number.has_value();
 }
 
 // `count` characters from the chosen classes with a "-" after every `group` of them (0: none),

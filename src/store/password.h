@@ -12,7 +12,8 @@ public:
     // defaults (length 8, dash_each 5, all four classes on, save_settings off) and writes them
     // to "o" at once. Never throws: a file that cannot be read, decrypted or parsed, or that
     // lacks a key, leaves the defaults in memory and the file as it is, and is named once in the
-    // debug log (likewise a default file that cannot be written).
+    // debug log (likewise a default file that cannot be written). A number beyond 64 bits is
+    // such a file too, not one to wrap.
     Password();
 
     // The generator settings, as stored in "o".

@@ -2,13 +2,11 @@
 
 #include "platform/data_folder.h"
 #include "store/settings_envelope.h"
+#include "store/stored_numbers.h"
 
 #include <QDebug>
 #include <QFileInfo>
 #include <QSize>
-
-#include <cstdint>
-#include <limits>
 
 namespace ostrelle::unlock {
 
@@ -21,20 +19,10 @@ const char *const kHeight = "window-height";
 
 const QSize kDesignSize(361, 280);
 
-std::optional<qint64> wholeNumber(const Json &object, const char *key)
+// From half to four times the design's side.
+IntegerRange usableSide(int design)
 {
-    const auto found = object.find(key);
-    if (found == object.end() || !found->is_number_integer())
-        return std::nullopt;
-    if (found->is_number_unsigned()
-        && found->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max()))
-        return std::nullopt;
-    return found->get<qint64>();
-}
-
-bool usableSide(qint64 side, int design)
-{
-    return side >= (design + 1) / 2 && side <= qint64(design) * 4;
+    return {(design + 1) / 2, qint64(design) * 4};
 }
 
 } // namespace
@@ -58,12 +46,11 @@ std::optional<QRect> loginPositionFromJson(const Json &object, const QRect &scre
 {
     if (!object.is_object())
         return std::nullopt;
-    const auto left = wholeNumber(object, kLeft);
-    const auto top = wholeNumber(object, kTop);
-    const auto width = wholeNumber(object, kWidth);
-    const auto height = wholeNumber(object, kHeight);
-    if (!left || !top || !width || !height || !usableSide(*width, kDesignSize.width())
-        || !usableSide(*height, kDesignSize.height()))
+    const auto left = integerMember(object, kLeft);
+    const auto top = integerMember(object, kTop);
+    const auto width = integerMember(object, kWidth, usableSide(kDesignSize.width()));
+    const auto height = integerMember(object, kHeight, usableSide(kDesignSize.height()));
+    if (!left || !top || !width || !height)
         return std::nullopt;
     // Only small numbers are added up here: a far-off edge must not overflow on its way into a
     // rectangle.

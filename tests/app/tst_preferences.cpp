@@ -61,6 +61,10 @@ private slots:
             << qint64(600) << "/srv/tools" << true;
         QTest::newRow("without advanced-options")
             << QByteArray(R"({"session-duration":90,"shell-directory-path":""})") << qint64(90) << "" << false;
+        QTest::newRow("the shortest session the window writes")
+            << QByteArray(R"({"session-duration":60,"shell-directory-path":"/x"})") << qint64(60) << "/x" << false;
+        QTest::newRow("the longest") << QByteArray(R"({"session-duration":6000,"shell-directory-path":"/x"})")
+                                     << qint64(6000) << "/x" << false;
         QTest::newRow("non-ASCII path")
             << QByteArray(R"({"session-duration":60,"shell-directory-path":"~/Büro","advanced-options":false})")
             << qint64(60) << "~/Büro" << false;
@@ -104,6 +108,14 @@ private slots:
             << QByteArray()
             << QByteArray(R"({"session-duration":600,"shell-directory-path":"/x","advanced-options":"yes"})") << key;
         QTest::newRow("a JSON array") << QByteArray() << QByteArray("[600]") << key;
+        // Lengths the preferences window never writes: -2^63 ended every session at once, 2^32
+        // never; beyond 2^63 a length must not wrap.
+        for (const char *seconds : {"-9223372036854775808", "4294967296", "18446744073709551615", "0", "59", "6001",
+                                    "600.5"}) {
+            QTest::addRow("session of %s seconds", seconds)
+                << QByteArray() << QByteArray(R"({"session-duration":)") + seconds + R"(,"shell-directory-path":"/x"})"
+                << key;
+        }
     }
 
     void unreadableFileKeepsDefaultsAndTheFile()

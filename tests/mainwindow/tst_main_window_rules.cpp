@@ -101,6 +101,11 @@ private slots:
             << QByteArray(R"({"search-box-width":30,"form-labels-width":30,"window-left":10.9,"window-top":-20.5,)"
                           R"("window-width":700,"window-height":500,"last-record-id":3.0,"last-folder-id":0})")
             << QRect(10, -20, 700, 500) << qint64(3);
+        QTest::newRow("the ends of the ranges")
+            << QByteArray(R"({"search-box-width":15,"form-labels-width":60,"window-left":-2147483648,)"
+                          R"("window-top":0,"window-width":32000,"window-height":1,"last-record-id":-1,)"
+                          R"("last-folder-id":0})")
+            << QRect(std::numeric_limits<int>::min(), 0, 32000, 1) << qint64(-1);
         QTest::newRow("the largest record id")
             << QByteArray(R"({"search-box-width":30,"form-labels-width":30,"window-left":0,"window-top":0,)"
                           R"("window-width":700,"window-height":500,"last-record-id":9223372036854775807,)"
@@ -134,6 +139,10 @@ private slots:
         QTest::newRow("a left edge beyond an int") << with(full, "window-left", 4294967296.0);
         QTest::newRow("a record id beyond 64 bits") << with(full, "last-record-id", 1e19);
         QTest::newRow("a record id as null") << with(full, "last-record-id", nullptr);
+        // Beyond what the window can have: a side of 1 to 32000 pixels.
+        QTest::newRow("no width") << with(full, "window-width", 0);
+        QTest::newRow("a negative height") << with(full, "window-height", -640);
+        QTest::newRow("a width beyond the window's largest") << with(full, "window-width", 32001);
         QTest::newRow("last-used-properties not an object") << with(full, "last-used-properties", Json::array());
         QTest::newRow("not an object") << Json::array({1, 2});
     }

@@ -10,9 +10,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <functional>
+#include <limits>
+
+#include <unistd.h>
 
 using namespace ostrelle;
 using ostrelle::test::StoreMessages;
@@ -32,9 +36,55 @@ QStringList folderColumns(sql::Connection &db)
 // A change to a freshly built store in the given folder.
 using Damage = std::function<void(const QString &folder, const StoreSpec &spec)>;
 
+// The content of a damaged "y", made from the intact one and the master key it is sealed under.
+using CredentialsDamage = std::function<QByteArray(const QByteArray &content, const QByteArray &masterKey)>;
+
+QString fixturePassword()
+{
+    return fromStd(test::storeBasicExpected().at("master_password").get<std::string>());
+}
+
+QByteArray fixtureMasterKey()
+{
+    const Json s = test::storeBasicExpected().at("s");
+    return Credential::argon2_generate(fixturePassword().toUtf8(),
+                                       QByteArray::fromStdString(s.at("argon-salt").get<std::string>()),
+                                       s.at("argon-calc-costs").get<qint64>(), s.at("argon-mem-costs").get<qint64>())
+        .hash;
+}
+
+// One Base64 character of the content, at `at` or the next one that is no line break, made
+// another Base64 character.
+QByteArray withCharacterChanged(QByteArray content, qsizetype at)
+{
+    while (content.at(at) == '\n')
+        ++at;
+    content[at] = content.at(at) == 'A' ? 'B' : 'A';
+    return content;
+}
+
+// The same `count` bytes for the same seed.
+QByteArray randomBytes(qsizetype count, quint32 seed)
+{
+    QByteArray bytes(count, Qt::Uninitialized);
+    QRandomGenerator generator(seed);
+    for (char &byte : bytes)
+        byte = static_cast<char>(generator.bounded(256));
+    return bytes;
+}
+
+QByteArray sealed(const QByteArray &json, const QByteArray &key)
+{
+    return Credential::aes_encrypt(toHexText(json), key) + '\n';
+}
+
+enum class Outcome { Opens, Nothing, Damaged };
+
 } // namespace
 
 Q_DECLARE_METATYPE(Damage)
+Q_DECLARE_METATYPE(Outcome)
+Q_DECLARE_METATYPE(CredentialsDamage)
 
 class CredentialUnlockTest : public QObject {
     Q_OBJECT
@@ -48,9 +98,15 @@ private slots:
     void init()
     {
         QVERIFY(m_dir.isValid());
-        const auto names = QDir(m_dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden);
-        for (const QString &name : names)
-            QFile::remove(m_dir.filePath(name));
+        const auto names = QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System
+                                                        | QDir::Hidden);
+        for (const QString &name : names) {
+            const QFileInfo entry(m_dir.filePath(name));
+            if (entry.isDir() && !entry.isSymLink())
+                QDir(entry.filePath()).removeRecursively();
+            else
+                QFile::remove(entry.filePath());
+        }
     }
 
     void fileNames()
@@ -116,6 +172,74 @@ private slots:
         QVERIFY(messages.texts.isEmpty());
     }
 
+    // The fixture's "y" damaged as a disk, a sync or a hand may damage it. The right master
+    // password names the file as damaged. A wrong one shows nothing, as for an intact file,
+    // unless no key at all could open the file: then it is named as damaged too.
+    void damagedCredentialsOfTheFixture_data()
+    {
+        QTest::addColumn<CredentialsDamage>("damage");
+        QTest::addColumn<Outcome>("right");
+        QTest::addColumn<Outcome>("wrong");
+        QTest::newRow("intact") << CredentialsDamage([](const QByteArray &content, const QByteArray &) {
+            return content;
+        }) << Outcome::Opens << Outcome::Nothing;
+        QTest::newRow("cut in half") << CredentialsDamage([](const QByteArray &content, const QByteArray &) {
+            return content.left(content.size() / 2);
+        }) << Outcome::Damaged << Outcome::Nothing;
+        QTest::newRow("emptied") << CredentialsDamage([](const QByteArray &, const QByteArray &) {
+            return QByteArray();
+        }) << Outcome::Damaged << Outcome::Damaged;
+        QTest::newRow("a character changed in the middle") << CredentialsDamage([](const QByteArray &content, const QByteArray &) {
+            return withCharacterChanged(content, content.size() / 2);
+        }) << Outcome::Damaged << Outcome::Nothing;
+        QTest::newRow("a character changed in the first block") << CredentialsDamage([](const QByteArray &content, const QByteArray &) {
+            return withCharacterChanged(content, 10);
+        }) << Outcome::Damaged << Outcome::Nothing;
+        QTest::newRow("random bytes") << CredentialsDamage([](const QByteArray &content, const QByteArray &) {
+            return randomBytes(content.size(), 7);
+        }) << Outcome::Damaged << Outcome::Damaged;
+        QTest::newRow("an envelope holding [1,2,3]") << CredentialsDamage([](const QByteArray &, const QByteArray &key) {
+            return sealed("[1,2,3]", key);
+        }) << Outcome::Damaged << Outcome::Damaged;
+        QTest::newRow("an envelope holding an array as long as the credentials")
+            << CredentialsDamage([](const QByteArray &, const QByteArray &key) {
+                   const Json credentials = test::storeBasicExpected().at("y");
+                   Json values = Json::array();
+                   for (const auto &[name, value] : credentials.items())
+                       values.push_back(value);
+                   return sealed(compactJson(values), key);
+               }) << Outcome::Damaged << Outcome::Nothing;
+        // Sound Base64 of random bytes: every key gives random bytes, the right one too.
+        QTest::newRow("random cipher text") << CredentialsDamage([](const QByteArray &content, const QByteArray &) {
+            return toBase64Lines(randomBytes(fromBase64Lines(content)->size(), 11)) + '\n';
+        }) << Outcome::Nothing << Outcome::Nothing;
+    }
+
+    void damagedCredentialsOfTheFixture()
+    {
+        QFETCH(CredentialsDamage, damage);
+        QFETCH(Outcome, right);
+        QFETCH(Outcome, wrong);
+        QVERIFY(test::copyFixture(QStringLiteral("store-basic"), m_dir.path()));
+        QVERIFY(test::writeFileBytes(path("y"), damage(test::fileBytes(path("y")), fixtureMasterKey())));
+        const QString named = QStringLiteral("The credentials file %1 is damaged.").arg(path("y"));
+
+        for (const auto &[password, expected] : {std::pair(fixturePassword(), right),
+                                                 std::pair(QStringLiteral("battery staple"), wrong)}) {
+            StoreMessages shown;
+            Outcome outcome = Outcome::Nothing;
+            try {
+                if (Credential(password).authenticated)
+                    outcome = Outcome::Opens;
+            } catch (const UnlockError &error) {
+                QCOMPARE(QString::fromUtf8(error.what()), named);
+                outcome = Outcome::Damaged;
+            }
+            QCOMPARE(outcome, expected);
+            QVERIFY(shown.texts.isEmpty());
+        }
+    }
+
     void newStoreMigratesOnItsFirstUnlock()
     {
         QVERIFY(test::buildStore(m_dir.path(), m_spec));
@@ -142,9 +266,6 @@ private slots:
             QFile::remove(folder + "/s");
             QFile::remove(folder + "/y");
         }) << accessError;
-        QTest::newRow("d missing") << Damage([](const QString &folder, const StoreSpec &) {
-            QFile::remove(folder + "/d");
-        }) << none;
         for (const char *key : {"argon-calc-costs", "argon-mem-costs", "argon-salt"}) {
             QTest::addRow("s rewritten with another %s", key) << Damage([key](const QString &folder, const StoreSpec &spec) {
                 Json settings = test::derivationSettings(spec);
@@ -155,21 +276,6 @@ private slots:
                 test::writeDerivationSettings(folder, settings);
             }) << none;
         }
-        QTest::newRow("y truncated") << Damage([](const QString &folder, const StoreSpec &) {
-            const QByteArray content = test::fileBytes(folder + "/y");
-            QVERIFY(test::writeFileBytes(folder + "/y", content.left(content.size() / 2)));
-        }) << none;
-        QTest::newRow("y garbage") << Damage([](const QString &folder, const StoreSpec &) {
-            QVERIFY(test::writeFileBytes(folder + "/y", "this is no credentials file at all\n"));
-        }) << none;
-        QTest::newRow("y empty") << Damage([](const QString &folder, const StoreSpec &) {
-            QVERIFY(test::writeFileBytes(folder + "/y", QByteArray()));
-        }) << none;
-        QTest::newRow("y not hex under the master key") << Damage([](const QString &folder, const StoreSpec &spec) {
-            // Braces around a text that is not a hex form: Qt's lenient decoder would keep "7b7d".
-            QVERIFY(test::writeFileBytes(folder + "/y",
-                                         Credential::aes_encrypt("{7b7d}", test::masterKey(spec)) + '\n'));
-        }) << none;
     }
 
     void endsUnauthenticated()
@@ -263,6 +369,49 @@ private slots:
             }) << file;
         }
 
+        // A "y" that no key opens, or that the right key shows to be cut or broken, is named as
+        // damaged rather than taken for a wrong password.
+        QTest::newRow("y truncated") << Damage([](const QString &folder, const StoreSpec &) {
+            const QByteArray content = test::fileBytes(folder + "/y");
+            QVERIFY(test::writeFileBytes(folder + "/y", content.left(content.size() / 2)));
+        }) << "y";
+        QTest::newRow("y garbage") << Damage([](const QString &folder, const StoreSpec &) {
+            QVERIFY(test::writeFileBytes(folder + "/y", "this is no credentials file at all\n"));
+        }) << "y";
+        QTest::newRow("y empty") << Damage([](const QString &folder, const StoreSpec &) {
+            QVERIFY(test::writeFileBytes(folder + "/y", QByteArray()));
+        }) << "y";
+        QTest::newRow("y not hex under the master key") << Damage([](const QString &folder, const StoreSpec &spec) {
+            // Braces around a text that is not a hex form: Qt's lenient decoder would keep "7b7d".
+            QVERIFY(test::writeFileBytes(folder + "/y",
+                                         Credential::aes_encrypt("{7b7d}", test::masterKey(spec)) + '\n'));
+        }) << "y";
+        QTest::newRow("y: a records' memory cost no setup chooses") << Damage([](const QString &folder, const StoreSpec &spec) {
+            Json object = test::credentials(spec);
+            object["argon-record-mem-costs"] = std::numeric_limits<qint64>::max();
+            test::writeCredentials(folder, spec, object);
+        }) << "y";
+        QTest::newRow("s: a cost beyond 64 bits") << Damage([](const QString &folder, const StoreSpec &spec) {
+            Json settings = test::derivationSettings(spec);
+            settings["argon-calc-costs"] = std::numeric_limits<std::uint64_t>::max();
+            test::writeDerivationSettings(folder, settings);
+        }) << "s";
+
+        // A "d" that cannot be opened as a file: its reason is shown, not dropped.
+        QTest::newRow("d missing") << Damage([](const QString &folder, const StoreSpec &) {
+            QFile::remove(folder + "/d");
+        }) << "d";
+        QTest::newRow("d a folder") << Damage([](const QString &folder, const StoreSpec &) {
+            QFile::remove(folder + "/d");
+            QVERIFY(QDir(folder).mkdir("d"));
+        }) << "d";
+        QTest::newRow("d a FIFO") << Damage([](const QString &folder, const StoreSpec &) {
+            QVERIFY(test::makeHostileFile(test::HostileFile::Fifo, folder + "/d"));
+        }) << "d";
+        QTest::newRow("d not readable") << Damage([](const QString &folder, const StoreSpec &) {
+            QVERIFY(QFile::setPermissions(folder + "/d", QFileDevice::Permissions()));
+        }) << "d";
+
         // An empty file opens under any key: it is no store, and nothing is written to it.
         QTest::newRow("d empty") << Damage([](const QString &folder, const StoreSpec &) {
             QVERIFY(test::writeFileBytes(folder + "/d", QByteArray()));
@@ -278,9 +427,13 @@ private slots:
     {
         QFETCH(Damage, damage);
         QFETCH(QString, file);
+        if (QTest::currentDataTag() == QByteArrayView("d not readable") && ::geteuid() == 0)
+            QSKIP("root reads a file of any mode");
         QVERIFY(test::buildStore(m_dir.path(), m_spec));
         damage(m_dir.path(), m_spec);
-        const QByteArray databaseBefore = test::fileBytes(path("d"));
+        // Reading a FIFO would wait for a writer.
+        const auto databaseBytes = [this] { return QFileInfo(path("d")).isFile() ? test::fileBytes(path("d")) : QByteArray(); };
+        const QByteArray databaseBefore = databaseBytes();
         StoreMessages shown;
         try {
             const Credential store(m_spec.masterPassword);
@@ -293,7 +446,7 @@ private slots:
                 QVERIFY2(!message.contains(secret), qPrintable(message));
         }
         QVERIFY(shown.texts.isEmpty());
-        QCOMPARE(test::fileBytes(path("d")), databaseBefore);
+        QCOMPARE(databaseBytes(), databaseBefore);
     }
 };
 

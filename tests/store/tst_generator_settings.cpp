@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <limits>
+
 using namespace ostrelle;
 using ostrelle::platform::DataFolder;
 
@@ -105,6 +107,12 @@ private slots:
                                                 "\"numbers\":false,\"special-chars\":false,\"upper-chars\":false,"
                                                 "\"save-settings\":true}");
         QTest::newRow("an array") << envelope("[1]");
+        // The window stores any 64-bit length; one beyond must not wrap to -1.
+        for (const char *key : {"length", "dash-each"}) {
+            Json object = parseJson(defaultsJson);
+            object[key] = std::numeric_limits<std::uint64_t>::max();
+            QTest::addRow("%s beyond 64 bits", key) << envelope(compactJson(object));
+        }
     }
 
     void unreadableFileGivesDefaults()

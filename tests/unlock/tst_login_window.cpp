@@ -18,6 +18,10 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <functional>
+
+#include <sys/stat.h>
+
 using namespace ostrelle;
 using ostrelle::test::UnlockEnvironment;
 
@@ -49,6 +53,9 @@ bool comesToRest(const QWidget *field, int left)
     return still >= 10;
 }
 
+// A change to the data folder before the login.
+using FolderDamage = std::function<void(const QString &folder)>;
+
 // Records the left edge of a widget each time it moves.
 class MoveRecorder : public QObject {
 public:
@@ -65,6 +72,8 @@ protected:
 };
 
 } // namespace
+
+Q_DECLARE_METATYPE(FolderDamage)
 
 class LoginWindowTest : public QObject {
     Q_OBJECT
@@ -304,6 +313,55 @@ private slots:
         QVERIFY(!login->ProgressWheel1->isVisible());
         QTRY_VERIFY(login->MasterPasswordInput->text().isEmpty());
         QVERIFY(comesToRest(login->MasterPasswordInput, 20));
+        QCOMPARE(LoginWindow::current(), login);
+        QCOMPARE(test::visibleWindowCount<PasswordsWindow>(), 0);
+    }
+
+    // A damaged file is named over the window; a wrong password still only shakes.
+    void damagedFileIsNamed_data()
+    {
+        QTest::addColumn<FolderDamage>("damage");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("named"); // the file the message names; empty: no message
+        const FolderDamage cutY = [](const QString &folder) {
+            QFile y(folder + "/y");
+            QVERIFY(y.open(QIODevice::ReadWrite));
+            QVERIFY(y.resize(y.size() / 2));
+        };
+        QTest::newRow("y cut in half") << cutY << kFixturePassword << "y";
+        QTest::newRow("y cut in half, a wrong password") << cutY << "wrong horse" << "";
+        QTest::newRow("d a folder") << FolderDamage([](const QString &folder) {
+            QVERIFY(QFile::remove(folder + "/d"));
+            QVERIFY(QDir(folder).mkdir("d"));
+        }) << kFixturePassword << "d";
+        QTest::newRow("d a FIFO") << FolderDamage([](const QString &folder) {
+            QVERIFY(QFile::remove(folder + "/d"));
+            QCOMPARE(::mkfifo(QFile::encodeName(folder + "/d").constData(), 0600), 0);
+        }) << kFixturePassword << "d";
+    }
+
+    void damagedFileIsNamed()
+    {
+        QFETCH(FolderDamage, damage);
+        QFETCH(QString, password);
+        QFETCH(QString, named);
+        UnlockEnvironment env;
+        QVERIFY(env.copyStoreBasic());
+        damage(env.path());
+        LoginWindow *login = LoginWindow::instance();
+        QTest::keyClicks(login->MasterPasswordInput, password);
+        login->LoginButton->click();
+        QTRY_VERIFY(login->MasterPasswordInput->x() != 20);
+        QTRY_VERIFY(login->MasterPasswordInput->text().isEmpty());
+        QVERIFY(comesToRest(login->MasterPasswordInput, 20));
+        if (named.isEmpty()) {
+            QVERIFY(env.messages.isEmpty());
+        } else {
+            QCOMPARE(env.messages.size(), 1);
+            QVERIFY2(env.messages.first().startsWith(QStringLiteral("The store could not be opened.")),
+                     qPrintable(env.messages.first()));
+            QVERIFY2(env.messages.first().contains(env.file(named)), qPrintable(env.messages.first()));
+        }
         QCOMPARE(LoginWindow::current(), login);
         QCOMPARE(test::visibleWindowCount<PasswordsWindow>(), 0);
     }
