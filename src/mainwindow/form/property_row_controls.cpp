@@ -537,6 +537,10 @@ void PropertyRowControls::clear_properties()
     m_rows.clear_properties(*this);
     m_hidden += shown;
     publishOrder();
+    // Bands without rows hide: a band left standing lies over the description and takes its
+    // mouse, in the folder form and the folder panel as much as in the next record.
+    if (m_bands)
+        m_bands->place(layoutValues(w), 0);
     // The next record starts at the top of the form.
     w.formScroll()->scrollTo(0);
     w.properties_window_size();
