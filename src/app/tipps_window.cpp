@@ -63,6 +63,16 @@ TippsWindow::TippsWindow()
     }
 }
 
+// Showing, raising and activating leave a minimised window minimised.
+void TippsWindow::showInFront()
+{
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
 void TippsWindow::closeEvent(QCloseEvent *event)
 {
     QMainWindow::closeEvent(event);

@@ -233,10 +233,7 @@ void PasswordsWindow::AddMenuHandlers()
 
 bool PasswordsWindow::_HelpTipps_Action()
 {
-    TippsWindow *tips = TippsWindow::instance();
-    tips->show();
-    tips->raise();
-    tips->activateWindow();
+    TippsWindow::instance()->showInFront();
     return true;
 }
 

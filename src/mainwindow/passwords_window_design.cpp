@@ -13,6 +13,7 @@
 #include "mainwindow/control_metrics.h"
 #include "mainwindow/form_scroll.h"
 #include "platform/gui/error_boundary.h"
+#include "widgets/key_release_guard.h"
 
 #include <QLayout>
 #include <QMenuBar>
@@ -151,6 +152,8 @@ void PasswordsWindow::_CreateControls0()
     SearchInput->KeyUp = [this](const QString &key) { SearchInput_KeyUp(SearchInput, key); };
     SearchInput->KeyDown = [this](const QString &key) { return SearchInput_KeyDown(SearchInput, key); };
     SearchInput->GotFocus = [this] { SearchInput_GotFocus(SearchInput); };
+    // Its key-up searches: the release of a key that brought the focus here is no search.
+    skipReleasesOfKeysPressedElsewhere(SearchInput);
 
     KeyGreyBig = designCanvas("KeyGreyBig", pictures::key_grey_big(), {357, 113, 200, 200}, kLeftTop);
 

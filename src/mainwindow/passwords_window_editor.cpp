@@ -138,16 +138,17 @@ void PasswordsWindow::move_property(qint64 index, const QString &direction)
     m_recordForm->rows().move_property(index, up ? editor::MoveDirection::Up : editor::MoveDirection::Down);
 }
 
+// Both steps follow a Tab and land as Tab does: a field reached anew has its whole text selected.
 void PasswordsWindow::focus_on_property_label_input()
 {
     if (DesignTextField *labelInput = PropertyLabelInput[CurrentPropertyIndex])
-        labelInput->setFocus();
+        labelInput->setFocus(Qt::TabFocusReason);
 }
 
 void PasswordsWindow::focus_on_property_value_input()
 {
     if (DesignTextField *valueInput = PropertyValueInput[CurrentPropertyIndex])
-        valueInput->setFocus();
+        valueInput->setFocus(Qt::TabFocusReason);
 }
 
 // --- Title and description ----------------------------------------------------------------------

@@ -36,6 +36,8 @@ void PasswordsWindow::show_folder_info(qint64 folderId)
                                   geometry.descriptionHeight + textAreaChromeHeight(*DescriptionInput));
 
     KeyGreyBig->hide();
+    // The panel runs no vertical pass; the form ends with the description.
+    m_formBottom = DescriptionInput->geometry().bottom() + 1;
     set_form_widths();
 }
 

@@ -18,6 +18,8 @@
 #include <QScopeGuard>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace ostrelle {
 
 using namespace mainwindow;
@@ -218,9 +220,15 @@ void PasswordsWindow::placeFormScroll()
 {
     if (!m_formScroll)
         return;
-    const QRect band = formScrollBand(formEdges(), form_top(), m_canvas->width(), m_canvas->height(),
+    // Without a record (the folder form, the folder panel) the description may stand above where
+    // the first row would: the band then starts with it.
+    const int top = DescriptionInput->isHidden() ? form_top() : std::min(form_top(), DescriptionInput->y());
+    const QRect band = formScrollBand(formEdges(), top, m_canvas->width(), m_canvas->height(),
                                       CredentialInstance && CredentialInstance->api_enabled ? 55 : 32);
-    m_formScroll->place(band, m_formBottom);
+    // What the page shows ends the scrolling: a form cleared after a long record has nothing
+    // left below.
+    const QRect shown = formPage()->childrenRect();
+    m_formScroll->place(band, std::min(m_formBottom, shown.isEmpty() ? 0 : shown.bottom() + 1));
 }
 
 // The screen's available height less the window's frame and what stands above and below the

@@ -114,8 +114,9 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<QString>("selectedAfter");
-        // The open folders; "search" when the search field has the focus (the key's release there
-        // rebuilds the folder view, the current record's row selected); "plain" when nothing is bold.
+        // The open folders; "search" when the search field has the focus (the key's release there,
+        // pressed in the list, searches nothing and leaves the selection); "plain" when nothing is
+        // bold.
         QTest::addColumn<QStringList>("rowsAfter");
         QTest::addColumn<QStringList>("calls");
         const QStringList none;
@@ -138,7 +139,7 @@ private slots:
         QTest::newRow("Shift+Tab in a folder goes up to a row of another depth")
             << "Work Login" << int(Qt::Key_Backtab) << shift << "Work" << QStringList{"Work"} << none;
         QTest::newRow("Shift+Tab on a top-level row: the search field")
-            << "Bank" << int(Qt::Key_Backtab) << shift << "" << QStringList{"Work", "search"} << none;
+            << "Bank" << int(Qt::Key_Backtab) << shift << "Bank" << QStringList{"Work", "search"} << none;
         QTest::newRow("Return on a closed folder opens it")
             << "Empty" << int(Qt::Key_Return) << plain << "Empty" << QStringList{"Work", "Empty"} << none;
         QTest::newRow("Enter on an open folder closes it")
@@ -151,13 +152,13 @@ private slots:
         QTest::newRow("Left in a folder selects the folder, which stays open")
             << "Work Login" << int(Qt::Key_Left) << plain << "Work" << QStringList{"Work"} << none;
         QTest::newRow("Left on a top-level row: the search field")
-            << "Bank" << int(Qt::Key_Left) << plain << "" << QStringList{"Work", "search"} << none;
+            << "Bank" << int(Qt::Key_Left) << plain << "Bank" << QStringList{"Work", "search"} << none;
         QTest::newRow("Up on the first row: the search field")
-            << "Bank" << int(Qt::Key_Up) << plain << "" << QStringList{"Work", "search"} << none;
+            << "Bank" << int(Qt::Key_Up) << plain << "Bank" << QStringList{"Work", "search"} << none;
         QTest::newRow("Up elsewhere moves the selection")
             << "Mail" << int(Qt::Key_Up) << plain << "Work" << QStringList{"Work"} << none;
         QTest::newRow("Down on the last row: the search field")
-            << "Lost One" << int(Qt::Key_Down) << plain << "" << QStringList{"Work", "search"} << none;
+            << "Lost One" << int(Qt::Key_Down) << plain << "Lost One" << QStringList{"Work", "search"} << none;
         QTest::newRow("Space: nothing selected, every folder closed")
             << "Mail" << int(Qt::Key_Space) << plain << "" << QStringList{"plain"} << none;
     }

@@ -383,9 +383,9 @@ void PropertyRowControls::order_properties()
     holdSight();
     const auto release = qScopeGuard([this] { releaseSight(); });
     qint64 position = 0;
-    // Tab follows the rows as shown: reused controls and moved rows keep their old place in the
-    // focus chain otherwise.
-    QWidget *previousValue = nullptr;
+    // Tab follows the rows as shown, from the title on and on to the description after the last
+    // row: reused controls and moved rows keep their old place in the focus chain otherwise.
+    QWidget *previousValue = w.TitleInput;
     for (const ControlIndex index : m_rows.order()) {
         if (m_waiting.contains(index)) {
             ++position;
@@ -393,8 +393,7 @@ void PropertyRowControls::order_properties()
         }
         const RowControls row = rowControls(w, index);
         layoutRow(row, index, position, *m_lastPass);
-        if (previousValue)
-            QWidget::setTabOrder(previousValue, row.labelInput);
+        QWidget::setTabOrder(previousValue, row.labelInput);
         QWidget::setTabOrder(row.labelInput, row.valueInput);
         previousValue = row.valueInput;
         ++position;
@@ -502,13 +501,15 @@ void PropertyRowControls::makeWaitingAt(qint64 position)
     makeControls(index, position, m_rows.types().value(index), texts.label, texts.value);
     const RowControls row = rowControls(w, index);
     layoutRow(row, index, position, m_lastPass ? *m_lastPass : passInputs());
+    QWidget *previousValue = w.TitleInput;
     for (qint64 above = position - 1; above >= 0; --above) {
         const ControlIndex aboveIndex = m_rows.order().at(above);
         if (!m_waiting.contains(aboveIndex)) {
-            QWidget::setTabOrder(rowControl(w.PropertyValueInput, aboveIndex), row.labelInput);
+            previousValue = rowControl(w.PropertyValueInput, aboveIndex);
             break;
         }
     }
+    QWidget::setTabOrder(previousValue, row.labelInput);
     QWidget::setTabOrder(row.labelInput, row.valueInput);
     w.place_row_widths(position);
     // Where a load leaves every value.
@@ -558,6 +559,10 @@ void PropertyRowControls::clear_properties()
     m_rows.clear_properties(*this);
     m_hidden += shown;
     publishOrder();
+    // Bands without rows hide: a band left standing lies over the description and takes its
+    // mouse, in the folder form and the folder panel as much as in the next record.
+    if (m_bands)
+        m_bands->place(layoutValues(w), 0);
     // The next record starts at the top of the form.
     w.formScroll()->scrollTo(0);
     w.properties_window_size();

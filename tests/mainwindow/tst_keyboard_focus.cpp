@@ -1,0 +1,158 @@
+// Where the keyboard focus goes in the real main window, on a copy of store-basic whose record 1
+// ("Bank") holds "login name", "password" and "link": Tab through the record form, keys that
+// hand the focus to the search field, and the tips window brought back from the menu.
+#include "app/tipps_window.h"
+#include "browser/search_passwords_box.h"
+#include "mainwindow/form/record_form.h"
+#include "main_window_test_support.h"
+#include "test_registry.h"
+
+#include <QApplication>
+#include <QPushButton>
+
+using namespace ostrelle;
+
+namespace {
+
+enum Control { Title, FirstLabel, LastValue, Description, Search, FirstCopy };
+
+QWidget *control(PasswordsWindow &w, int which)
+{
+    switch (which) {
+    case Title: return w.TitleInput;
+    case FirstLabel: return w.PropertyLabelInput[w.PropertiesOrder.first()];
+    case LastValue: return w.PropertyValueInput[w.PropertiesOrder.last()];
+    case Description: return w.DescriptionInput;
+    case Search: return w.SearchInput;
+    default: return w.PropertyCopyButton[w.PropertiesOrder.first()];
+    }
+}
+
+// A key as the keyboard gives it: pressed where the focus is, released where the focus is then.
+void typeKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyPress(QApplication::focusWidget(), key, modifiers);
+    QTest::keyRelease(QApplication::focusWidget(), key, modifiers);
+}
+
+} // namespace
+
+class KeyboardFocusTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { test::discardAllWindows(); }
+
+    void tabThroughTheForm_data()
+    {
+        QTest::addColumn<bool>("newLogin");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("to");
+        for (const bool newLogin : {false, true}) {
+            const char *form = newLogin ? "new login" : "Bank edited";
+            QTest::addRow("%s: Tab from the title", form) << newLogin << int(Title) << int(Qt::Key_Tab) << int(FirstLabel);
+            QTest::addRow("%s: Tab from the last value", form)
+                << newLogin << int(LastValue) << int(Qt::Key_Tab) << int(Description);
+            QTest::addRow("%s: Shift+Tab from the description", form)
+                << newLogin << int(Description) << int(Qt::Key_Backtab) << int(LastValue);
+        }
+    }
+
+    // Tab goes from the title through the rows to the description, and a field it reaches has
+    // its text selected, so that typing replaces it.
+    void tabThroughTheForm()
+    {
+        QFETCH(bool, newLogin);
+        QFETCH(int, from);
+        QFETCH(int, key);
+        QFETCH(int, to);
+        test::MainWindowEnvironment env;
+        PasswordsWindow &w = *env.openSettled();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        if (newLogin) {
+            w.new_login(-1);
+        } else {
+            w.load_record(1);
+            w.EditButton->click();
+        }
+        // The title's own late focus after the form goes into edit mode.
+        QTest::qWait(50);
+        control(w, from)->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), control(w, from));
+
+        typeKey(Qt::Key(key), key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        // The deferred focus steps that follow Tab in the title and in a label.
+        QTest::qWait(60);
+        QCOMPARE(QApplication::focusWidget(), control(w, to));
+        if (auto *field = qobject_cast<QLineEdit *>(control(w, to))) {
+            const QString before = field->text();
+            QCOMPARE(field->selectedText(), before);
+            QTest::keyClicks(field, QStringLiteral("typed"));
+            QCOMPARE(field->text(), QStringLiteral("typed"));
+        }
+    }
+
+    void keysIntoTheSearchField_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("key");
+        QTest::newRow("Right on a copy button") << int(FirstCopy) << int(Qt::Key_Right);
+        QTest::newRow("Tab on a copy button") << int(FirstCopy) << int(Qt::Key_Tab);
+        QTest::newRow("Tab from the description") << int(Description) << int(Qt::Key_Tab);
+    }
+
+    // The key's release, in the search field it moved the focus to, searches nothing: the list
+    // keeps its rows and its selection.
+    void keysIntoTheSearchField()
+    {
+        QFETCH(int, from);
+        QFETCH(int, key);
+        test::MainWindowEnvironment env;
+        PasswordsWindow &w = *env.openSettled();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.load_record(1);
+        if (from == Description) {
+            w.EditButton->click();
+            QTest::qWait(50);
+        } else {
+            w.recordForm().highlight().key_navigation_properties(0, editor::NavigationDirection::None);
+        }
+        QTest::qWait(50);
+        w.SearchPasswordsBox->selectRow(0);
+        control(w, from)->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), control(w, from));
+        const quint64 changes = w.SearchPasswordsBox->changeCount();
+
+        typeKey(Qt::Key(key));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.SearchInput));
+        QTest::qWait(30);
+        QCOMPARE(w.SearchPasswordsBox->changeCount(), changes);
+        QCOMPARE(w.SearchPasswordsBox->selectedRow(), 0);
+
+        // A key typed there searches as before.
+        QTest::keyClick(w.SearchInput, Qt::Key_B);
+        QVERIFY(w.SearchPasswordsBox->changeCount() != changes);
+    }
+
+    // Help > Tipps brings the tips window back also when it was minimised.
+    void tipsWindowComesBackFromMinimised()
+    {
+        test::MainWindowEnvironment env;
+        PasswordsWindow &w = *env.openSettled();
+        QVERIFY(w._HelpTipps_Action());
+        TippsWindow *tips = TippsWindow::instance();
+        QVERIFY(QTest::qWaitForWindowExposed(tips));
+        tips->showMinimized();
+        QTRY_VERIFY(tips->isMinimized());
+
+        QVERIFY(w._HelpTipps_Action());
+        QCOMPARE(TippsWindow::instance(), tips);
+        QTRY_VERIFY(!tips->isMinimized());
+        QVERIFY(tips->isVisible());
+    }
+};
+
+OSTRELLE_REGISTER_TEST(KeyboardFocusTest)
+
+#include "tst_keyboard_focus.moc"
