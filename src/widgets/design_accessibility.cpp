@@ -20,11 +20,15 @@ public:
         g_listening = active;
         if (!active)
             return;
+        // Found first: waking a field deletes the copy of its start, a widget of the list.
+        QList<DesignTextField *> fields;
         const QList<QWidget *> widgets = QApplication::allWidgets();
         for (QWidget *widget : widgets) {
             if (auto *field = qobject_cast<DesignTextField *>(widget))
-                field->assistiveToolStarted();
+                fields.append(field);
         }
+        for (DesignTextField *field : std::as_const(fields))
+            field->assistiveToolStarted();
     }
 };
 

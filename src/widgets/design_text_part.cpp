@@ -64,7 +64,7 @@ void DesignTextField::placePartNote()
         return;
     QStyleOptionFrame option;
     initStyleOption(&option);
-    const QRect room = style()->subElementRect(QStyle::SE_LineEditContents, &option, this) + textMargins();
+    const QRect room = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
     const int gap = fontMetrics().horizontalAdvance(u' ');
     const int width = std::min(fontMetrics().horizontalAdvance(m_partNote->text()) + gap, room.width() / 2);
     m_partNote->setGeometry(room.right() + 1 - width, room.top(), width, room.height());
