@@ -15,6 +15,11 @@
 //   open a record of three in a window that showed 10,000 rows before goal < 2 ms beyond it
 //   open a record with one 10 MB value (/0 a name row, /1 a password row): the text's own cost
 //   paint the whole window while that value shows, in view mode    goal a few ms
+//   in edit mode click into that value, press End, type a character: each step until the window
+//     has answered it (the iteration's time is the slowest step)    goal < 1 s each
+//   open a record whose description is 50,000,000 characters, on one line (/0) or in lines of 80
+//     (/1), until it is painted; then a click into it and a typed character in edit mode
+//                                                                      goal < 1 s each
 //   open 500 records in a row in a fresh window: the mean of the first and of the last ten
 //     opens, the widgets and the resident memory after 10 and after 500 opens
 //                                                                      goal last within 10% of first,
@@ -28,6 +33,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QPushButton>
+#include <QTest>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
@@ -303,6 +309,94 @@ void BM_PaintWithLongValue(benchmark::State &state)
     QApplication::processEvents();
 }
 BENCHMARK(BM_PaintWithLongValue)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The time of one step of the user's, until the window has answered it and painted.
+template<typename Step>
+double stepMilliseconds(QWidget &window, Step step)
+{
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    QApplication::processEvents();
+    window.repaint();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// In edit mode, the user clicks into the 10 MB value, presses End and types a character; each
+// step's time until the window has answered it, and the largest as the iteration's.
+void BM_TypeIntoLongValue(benchmark::State &state)
+{
+    BenchWindow &bench = benchWindow();
+    PasswordsWindow &w = *bench.window;
+    const qint64 id = addLongValueRecord(bench, state.range(0));
+    for (auto _ : state) {
+        w.load_record(id);
+        w.EditButton->click();
+        QApplication::processEvents();
+        DesignTextField *field = w.PropertyValueInput[w.PropertiesOrder.value(0)];
+        if (!field) {
+            state.SkipWithError("the record did not load");
+            break;
+        }
+        const double click = stepMilliseconds(w, [&] { QTest::mouseClick(field, Qt::LeftButton, {}, {20, 10}); });
+        const double end = stepMilliseconds(w, [&] { QTest::keyClick(field, Qt::Key_End); });
+        const double type = stepMilliseconds(w, [&] { QTest::keyClick(field, Qt::Key_X); });
+        state.SetIterationTime(std::max({click, end, type}) / 1e3);
+        state.counters["click_ms"] = click;
+        state.counters["end_ms"] = end;
+        state.counters["type_ms"] = type;
+        if (!w.SaveButton->isEnabled() || w.properties_json().size() < 10'000'000)
+            state.SkipWithError("the typed character did not count");
+        w.CancelButton->click();
+        w.clear_form();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_TypeIntoLongValue)->Arg(0)->Arg(1)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A record whose description is 50,000,000 characters on one line (0) or in lines of 80 (1): its
+// open until it is painted, beyond the derivation, then a click into the description in edit
+// mode and a typed character, each until the window has answered it.
+void BM_ShowLongDescription(benchmark::State &state)
+{
+    BenchWindow &bench = benchWindow();
+    PasswordsWindow &w = *bench.window;
+    QString description(50 * 1000 * 1000, QLatin1Char('d'));
+    if (state.range(0) != 0) {
+        for (qsizetype at = 79; at < description.size(); at += 80)
+            description[at] = u'\n';
+    }
+    const qint64 id = w.CredentialInstance
+                          ->save_password(0, QStringLiteral("Long description"), QStringLiteral("[]"), description,
+                                          -1, -1, std::nullopt, -1, std::nullopt)
+                          .id;
+    description.clear();
+    qint64 derivations = 0;
+    for (auto _ : state) {
+        w.clear_form();
+        QApplication::processEvents();
+        timeBeyondDerivations(state, derivations, [&] {
+            w.load_record(id);
+            QApplication::processEvents();
+            w.repaint();
+        });
+        w.EditButton->click();
+        QApplication::processEvents();
+        const double click = stepMilliseconds(
+            w, [&] { QTest::mouseClick(w.DescriptionInput->viewport(), Qt::LeftButton, {}, {20, 10}); });
+        const double type = stepMilliseconds(w, [&] { QTest::keyClick(w.DescriptionInput, Qt::Key_X); });
+        state.counters["click_ms"] = click;
+        state.counters["type_ms"] = type;
+        if (!w.SaveButton->isEnabled())
+            state.SkipWithError("the typed character did not count");
+        w.CancelButton->click();
+        QApplication::processEvents();
+    }
+    w.clear_form();
+    QApplication::processEvents();
+    state.counters["derivations"] = benchmark::Counter(double(derivations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ShowLongDescription)->Arg(0)->Arg(1)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 double residentMegabytes()
 {

@@ -106,6 +106,23 @@ QString runPictureName(const QString &type)
     }
 }
 
+RowAccessibleNames rowAccessibleNames(const QString &type, const QString &label)
+{
+    const QString value = label.isEmpty() ? QStringLiteral("value") : label;
+    RowAccessibleNames names;
+    names.labelInput = QStringLiteral("Label");
+    names.valueInput = value;
+    names.copyButton = QStringLiteral("Copy %1").arg(value);
+    switch (propertyKind(type)) {
+    case PropertyKind::Url: names.runButton = QStringLiteral("Open %1").arg(value); break;
+    case PropertyKind::Shell:
+    case PropertyKind::HiddenShell: names.runButton = QStringLiteral("Run %1").arg(value); break;
+    default: break;
+    }
+    names.menuButton = QStringLiteral("Menu of %1").arg(value);
+    return names;
+}
+
 bool maskedWhenMade(const QString &type)
 {
     return propertyKind(type) == PropertyKind::Password;

@@ -109,6 +109,17 @@ bool maskedWhenMade(const QString &type);
 // Only "separator" rows show their two lines.
 bool separatorLinesShown(const QString &type);
 
+// What an assistive tool reads for a row's controls: the value input by the row's label, each
+// picture button by what it does to that row. An empty label reads as "value".
+struct RowAccessibleNames {
+    QString labelInput;
+    QString valueInput;
+    QString copyButton;
+    QString runButton;  // "Open" for a link, "Run" for a command; empty for a row without one
+    QString menuButton;
+};
+RowAccessibleNames rowAccessibleNames(const QString &type, const QString &label);
+
 // What the layout pass does to one row's controls in the form's mode. Entries left empty are
 // not changed by the pass. The label input and the value input are always enabled, the copy
 // button is enabled, and the copy and run buttons take the pointing-hand cursor.

@@ -288,6 +288,8 @@ void PasswordsWindow::_CreateControls1()
 
     TitleCopyButton = designCanvas("TitleCopyButton", pictures::copy(), {403, 76, 21, 22}, kTopRight);
     TitleCopyButton->setFocusPolicy(Qt::ClickFocus);
+    TitleCopyButton->setActsAsButton(true);
+    TitleCopyButton->setAccessibleName(QStringLiteral("Copy title"));
     TitleCopyButton->MouseDown = [this](int x, int y) { return TitleCopyButton_MouseDown(TitleCopyButton, x, y); };
     TitleCopyButton->MouseEnter = [this] { TitleCopyButton_MouseEnter(TitleCopyButton); };
     TitleCopyButton->MouseExit = [this] { TitleCopyButton_MouseExit(TitleCopyButton); };

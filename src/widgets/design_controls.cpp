@@ -1,7 +1,6 @@
 #include "widgets/design_controls.h"
 
 #include "platform/gui/error_boundary.h"
-#include "widgets/area_text.h"
 #include "widgets/key_text.h"
 
 #include <QKeyEvent>
@@ -46,7 +45,14 @@ void notifyKey(const KeyHandler &handler, const QKeyEvent &event)
 PictureCanvas::PictureCanvas(QWidget *parent)
     : QWidget(parent)
 {
+    followAssistiveTools();
     setFocusPolicy(Qt::NoFocus);
+}
+
+void PictureCanvas::press()
+{
+    if (MouseDown && isEnabled())
+        platform::guarded([this] { return MouseDown(width() / 2, height() / 2); });
 }
 
 void PictureCanvas::setBackdrop(const QPixmap &picture)
@@ -97,6 +103,7 @@ void PictureCanvas::leaveEvent(QEvent *)
 DesignTextField::DesignTextField(QWidget *parent)
     : QLineEdit(parent)
 {
+    followAssistiveTools();
     setMaxLength(std::numeric_limits<int>::max());
     connect(this, &QLineEdit::textChanged, this, [this] {
         m_drawing.reset();
@@ -173,23 +180,6 @@ DesignTextArea::DesignTextArea(QWidget *parent)
         m_hiddenSelection = QTextCursor();
         notify(TextChange);
     });
-}
-
-void DesignTextArea::setText(const QString &text)
-{
-    m_given = text;
-    m_giving = true;
-    setPlainText(text);
-    m_giving = false;
-    m_givenContent = document()->toRawText();
-}
-
-QString DesignTextArea::text() const
-{
-    if (m_giving)
-        return m_given;
-    const QString content = document()->toRawText();
-    return content == m_givenContent ? m_given : mainwindow::typedAreaText(content);
 }
 
 bool DesignTextArea::isEdited() const

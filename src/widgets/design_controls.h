@@ -22,6 +22,8 @@
 
 namespace ostrelle {
 
+class DesignLabel;
+
 // A member of a control array carries its index; single controls keep -1.
 class Indexed {
 public:
@@ -44,6 +46,12 @@ public:
     void setBackdrop(const QPixmap &picture);
     QPixmap backdrop() const { return m_backdrop; }
 
+    // A canvas that acts as a button reads as one to assistive tools, under its accessible
+    // name, and their press action presses it at its middle.
+    void setActsAsButton(bool button) { m_button = button; }
+    bool actsAsButton() const { return m_button; }
+    void press();
+
     // A press that MouseDown does not consume goes on to the canvas underneath.
     MouseDownHandler MouseDown;
     Notification MouseEnter;
@@ -59,6 +67,7 @@ protected:
 
 private:
     QPixmap m_backdrop;
+    bool m_button = false;
 };
 
 // A one-line text field: plain text, no length limit, no input mask.
@@ -68,9 +77,16 @@ private:
 // copy of the field that holds only the start lies on top of it and draws it. Focus, keys, the
 // mouse, a drop or a selection lay the text out again at once, any other state that the copy
 // cannot draw (the cursor away from the start, a right-to-left text) before the next paint.
-// text() always gives the whole text. Set the text and the echo mode through this class, whose
-// functions hide QLineEdit's: QLineEdit::setText lays a long text out on its way in, and
-// QLineEdit::echoMode() reads NoEcho while the text rests.
+// While an assistive tool listens nothing rests: a tool reads the text through Qt's own field.
+//
+// An outsized text (text_part.h) is held in part: Qt's own field holds its start, which is what
+// shows and what the user edits, and the rest is kept aside unchanged and follows the start in
+// text(). A note at the field's right end says how much more there is; its tooltip says the rest.
+//
+// text() always gives the whole text. Set and read the text and the echo mode through this class,
+// whose functions hide QLineEdit's: QLineEdit::setText lays a long text out on its way in,
+// QLineEdit::text() gives only the part held, and QLineEdit::echoMode() reads NoEcho while the
+// text rests.
 class DesignTextField : public QLineEdit, public Indexed {
     Q_OBJECT
 
@@ -82,11 +98,19 @@ public:
     void skipReleaseOf(int key);
 
     void setText(const QString &text);
+    QString text() const { return m_unshown.isEmpty() ? QLineEdit::text() : QLineEdit::text() + m_unshown; }
     void setEchoMode(EchoMode mode);
     EchoMode echoMode() const { return m_resting ? m_echoMode : QLineEdit::echoMode(); }
 
     // True while the text rests: no layout of it exists, a copy of its start draws the field.
     bool isResting() const { return m_resting; }
+
+    // True while the field holds only the start of an outsized text; the note that says so.
+    bool isHeldInPart() const { return !m_unshown.isEmpty(); }
+    QString partNote() const;
+
+    // An assistive tool has started: the text is laid out again and the copy of its start goes.
+    void assistiveToolStarted();
 
     KeyDownHandler KeyDown;
     KeyHandler KeyUp;
@@ -100,8 +124,13 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // --- Outsized texts ---
+    void showPartNote();
+    void placePartNote();
+
     // --- Long texts (design_text_field_rest.cpp) ---
     bool mayRest() const;
     bool startShowsAlone() const;
@@ -120,6 +149,9 @@ private:
     bool m_mayBeScrolled = false; // Qt's own paint last ran with the cursor away from the start
     mutable std::optional<TextDrawing> m_drawing; // of the present text and font
     QLineEdit *m_startView = nullptr;             // made at the first rest
+    QString m_unshown;                            // of an outsized text: what follows the part held
+    DesignLabel *m_partNote = nullptr;            // made for the first outsized text
+    QString m_toolTipBefore;                      // the field's own tooltip, back after the note
 };
 
 // A multi-line plain-text area that wraps at its width, scrolls vertically only and shows its
@@ -141,6 +173,12 @@ public:
     // True when the content differs from what the last given text made.
     bool isEdited() const;
 
+    // An outsized text is held in part (text_part.h): the area shows its start, which is what the
+    // user edits, and the rest is kept aside unchanged and follows it in text(). A note under the
+    // text says so.
+    bool isHeldInPart() const { return !m_unshown.isEmpty(); }
+    QString partNote() const;
+
     KeyHandler KeyUp;
     Notification GotFocus;
     Notification TextChange;
@@ -152,9 +190,14 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void placePartNote();
+
     QTextCursor m_hiddenSelection;
+    QString m_unshown;       // of an outsized text: what follows the part shown
+    DesignLabel *m_partNote = nullptr;
     QString m_given;
     QString m_givenContent;  // the raw document content that m_given made
     bool m_giving = false;   // setText is placing m_given; its change events see it as given
@@ -247,5 +290,10 @@ private:
 
 // Font sizes of the design are pixel sizes: one design point is one pixel.
 void setFontPixelSize(QWidget *control, int pixels);
+
+// Whether an assistive tool listens now. The first control made starts to follow it, and gives
+// picture canvases their accessible kind.
+bool assistiveToolListening();
+void followAssistiveTools();
 
 } // namespace ostrelle

@@ -1,7 +1,8 @@
 // How a DesignTextField holds a long text without laying it out (design_controls.h).
 #include "widgets/design_controls.h"
 
-#include <QAccessible>
+#include "widgets/text_part.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPaintEvent>
@@ -32,12 +33,16 @@ void setIfOther(const Value &now, const Value &wanted, Setter set)
 
 void DesignTextField::setText(const QString &text)
 {
-    const bool longText = text.size() >= kLongFieldText;
+    const qsizetype held = fieldPartLength(text);
+    m_unshown = held < text.size() ? text.sliced(held) : QString();
+    const QString part = held < text.size() ? text.first(held) : text;
+    const bool longText = part.size() >= kLongFieldText;
     if (longText && !m_resting && mayRest())
         rest();
-    QLineEdit::setText(text);
+    QLineEdit::setText(part);
     if (!longText && m_resting)
         wake();
+    showPartNote();
 }
 
 void DesignTextField::setEchoMode(EchoMode mode)
@@ -99,7 +104,7 @@ void DesignTextField::paintEvent(QPaintEvent *event)
 // through the field's echo, which a resting field has switched off.
 bool DesignTextField::mayRest() const
 {
-    return !QAccessible::isActive() && !hasFocus() && echoShownByStart(echoMode()) && inputMask().isEmpty() && actions().isEmpty()
+    return !assistiveToolListening() && !hasFocus() && echoShownByStart(echoMode()) && inputMask().isEmpty() && actions().isEmpty()
            && !isClearButtonEnabled()
            && (QStyle::visualAlignment(layoutDirection(), alignment()) & Qt::AlignLeft);
 }
@@ -109,10 +114,11 @@ bool DesignTextField::mayRest() const
 // the characters themselves need.
 bool DesignTextField::startShowsAlone() const
 {
-    if (!mayRest() || text().size() < kLongFieldText || cursorPosition() != 0 || hasSelectedText())
+    const QString part = QLineEdit::text();
+    if (!mayRest() || part.size() < kLongFieldText || cursorPosition() != 0 || hasSelectedText())
         return false;
     if (!m_drawing)
-        m_drawing = examineText(text(), font());
+        m_drawing = examineText(part, font());
     return m_drawing->leftToRight && (echoMode() == Password || m_drawing->ownFaceOnly);
 }
 
@@ -125,6 +131,14 @@ void DesignTextField::rest()
     QLineEdit::setEchoMode(NoEcho);
     if (m_mayBeScrolled)
         resetScroll();
+}
+
+void DesignTextField::assistiveToolStarted()
+{
+    if (m_resting)
+        wake();
+    delete m_startView;
+    m_startView = nullptr;
 }
 
 void DesignTextField::wake()
@@ -143,7 +157,7 @@ bool DesignTextField::showStart()
             m_startView->hide();
         return false;
     }
-    const QString whole = text();
+    const QString whole = QLineEdit::text();
     QStyleOptionFrame option;
     initStyleOption(&option);
     const QChar mask(style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, &option, this));
@@ -159,6 +173,9 @@ bool DesignTextField::showStart()
         m_startView->setAcceptDrops(false);
         m_startView->setMaxLength(std::numeric_limits<int>::max());
         m_startView->hide();
+        // The note on an outsized text stays on top.
+        if (m_partNote)
+            m_partNote->raise();
     }
     // Font, palette, enabled state and direction come from this field as its parent; what a
     // field keeps for itself is copied.
@@ -185,7 +202,7 @@ bool DesignTextField::showStart()
 void DesignTextField::settleLater()
 {
     // A short text stays laid out: only a long or a resting one may have to change.
-    if (m_settling || (!m_resting && text().size() < kLongFieldText))
+    if (m_settling || (!m_resting && QLineEdit::text().size() < kLongFieldText))
         return;
     m_settling = true;
     // Posted, not timed: it runs before the paint that the change asked for.

@@ -230,6 +230,32 @@ private slots:
         QTest::newRow("passwords") << "passwords" << "" << false << false;
     }
 
+    void accessibleNames_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QStringList>("names"); // label input, value, copy, run, menu
+        QTest::newRow("name") << "name" << "login name"
+                              << QStringList{"Label", "login name", "Copy login name", "", "Menu of login name"};
+        QTest::newRow("url") << "URL" << "site" << QStringList{"Label", "site", "Copy site", "Open site", "Menu of site"};
+        QTest::newRow("shell") << "shell" << "backup"
+                               << QStringList{"Label", "backup", "Copy backup", "Run backup", "Menu of backup"};
+        QTest::newRow("hidden-shell, no label")
+            << "hidden-shell" << "" << QStringList{"Label", "value", "Copy value", "Run value", "Menu of value"};
+        QTest::newRow("a label with a place marker")
+            << "password" << "%1 pin" << QStringList{"Label", "%1 pin", "Copy %1 pin", "", "Menu of %1 pin"};
+    }
+
+    // What an assistive tool reads for a row's controls.
+    void accessibleNames()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, label);
+        QFETCH(QStringList, names);
+        const editor::RowAccessibleNames got = editor::rowAccessibleNames(type, label);
+        QCOMPARE((QStringList{got.labelInput, got.valueInput, got.copyButton, got.runButton, got.menuButton}), names);
+    }
+
     // The run button's picture (none: no run button), the masking and the lines of a new row.
     void newRowByType()
     {

@@ -8,6 +8,7 @@
 #include "fake_process_services.h"
 #include "main_window_test_support.h"
 #include "test_registry.h"
+#include "widgets/text_part.h"
 
 #include <QPushButton>
 
@@ -237,6 +238,54 @@ private slots:
         QCOMPARE(record.title, QStringLiteral("Long 2"));
         QCOMPARE(fromStd(record.properties.at(0).at("value").get<std::string>()), name);
         QCOMPARE(fromStd(record.properties.at(1).at("value").get<std::string>()), password);
+    }
+
+    // An outsized value and description are held in part, with their notes. The open counts as
+    // no change and a save stores them byte for byte; typing at their starts edits the parts,
+    // and the rest of each follows as it was.
+    void outsizedTextsSavedWhole()
+    {
+        test::MainWindowEnvironment env;
+        PasswordsWindow &w = *env.openSettled();
+        const QString value = QString(3 * kFieldPartLength, u'v') + QStringLiteral("\u00A0\U0001F600€nd");
+        const QString description = QStringLiteral("first line\r\n") + QString(3 * kAreaPartLineLength, u'd')
+                                    + QStringLiteral("\u2028€nd");
+        const QString properties = QStringLiteral(R"([{"label":"key","value":"%1","type":"password"}])").arg(value);
+        const SavePasswordResult saved = w.CredentialInstance->save_password(
+            -1, QStringLiteral("Outsized"), properties, description, -1, -1, std::nullopt, -1, std::nullopt);
+        QVERIFY(saved.success);
+        const auto stored = [&] {
+            const FoundPassword record = w.CredentialInstance->find_password(saved.id);
+            return QStringList{fromStd(record.properties.at(0).at("value").get<std::string>()), record.description};
+        };
+
+        w.load_record(saved.id);
+        QApplication::processEvents();
+        DesignTextField *field = w.PropertyValueInput[w.PropertiesOrder[0]];
+        QVERIFY(field->isHeldInPart());
+        QCOMPARE(static_cast<QLineEdit *>(field)->text().size(), kFieldPartLength);
+        QVERIFY(!field->partNote().isEmpty());
+        QVERIFY(w.DescriptionInput->isHeldInPart());
+        QCOMPARE(w.DescriptionInput->toPlainText().size(), qsizetype(11) + kAreaPartLineLength);
+        QVERIFY(w.DescriptionInput->partNote().startsWith(QStringLiteral("Too long to show whole")));
+        QVERIFY(!w.form_status_changed());
+
+        w.EditButton->click();
+        QTest::keyClicks(w.TitleInput, QStringLiteral(" 2"));
+        w.SaveButton->click();
+        QCOMPARE(stored(), (QStringList{value, description}));
+
+        w.EditButton->click();
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Home);
+        QTest::keyClicks(field, QStringLiteral("!"));
+        w.DescriptionInput->setFocus();
+        QTest::keyClick(w.DescriptionInput, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClicks(w.DescriptionInput, QStringLiteral("?"));
+        QVERIFY(w.SaveButton->isEnabled());
+        w.SaveButton->click();
+        // The area gives its line ends back as "\n" once it is edited, as for any description.
+        QCOMPARE(stored(), (QStringList{u'!' + value, QStringLiteral("?first line\n") + description.sliced(12)}));
     }
 
     // A 100,000-character title is drawn cut to the form, its copy button beside it; the

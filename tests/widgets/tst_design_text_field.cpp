@@ -3,6 +3,7 @@
 // whole text stays in the field, and focus, keys, the mouse and a selection give Qt's own field
 // back its text laid out.
 #include "widgets/design_controls.h"
+#include "widgets/text_part.h"
 #include "test_registry.h"
 
 #include <QApplication>
@@ -312,6 +313,102 @@ private slots:
             QVERIFY(host.field->isResting());
             QCOMPARE(host.differingPixels(), 0);
         }
+    }
+
+    void outsizedTextHeldInPart_data()
+    {
+        QTest::addColumn<bool>("masked");
+        QTest::newRow("plain") << false;
+        QTest::newRow("masked") << true;
+    }
+
+    // Qt's own field holds the start of an outsized text, a note at its right end says how much
+    // more there is, and the whole text comes back unchanged. Typing edits the start; the rest
+    // follows it as it was. A text within the limit is held whole again, with no note.
+    void outsizedTextHeldInPart()
+    {
+        QFETCH(bool, masked);
+        Host host;
+        QVERIFY(host.shown);
+        const QString start = longSentences();
+        const QString text = start + QString(kFieldPartLength, u'm') + QStringLiteral("\u00A0\r\n\U0001F600end");
+        host.field->setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
+        host.field->setText(text);
+        host.field->setCursorPosition(0);
+        QApplication::processEvents();
+        const QString held = static_cast<QLineEdit *>(host.field)->text();
+        QCOMPARE(held.size(), kFieldPartLength);
+        QCOMPARE(host.field->text(), text);
+        QVERIFY(host.field->isHeldInPart());
+        const auto *note = host.field->findChild<DesignLabel *>();
+        QVERIFY(note && note->isVisible());
+        QCOMPARE(note->text(), partNoteShort(kFieldPartLength, text.size()));
+        QCOMPARE(host.field->partNote(), note->text());
+        QVERIFY(host.field->toolTip().startsWith(QStringLiteral("Too long to show whole")));
+        QVERIFY(note->geometry().right() < host.field->width());
+        QCOMPARE(host.field->textMargins().right(), note->width());
+
+        host.field->setFocus();
+        QTest::keyClick(host.field, Qt::Key_Home);
+        QTest::keyClicks(host.field, QStringLiteral("<"));
+        QTest::keyClick(host.field, Qt::Key_End);
+        QTest::keyClicks(host.field, QStringLiteral(">"));
+        QCOMPARE(host.field->text(), u'<' + held + u'>' + text.sliced(kFieldPartLength));
+        QTest::keyClick(host.field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(host.field, Qt::Key_Delete);
+        QCOMPARE(host.field->text(), text.sliced(kFieldPartLength));
+
+        host.field->setText(QStringLiteral("short"));
+        QVERIFY(!host.field->isHeldInPart());
+        QVERIFY(note->isHidden());
+        QCOMPARE(host.field->textMargins(), QMargins());
+        QCOMPARE(host.field->toolTip(), QString());
+        QCOMPARE(host.field->text(), QStringLiteral("short"));
+    }
+
+    void outsizedAreaTextHeldInPart_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qsizetype>("held");
+        const QString line = QString(79, u'l') + u'\n';
+        QTest::newRow("one long line") << QString(3 * kAreaPartLineLength, u'v') + QStringLiteral("\r\nend")
+                                       << kAreaPartLineLength;
+        QTest::newRow("many lines") << line.repeated(kAreaPartLength / 80 + 100) + QStringLiteral("\u00A0end")
+                                    << kAreaPartLength;
+    }
+
+    // A text area holds the start of an outsized text, with a note under it; the text comes back
+    // whole until it is edited, and typing edits the start, the rest following it as it was.
+    void outsizedAreaTextHeldInPart()
+    {
+        QFETCH(QString, text);
+        QFETCH(qsizetype, held);
+        QWidget window;
+        auto *area = new DesignTextArea(&window);
+        area->setGeometry(10, 10, 300, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        area->setText(text);
+        QApplication::processEvents();
+        QCOMPARE(area->document()->characterCount() - 1, held);
+        QVERIFY(area->isHeldInPart());
+        QCOMPARE(area->text(), text);
+        QVERIFY(!area->isEdited());
+        const auto *note = area->findChild<DesignLabel *>();
+        QVERIFY(note && note->isVisible());
+        QCOMPARE(area->partNote(), partNote(held, text.size()));
+        QVERIFY(!note->geometry().intersects(area->viewport()->geometry()));
+
+        area->setFocus();
+        QTest::keyClick(area, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClicks(area, QStringLiteral("!"));
+        QVERIFY(area->isEdited());
+        QCOMPARE(area->text(), u'!' + text);
+
+        area->setText(QStringLiteral("short"));
+        QVERIFY(!area->isHeldInPart());
+        QVERIFY(note->isHidden());
+        QCOMPARE(area->text(), QStringLiteral("short"));
     }
 };
 

@@ -158,6 +158,21 @@ void plainColours(QWidget *control, bool backgroundSetAgain)
         control->setPalette(QPalette());
 }
 
+// What an assistive tool reads for the row's controls; they follow its label as it is edited.
+void nameRow(const RowControls &row, const QString &type)
+{
+    const editor::RowAccessibleNames names = editor::rowAccessibleNames(type, row.labelInput->text());
+    const auto name = [](QWidget *control, const QString &text) {
+        if (control->accessibleName() != text)
+            control->setAccessibleName(text);
+    };
+    name(row.labelInput, names.labelInput);
+    name(row.valueInput, names.valueInput);
+    name(row.copyButton, names.copyButton);
+    name(row.runButton, names.runButton);
+    name(row.menuButton, names.menuButton);
+}
+
 QPixmap picture(const QString &name)
 {
     return PictureStore::shared().picture(name);
@@ -296,6 +311,7 @@ void PropertyRowControls::makeControls(ControlIndex index, qint64 position, cons
     // for a value of megabytes costs seconds.
     row.valueInput->setEchoMode(editor::maskedWhenMade(type) ? QLineEdit::Password : QLineEdit::Normal);
     row.valueInput->setText(value);
+    nameRow(row, type);
 
     for (QWidget *control : {static_cast<QWidget *>(row.labelInput), static_cast<QWidget *>(row.label),
                              static_cast<QWidget *>(row.menuButton), static_cast<QWidget *>(row.copyButton),
@@ -320,6 +336,11 @@ RowControls PropertyRowControls::newControls(QWidget *band, ControlIndex index)
     row.valueInput = w.PropertyValueInput.cloneAt(index);
     row.labelLine = w.PropertyLabelSeparatorLine.cloneAt(index);
     row.valueLine = w.PropertyValueSeparatorLine.cloneAt(index);
+    for (PictureCanvas *button : {row.menuButton, row.copyButton, row.runButton})
+        button->setActsAsButton(true);
+    // The controls stay together for every row they serve later, under its index.
+    QObject::connect(row.labelInput, &QLineEdit::textChanged, row.labelInput,
+                     [this, row] { nameRow(row, w.PropertyTypes.value(row.labelInput->Index)); });
     return row;
 }
 

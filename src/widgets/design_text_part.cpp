@@ -1,0 +1,143 @@
+// How the text controls hold an outsized text in part (text_part.h).
+#include "widgets/design_controls.h"
+
+#include "widgets/area_text.h"
+#include "widgets/text_part.h"
+
+#include <QResizeEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+namespace ostrelle {
+
+namespace {
+
+DesignLabel *newPartNote(QWidget *parent)
+{
+    auto *note = new DesignLabel(QString(), parent);
+    note->setElided(true);
+    note->setAttribute(Qt::WA_TransparentForMouseEvents);
+    note->setForegroundRole(QPalette::PlaceholderText);
+    note->setAutoFillBackground(true);
+    note->setBackgroundRole(QPalette::Base);
+    return note;
+}
+
+} // namespace
+
+// --- DesignTextField ---------------------------------------------------------------------------
+
+QString DesignTextField::partNote() const
+{
+    return isHeldInPart() ? partNoteShort(QLineEdit::text().size(), text().size()) : QString();
+}
+
+void DesignTextField::showPartNote()
+{
+    if (!isHeldInPart()) {
+        if (m_partNote && !m_partNote->isHidden()) {
+            m_partNote->hide();
+            setTextMargins({});
+            setToolTip(m_toolTipBefore);
+        }
+        return;
+    }
+    if (!m_partNote) {
+        m_partNote = newPartNote(this);
+        m_partNote->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    if (m_partNote->isHidden())
+        m_toolTipBefore = toolTip();
+    const qsizetype held = QLineEdit::text().size();
+    const qsizetype whole = held + m_unshown.size();
+    m_partNote->setText(partNoteShort(held, whole));
+    setToolTip(ostrelle::partNote(held, whole));
+    placePartNote();
+    m_partNote->raise();
+    m_partNote->show();
+}
+
+// At the right end of the text's room, at most half of it; the text keeps clear of it.
+void DesignTextField::placePartNote()
+{
+    if (!m_partNote || !isHeldInPart())
+        return;
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect room = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    const int gap = fontMetrics().horizontalAdvance(u' ');
+    const int width = std::min(fontMetrics().horizontalAdvance(m_partNote->text()) + gap, room.width() / 2);
+    m_partNote->setGeometry(room.right() + 1 - width, room.top(), width, room.height());
+    const QMargins margins(0, 0, width, 0);
+    if (textMargins() != margins)
+        setTextMargins(margins);
+}
+
+void DesignTextField::resizeEvent(QResizeEvent *event)
+{
+    QLineEdit::resizeEvent(event);
+    placePartNote();
+}
+
+// --- DesignTextArea ----------------------------------------------------------------------------
+
+QString DesignTextArea::partNote() const
+{
+    return isHeldInPart() ? m_partNote->text() : QString();
+}
+
+void DesignTextArea::setText(const QString &text)
+{
+    m_given = text;
+    const qsizetype held = areaPartLength(text);
+    m_unshown = held < text.size() ? text.sliced(held) : QString();
+    m_giving = true;
+    setPlainText(held < text.size() ? text.first(held) : text);
+    m_giving = false;
+    m_givenContent = document()->toRawText();
+
+    if (!isHeldInPart()) {
+        if (m_partNote && !m_partNote->isHidden()) {
+            m_partNote->hide();
+            setViewportMargins({});
+        }
+        return;
+    }
+    if (!m_partNote) {
+        m_partNote = newPartNote(this);
+        m_partNote->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    const QString note = ostrelle::partNote(held, text.size());
+    m_partNote->setText(note);
+    m_partNote->setToolTip(note);
+    placePartNote();
+    m_partNote->show();
+}
+
+QString DesignTextArea::text() const
+{
+    if (m_giving)
+        return m_given;
+    const QString content = document()->toRawText();
+    return content == m_givenContent ? m_given : mainwindow::typedAreaText(content) + m_unshown;
+}
+
+// Under the text, across the area's inside.
+void DesignTextArea::placePartNote()
+{
+    if (!m_partNote || !isHeldInPart())
+        return;
+    const int height = fontMetrics().height() + 4;
+    const QRect inside = contentsRect();
+    m_partNote->setGeometry(inside.left(), inside.bottom() + 1 - height, inside.width(), height);
+    if (viewportMargins().bottom() != height)
+        setViewportMargins(0, 0, 0, height);
+}
+
+void DesignTextArea::resizeEvent(QResizeEvent *event)
+{
+    QPlainTextEdit::resizeEvent(event);
+    placePartNote();
+}
+
+} // namespace ostrelle

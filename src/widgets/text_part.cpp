@@ -1,0 +1,74 @@
+#include "widgets/text_part.h"
+
+#include <QLocale>
+
+namespace ostrelle {
+
+namespace {
+
+QString count(qsizetype number)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(qint64(number));
+}
+
+QString characters(qsizetype number)
+{
+    return number == 1 ? QStringLiteral("1 character") : QStringLiteral("%1 characters").arg(count(number));
+}
+
+bool breaksLine(QChar character)
+{
+    return character == u'\n' || character == u'\r' || character == QChar::LineSeparator
+           || character == QChar::ParagraphSeparator;
+}
+
+// A cut before `at` moved back so that it splits no surrogate pair.
+qsizetype wholeCharacters(QStringView text, qsizetype at)
+{
+    if (at > 0 && at < text.size() && text[at - 1].isHighSurrogate() && text[at].isLowSurrogate())
+        return at - 1;
+    return at;
+}
+
+} // namespace
+
+qsizetype fieldPartLength(QStringView text)
+{
+    if (text.size() <= kFieldPartLength)
+        return text.size();
+    return wholeCharacters(text, kFieldPartLength);
+}
+
+qsizetype areaPartLength(QStringView text, qsizetype characters, qsizetype lineLength)
+{
+    qsizetype line = 0;
+    qsizetype at = 0;
+    for (; at < text.size() && at < characters; ++at) {
+        if (breaksLine(text[at])) {
+            line = 0;
+        } else if (++line > lineLength) {
+            break;
+        }
+    }
+    if (at == text.size())
+        return at;
+    at = wholeCharacters(text, at);
+    // A "\r\n" cut in two would come back as two line breaks once the part is edited.
+    if (at > 0 && text[at - 1] == u'\r' && text[at] == u'\n')
+        --at;
+    return at;
+}
+
+QString partNoteShort(qsizetype shown, qsizetype whole)
+{
+    return QStringLiteral("+%1").arg(characters(whole - shown));
+}
+
+QString partNote(qsizetype shown, qsizetype whole)
+{
+    return QStringLiteral("Too long to show whole: the first %1 of %2 are shown and edited here. The other %3 "
+                          "are kept as they are and follow them.")
+        .arg(characters(shown), count(whole), count(whole - shown));
+}
+
+} // namespace ostrelle

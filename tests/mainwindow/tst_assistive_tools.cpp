@@ -1,0 +1,172 @@
+// What an assistive tool reads of the record form through QAccessible, in the real main window
+// on a copy of store-basic: each value by its row's label, as the field holds it (a masked one
+// masked), the picture buttons as buttons named by what they do, and a long value that rested
+// before the tool started as the whole value.
+#include "mainwindow/form/record_form.h"
+#include "fake_clipboard.h"
+#include "fake_desktop_services.h"
+#include "fake_process_services.h"
+#include "main_window_test_support.h"
+#include "test_registry.h"
+
+#include <QAccessible>
+#include <QPushButton>
+
+using namespace ostrelle;
+
+namespace {
+
+// "role|name|value" as a tool reads the control.
+QString readByTool(QWidget *control)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+    if (!accessible)
+        return QStringLiteral("none");
+    return QString::number(accessible->role(), 16) + u'|' + accessible->text(QAccessible::Name) + u'|'
+           + accessible->text(QAccessible::Value);
+}
+
+QString lineEdit(const QString &name, const QString &value)
+{
+    return QString::number(QAccessible::EditableText, 16) + u'|' + name + u'|' + value;
+}
+
+QString button(const QString &name)
+{
+    return QString::number(QAccessible::Button, 16) + u'|' + name + u'|';
+}
+
+// An assistive tool starts, as the platform tells it, and stops at the end of the test.
+class ToolStarted {
+public:
+    ToolStarted() { QAccessible::setActive(true); }
+    ~ToolStarted() { QAccessible::setActive(false); }
+    ToolStarted(const ToolStarted &) = delete;
+    ToolStarted &operator=(const ToolStarted &) = delete;
+};
+
+} // namespace
+
+class AssistiveToolsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void rowsRead_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::newRow("view") << false;
+        QTest::newRow("edit") << true;
+    }
+
+    // Every row reads as its label and its value; the buttons as what they do to the row, and
+    // a tool's press on the copy button copies the value.
+    void rowsRead()
+    {
+        QFETCH(bool, edit);
+        test::MainWindowEnvironment env;
+        PasswordsWindow &w = *env.openSettled();
+        test::FakeClipboard clipboard;
+        test::FakeUrlOpener opener;
+        test::FakeTerminal terminal;
+        test::FakeShellRunner runner;
+        test::FakeModifierKeys keys;
+        w.recordForm().actions().setServices({clipboard, opener, terminal, runner, keys});
+        const qint64 id = test::storeRecord(
+            w, QStringLiteral(R"([{"label":"login name","value":"alice","type":"name"},)"
+                              R"({"label":"secret","value":"pw123","type":"password"},)"
+                              R"({"label":"site","value":"example.org","type":"url"},)"
+                              R"({"label":"","value":"ls","type":"shell"}])"));
+        w.load_record(id);
+        if (edit)
+            w.EditButton->click();
+        QApplication::processEvents();
+        const QList<qint64> rows = w.PropertiesOrder;
+        QCOMPARE(rows.size(), 4);
+        const auto read = [&](int row) {
+            const qint64 i = rows[row];
+            return QStringList{readByTool(w.PropertyValueInput[i]), readByTool(w.PropertyCopyButton[i]),
+                               readByTool(w.PropertyRunButton[i]), readByTool(w.PropertyDropdownButton[i])};
+        };
+        QCOMPARE(read(0), (QStringList{lineEdit("login name", "alice"), button("Copy login name"),
+                                       button(QString()), button("Menu of login name")}));
+        QCOMPARE(read(1), (QStringList{lineEdit("secret", "*****"), button("Copy secret"), button(QString()),
+                                       button("Menu of secret")}));
+        QCOMPARE(read(2), (QStringList{lineEdit("site", "example.org"), button("Copy site"), button("Open site"),
+                                       button("Menu of site")}));
+        QCOMPARE(read(3), (QStringList{lineEdit("value", "ls"), button("Copy value"), button("Run value"),
+                                       button("Menu of value")}));
+        QCOMPARE(readByTool(edit ? static_cast<QWidget *>(w.PropertyLabelInput[rows[0]])
+                                 : static_cast<QWidget *>(w.PropertyLabel[rows[0]])),
+                 edit ? lineEdit("Label", "login name")
+                      : QString::number(QAccessible::StaticText, 16) + QStringLiteral("|login name|"));
+
+        QAccessibleInterface *copy = QAccessible::queryAccessibleInterface(w.PropertyCopyButton[rows[1]]);
+        QVERIFY(copy->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        copy->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(clipboard.secrets, QStringList{QStringLiteral("pw123")});
+
+        if (edit) {
+            // The names follow a label as it is edited.
+            QLineEdit *label = w.PropertyLabelInput[rows[2]];
+            label->setFocus();
+            label->selectAll();
+            QTest::keyClicks(label, QStringLiteral("home page"));
+            QCOMPARE(read(2), (QStringList{lineEdit("home page", "example.org"), button("Copy home page"),
+                                           button("Open home page"), button("Menu of home page")}));
+        }
+    }
+
+    // A row made late, far from sight in a record of many rows, is named as a row made at load.
+    void rowsMadeLateRead()
+    {
+        test::MainWindowEnvironment env;
+        PasswordsWindow &w = *env.openSettled();
+        w.load_record(test::storeRecord(w, test::manyProperties(600)));
+        QApplication::processEvents();
+        const qint64 far = w.PropertiesOrder[500];
+        QVERIFY(w.PropertyValueInput.waiting(far));
+        QCOMPARE(readByTool(w.PropertyValueInput[far]), lineEdit("label 500", "value 500"));
+        QCOMPARE(readByTool(w.PropertyCopyButton[far]), button("Copy label 500"));
+    }
+
+    // A long value rests while no tool listens; a tool started afterwards reads it whole, and
+    // finds no second line edit inside its field.
+    void longValueReadAfterItRested_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("masked");
+        QTest::newRow("name") << QStringLiteral("name") << false;
+        QTest::newRow("password") << QStringLiteral("password") << true;
+    }
+
+    void longValueReadAfterItRested()
+    {
+        QFETCH(QString, type);
+        QFETCH(bool, masked);
+        test::MainWindowEnvironment env;
+        PasswordsWindow &w = *env.openSettled();
+        QString value;
+        while (value.size() < 20'000)
+            value += QStringLiteral("user.name@example.org; Lorem ipsum ");
+        w.load_record(test::storeRecord(
+            w, QStringLiteral(R"([{"label":"long","value":"%1","type":"%2"}])").arg(value, type)));
+        QApplication::processEvents();
+        DesignTextField *field = w.PropertyValueInput[w.PropertiesOrder[0]];
+        QVERIFY(field->isResting());
+
+        const ToolStarted tool;
+        QVERIFY(!field->isResting());
+        QCOMPARE(readByTool(field), lineEdit("long", masked ? QString(value.size(), u'*') : value));
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(field);
+        for (int child = 0; child < accessible->childCount(); ++child)
+            QVERIFY(accessible->child(child)->role() != QAccessible::EditableText);
+        // It stays laid out for the tool once the form has placed it again.
+        field->setCursorPosition(0);
+        QApplication::processEvents();
+        QVERIFY(!field->isResting());
+    }
+};
+
+OSTRELLE_REGISTER_TEST(AssistiveToolsTest)
+
+#include "tst_assistive_tools.moc"

@@ -1,0 +1,70 @@
+// What part of an outsized text a field and a text area hold: a start, bounded in length and in
+// the length of its lines, cut between whole characters and never inside a "\r\n".
+#include "widgets/text_part.h"
+#include "test_registry.h"
+
+#include <QTest>
+
+using namespace ostrelle;
+
+class TextPartTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fieldPart_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qsizetype>("held");
+        const QString limit(kFieldPartLength, u'v');
+        QTest::newRow("short") << QStringLiteral("abc") << qsizetype(3);
+        QTest::newRow("at the limit") << limit << kFieldPartLength;
+        QTest::newRow("one more") << limit + u'w' << kFieldPartLength;
+        QTest::newRow("a pair across the cut")
+            << limit.first(kFieldPartLength - 1) + QStringLiteral("\U0001F600rest") << kFieldPartLength - 1;
+    }
+
+    void fieldPart()
+    {
+        QFETCH(QString, text);
+        QFETCH(qsizetype, held);
+        QCOMPARE(fieldPartLength(text), held);
+    }
+
+    void areaPart_data()
+    {
+        // Limits of 100 characters and 10 on a line.
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qsizetype>("held");
+        const QString line9 = QStringLiteral("123456789\n");
+        QTest::newRow("short lines") << line9.repeated(10) << qsizetype(100);
+        QTest::newRow("lines past the limit") << line9.repeated(11) << qsizetype(100);
+        QTest::newRow("a line at its limit") << QStringLiteral("0123456789") << qsizetype(10);
+        QTest::newRow("one long line") << QString(500, u'v') << qsizetype(10);
+        QTest::newRow("a long line after short ones") << line9 + line9 + QString(30, u'v') << qsizetype(30);
+        QTest::newRow("each break counts") << QStringLiteral("12345678\r12345678\u202812345678\u2029end")
+                                           << qsizetype(30);
+        QTest::newRow("CR LF at the limit") << line9.repeated(9) + QStringLiteral("123456789\r\nmore")
+                                            << qsizetype(99);
+        QTest::newRow("a pair at the cut") << QStringLiteral("123456789\U0001F600") << qsizetype(9);
+    }
+
+    void areaPart()
+    {
+        QFETCH(QString, text);
+        QFETCH(qsizetype, held);
+        QCOMPARE(areaPartLength(text, 100, 10), held);
+    }
+
+    void notes()
+    {
+        QCOMPARE(partNoteShort(50'000, 10'000'000), QStringLiteral("+9,950,000 characters"));
+        QCOMPARE(partNoteShort(9, 10), QStringLiteral("+1 character"));
+        QCOMPARE(partNote(10'000, 50'000'000),
+                 QStringLiteral("Too long to show whole: the first 10,000 characters of 50,000,000 are shown and "
+                                "edited here. The other 49,990,000 are kept as they are and follow them."));
+    }
+};
+
+OSTRELLE_REGISTER_TEST(TextPartTest)
+
+#include "tst_text_part.moc"
