@@ -60,6 +60,7 @@ std::uint8_t *DerivationMemory::take(std::size_t bytes)
         allHeldBytes += bytes;
     }
     m_taken = true;
+    ++m_uses;
     return m_memory;
 }
 

@@ -23,6 +23,8 @@ public:
     std::size_t size() const { return m_size; }
     // Whether every byte held is zero, as it is between derivations.
     bool wiped() const;
+    // The derivations that have run in this memory.
+    std::uint64_t uses() const { return m_uses; }
     // Gives the memory back to the system.
     void release();
 
@@ -52,6 +54,7 @@ private:
     std::uint8_t *m_memory = nullptr;
     std::size_t m_size = 0;
     bool m_taken = false;
+    std::uint64_t m_uses = 0;
 };
 
 } // namespace ostrelle

@@ -145,9 +145,11 @@ private slots:
         QVERIFY(store->authenticated);
         const DerivationMemory &memory = store->derivationMemory();
         QCOMPARE(memory.size(), std::size_t(256) * 1024);
+        QCOMPARE(memory.uses(), std::uint64_t(1));
         QVERIFY(memory.wiped());
         const qint64 id = store->save_password(0, "title", "[]", "notes", -1, -1, std::nullopt, -1, std::nullopt).id;
         QCOMPARE(store->find_password(id).description, QStringLiteral("notes"));
+        QCOMPARE(memory.uses(), std::uint64_t(3));
         QVERIFY(memory.wiped());
         QCOMPARE(DerivationMemory::heldBytes(), before + memory.size());
         store.reset();
