@@ -5,6 +5,7 @@
 //   the same as the first rebuild on a freshly unlocked store           goal < 50 ms
 //   title search: the query, the result tree and its rows (the folder tree as the last load
 //     left it)                                                           goal < 10 ms
+//   the same as the first search on a freshly unlocked store           goal < 50 ms
 //   the same, split: the query alone, and the result tree with its rows alone
 //   the list: the rows of a rebuild or a search put into the record list widget (offscreen),
 //     and the whole search of a key release: query, rows and the list
@@ -165,6 +166,35 @@ void BM_TitleSearch(benchmark::State &state)
     state.SetLabel(term.toStdString());
 }
 BENCHMARK(BM_TitleSearch)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The first title search on a freshly unlocked store, its page cache empty: the query, the
+// result tree and its rows. The unlock and the folder tree (read by the login's rebuild before
+// any search) are not timed.                                          goal < 50 ms
+void BM_FirstSearchAfterUnlock(benchmark::State &state)
+{
+    const QString term = kTerms.at(state.range(0));
+    BenchStore &bench = benchStore();
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<Credential> store = bench.built().unlock();
+        if (!store->authenticated)
+            std::abort();
+        sql::Connection &db = *store->database_connection;
+        const browser::FolderTree tree = browser::FolderTree::build(browser::FolderTree::readRows(db));
+        state.ResumeTiming();
+        const browser::SearchResult result = browser::buildSearchResult(tree, browser::searchTitles(db, term));
+        const browser::SearchListing listing = browser::searchRows(tree, result, term);
+        rows = listing.rows.size();
+        benchmark::DoNotOptimize(listing);
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    state.SetLabel(term.toStdString());
+}
+BENCHMARK(BM_FirstSearchAfterUnlock)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_TitleSearchQuery(benchmark::State &state)
 {

@@ -24,6 +24,13 @@
 //     opens, the widgets and the resident memory after 10 and after 500 opens
 //                                                                      goal last within 10% of first,
 //                                                                      RSS within 5 MB
+//   a whole record open at a real record cost (one pass over 25 MiB), its derivation included:
+//     the first open of a session and the later ones, beside the derivation alone, warm; the
+//     resident memory after the first open and after 100 more
+//                                                                      goal later open within 5 ms
+//                                                                      of the warm derivation, the
+//                                                                      first within 15 ms; RSS
+//                                                                      within 5 MB
 #include "bench_store_setup.h"
 #include "derivation_clock.h"
 #include "mainwindow/form_scroll.h"
@@ -449,6 +456,109 @@ void BM_OpenManyRecordsInOneWindow(benchmark::State &state)
     }
 }
 BENCHMARK(BM_OpenManyRecordsInOneWindow)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A store whose records are derived at a real cost: one pass over 25 MiB, the memory of the
+// master key. Its few records are all the benchmarks below open.
+class RecordCostSession {
+    test::BuiltStore m_built{test::StoreSpec{.memoryCost = 25 * 1024}};
+
+public:
+    static constexpr int records = 40;
+
+    RecordCostSession()
+    {
+        if (!m_built.isBuilt())
+            std::abort();
+        std::unique_ptr<Credential> store = m_built.unlock();
+        if (!store || !store->authenticated)
+            std::abort();
+        store->database_connection->exec("BEGIN;");
+        for (int record = 1; record <= records; ++record)
+            store->save_password(0, QStringLiteral("Record %1").arg(record), bench::recordProperties(),
+                                 QStringLiteral("notes of record %1").arg(record), -1, -1, std::nullopt, -1,
+                                 std::nullopt);
+        store->database_connection->exec("COMMIT;");
+    }
+
+    // A new session: the unlock and the main window, as after a login.
+    std::unique_ptr<PasswordsWindow> login()
+    {
+        auto window = std::make_unique<PasswordsWindow>(m_built.unlock());
+        window->show();
+        settle();
+        return window;
+    }
+
+    qint64 randomId() { return std::uniform_int_distribution<qint64>(1, records)(m_random); }
+
+private:
+    std::mt19937_64 m_random{7};
+};
+
+RecordCostSession &recordCostSession()
+{
+    static RecordCostSession instance;
+    return instance;
+}
+
+// One iteration is one session: a login, its first record open, then 100 more opens. The time is
+// the whole open, its derivation included, as the user waits for it: the mean later open is the
+// iteration's time; the counters hold the first open of a session (first_ms), the derivation's
+// share of a later open (derivation_ms) and the resident memory of the process's first session
+// after its first open and after the 100 others.                        goal: later open within 5 ms of BM_RecordDerivationWarm,
+//                                        the first within 15 ms; rss101_MB within 5 MB of rss1_MB
+void BM_WholeOpenAtRecordCost(benchmark::State &state)
+{
+    RecordCostSession &session = recordCostSession();
+    constexpr int laterOpens = 100;
+    double firstOpens = 0;
+    double derivations = 0;
+    bool firstSession = true;
+    for (auto _ : state) {
+        std::unique_ptr<PasswordsWindow> w = session.login();
+        const auto open = [&] {
+            const qint64 id = session.randomId();
+            QElapsedTimer timer;
+            timer.start();
+            w->load_record(id);
+            const double ms = double(timer.nsecsElapsed()) / 1e6;
+            if (w->CurrentRecordID != id)
+                state.SkipWithError("the record did not load");
+            QApplication::processEvents();
+            return ms;
+        };
+        firstOpens += open();
+        if (firstSession)
+            state.counters["rss1_MB"] = residentMegabytes();
+        double later = 0;
+        bench::resetDerivationClock();
+        for (int i = 0; i < laterOpens; ++i)
+            later += open();
+        derivations += double(bench::derivationNanoseconds) / 1e6 / laterOpens;
+        if (firstSession)
+            state.counters["rss101_MB"] = residentMegabytes();
+        firstSession = false;
+        state.SetIterationTime(later / laterOpens / 1e3);
+    }
+    state.counters["first_ms"] = benchmark::Counter(firstOpens, benchmark::Counter::kAvgIterations);
+    state.counters["derivation_ms"] = benchmark::Counter(derivations, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_WholeOpenAtRecordCost)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The record derivation alone at the same cost, in the memory that the session's derivations
+// use, warm from the derivation before it.
+void BM_RecordDerivationWarm(benchmark::State &state)
+{
+    RecordCostSession &session = recordCostSession();
+    std::unique_ptr<PasswordsWindow> w = session.login();
+    Credential &store = *w->CredentialInstance;
+    const QByteArray salt(80, 'x');
+    const QByteArray text = Credential::aes_encrypt(bench::recordProperties().toUtf8(), QByteArray(32, 'k'));
+    store.argon_decrypt_record(text, QByteArray(), salt, -1, -1, QByteArray());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store.argon_decrypt_record(text, QByteArray(), salt, -1, -1, QByteArray()));
+}
+BENCHMARK(BM_RecordDerivationWarm)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -57,10 +57,12 @@ private:
 
 } // namespace
 
+const char kSearchTitlesStatement[] =
+    "SELECT ID, title, folder_id, position FROM Passwords WHERE title LIKE ? ORDER BY position ASC;";
+
 QList<RecordRow> searchTitles(sql::Connection &db, const QString &term)
 {
-    sql::Statement query =
-        db.prepare("SELECT ID, title, folder_id, position FROM Passwords WHERE title LIKE ? ORDER BY position ASC;");
+    sql::Statement query = db.prepare(kSearchTitlesStatement);
     query.bind(1, QStringLiteral("%") + term + QStringLiteral("%"));
     QList<RecordRow> hits;
     while (query.step())

@@ -21,6 +21,8 @@ namespace ostrelle::browser {
 // declared. Letters A to Z match in either case, other letters only in the same case. A NULL
 // title never matches. Throws sql::DatabaseError.
 QList<RecordRow> searchTitles(sql::Connection &db, const QString &term);
+// Its statement, one parameter: the pattern.
+extern const char kSearchTitlesStatement[];
 
 // The hits sorted by folder.
 struct SearchResult {

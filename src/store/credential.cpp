@@ -1,6 +1,7 @@
 #include "store/credential.h"
 
 #include "store/argon_limits.h"
+#include "store/derivation_memory.h"
 #include "store/stopwatch.h"
 #include "store/text_codec.h"
 
@@ -111,6 +112,13 @@ std::optional<QByteArray> Credential::aesDecryptIfBase64(const QByteArray &ciphe
 Argon2Result Credential::argon2_generate(const QByteArray &password, const QByteArray &salt,
                                          qint64 timeCost, qint64 memoryCost)
 {
+    DerivationMemory memory;
+    return argon2_generate(password, salt, timeCost, memoryCost, memory);
+}
+
+Argon2Result Credential::argon2_generate(const QByteArray &password, const QByteArray &salt,
+                                         qint64 timeCost, qint64 memoryCost, DerivationMemory &memory)
+{
     checkArgon2Inputs(password, salt, timeCost, memoryCost);
     Argon2Result result;
     result.hash = QByteArray(argon2HashBytes, Qt::Uninitialized);
@@ -129,10 +137,16 @@ Argon2Result Credential::argon2_generate(const QByteArray &password, const QByte
     context.threads = argon2Threads;
     context.version = ARGON2_VERSION_13;
     context.flags = ARGON2_DEFAULT_FLAGS;
+    context.allocate_cbk = &DerivationMemory::allocate;
+    context.free_cbk = &DerivationMemory::deallocate;
 
     QElapsedTimer timer;
     timer.start();
-    const int status = argon2_ctx(&context, Argon2_i);
+    int status = ARGON2_OK;
+    {
+        const DerivationMemory::Use use(memory);
+        status = argon2_ctx(&context, Argon2_i);
+    }
     result.milliseconds = elapsedMilliseconds(timer);
     if (status != ARGON2_OK)
         throw CryptoError(std::string("Argon2 failed: ") + argon2_error_message(status));

@@ -2,6 +2,7 @@
 // The credential store: the keys and costs of one unlocked store and the cryptographic
 // operations that every window uses.
 #include "store/credential_rows.h"
+#include "store/derivation_memory.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -98,8 +99,12 @@ public:
     // for a salt shorter than 8 bytes, a time cost below 1, a memory cost below 32 KiB or costs
     // beyond the bound of this machine (machineArgonLimits), and afterwards for any error
     // Argon2 reports.
+    // Its memory is mapped for the derivation alone and unmapped afterwards.
     static Argon2Result argon2_generate(const QByteArray &password, const QByteArray &salt,
                                         qint64 timeCost, qint64 memoryCost);
+    // The same in `memory`, which keeps its mapping for the next derivation.
+    static Argon2Result argon2_generate(const QByteArray &password, const QByteArray &salt,
+                                        qint64 timeCost, qint64 memoryCost, DerivationMemory &memory);
 
     // The milliseconds that one aes_encrypt of the arguments takes; the cipher text is dropped.
     static double check_aes_encode(const QByteArray &plain, const QByteArray &keyText);
@@ -197,7 +202,13 @@ public:
                        qint64 position, const std::optional<QDateTime> &synced_at,
                        const std::optional<QDateTime> &updated_at);
 
+    // The memory of this store's derivations (the master key's and every row key's, all of one
+    // memory cost), kept for as long as the store is open.
+    const DerivationMemory &derivationMemory() const { return m_derivationMemory; }
+
 private:
+    mutable DerivationMemory m_derivationMemory;
+
     // The row key's inputs after the substitutions of argon_encrypt_record.
     const QByteArray &rowPassword(const QByteArray &password) const;
     qint64 rowCalcCost(qint64 calcCost) const;

@@ -23,12 +23,12 @@ struct TwoTexts {
 // Derives the row key and runs `cipher` on `text` and, when not empty, on `text2`. The time
 // covers the derivation and the first text only.
 TwoTexts underRowKey(const QByteArray &password, const QByteArray &salt, qint64 calcCost, qint64 memoryCost,
-                     const QByteArray &text, const QByteArray &text2, TextCipher cipher)
+                     const QByteArray &text, const QByteArray &text2, TextCipher cipher, DerivationMemory &memory)
 {
     TwoTexts result;
     QElapsedTimer timer;
     timer.start();
-    const QByteArray rowKey = Credential::argon2_generate(password, salt, calcCost, memoryCost).hash;
+    const QByteArray rowKey = Credential::argon2_generate(password, salt, calcCost, memoryCost, memory).hash;
     result.first = cipher(text, rowKey);
     result.milliseconds = elapsedMilliseconds(timer);
     if (!text2.isEmpty())
@@ -42,7 +42,7 @@ RecordCipherTexts Credential::argon_encrypt_record(const QByteArray &text, const
                                                    qint64 memoryCost, const QByteArray &text2) const
 {
     TwoTexts texts = underRowKey(rowPassword(password), salt, rowCalcCost(calcCost), rowMemoryCost(memoryCost),
-                                 text, text2, &Credential::aes_encrypt);
+                                 text, text2, &Credential::aes_encrypt, m_derivationMemory);
     return {texts.milliseconds, std::move(texts.second), std::move(texts.first)};
 }
 
@@ -51,7 +51,7 @@ RecordPlainTexts Credential::argon_decrypt_record(const QByteArray &text, const 
                                                   qint64 memoryCost, const QByteArray &text2) const
 {
     TwoTexts texts = underRowKey(rowPassword(password), salt, rowCalcCost(calcCost), rowMemoryCost(memoryCost),
-                                 text, text2, &Credential::aes_decrypt);
+                                 text, text2, &Credential::aes_decrypt, m_derivationMemory);
     return {texts.milliseconds, std::move(texts.first), std::move(texts.second)};
 }
 

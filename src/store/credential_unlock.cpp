@@ -210,7 +210,10 @@ Credential::Credential(const QString &masterPassword)
 
     QByteArray masterKey;
     try {
-        masterKey = argon2_generate(masterPassword.toUtf8(), argon_salt, argon_calc_costs, argon_mem_costs).hash;
+        // In the store's own memory, which the record keys use next, at the same memory cost.
+        masterKey = argon2_generate(masterPassword.toUtf8(), argon_salt, argon_calc_costs, argon_mem_costs,
+                                    m_derivationMemory)
+                        .hash;
     } catch (const CryptoError &error) {
         throw UnlockError(QStringLiteral("The master key could not be derived with the settings of %1: %2")
                               .arg(settingsPath, QString::fromUtf8(error.what())));

@@ -89,15 +89,32 @@ void createPrivateFile(const QString &file)
     ::close(fd);
 }
 
-// The record list shows the records of a few folders at a time; found through this index, their
-// rows are read without decrypting the whole file. Other programs that open the file keep it up
-// to date like any index. Where it cannot be written (a full disk), the reads are only slower.
-void addFolderIndex(sql::Connection &db)
+// Indexes that spare the record list reads of the whole table, whose rows hold the encrypted
+// properties beside the titles. Other programs that open the file keep them up to date like any
+// index; a file without them is given them when it is opened. Where one cannot be written (a
+// full disk), the reads are only slower.
+//  - The record list shows the records of a few folders at a time: found through the folder
+//    index, their rows are read without decrypting the whole file.
+//  - The title search reads every title: the second index holds all the columns it reads, in
+//    the order in which it gives its hits (position, then id, as a sort of the table gives equal
+//    positions), so it reads the index's few pages instead of the table's.
+void addReadIndexes(sql::Connection &db)
 {
-    try {
-        db.exec("CREATE INDEX IF NOT EXISTS Passwords_folder_id ON Passwords (folder_id);");
-    } catch (const sql::DatabaseError &error) {
-        qDebug().noquote() << QStringLiteral("The index of record folders could not be made: %1").arg(error.message());
+    const struct {
+        const char *statement;
+        const char *purpose;
+    } indexes[] = {
+        {"CREATE INDEX IF NOT EXISTS Passwords_folder_id ON Passwords (folder_id);", "record folders"},
+        {"CREATE INDEX IF NOT EXISTS Passwords_title_search ON Passwords (position, ID, title, folder_id);",
+         "the title search"},
+    };
+    for (const auto &index : indexes) {
+        try {
+            db.exec(index.statement);
+        } catch (const sql::DatabaseError &error) {
+            qDebug().noquote() << QStringLiteral("The index of %1 could not be made: %2")
+                                      .arg(QLatin1String(index.purpose), error.message());
+        }
     }
 }
 
@@ -138,7 +155,7 @@ ConnectResult LocalDatabase::connect(const QString &key, const QString &file)
         result.message = QStringLiteral("Connected successfully");
         result.db = DatabaseConnection;
         run_migrations();
-        addFolderIndex(*DatabaseConnection);
+        addReadIndexes(*DatabaseConnection);
     }
     result.milliseconds = elapsedMilliseconds(timer);
     return result;

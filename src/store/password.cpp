@@ -65,8 +65,7 @@ bool readField(const Json &object, const char *key, qint64 &target)
 
 // `count` characters from the chosen classes with a "-" after every `group` of them (0: none),
 // never at the end; drawn again whole until a chosen digit or special class shows.
-QString drawPassword(qint64 count, qint64 group, bool special, bool lower, bool digits, bool upper,
-                     RandomSource source = &randomBytes)
+QString drawPassword(qint64 count, qint64 group, bool special, bool lower, bool digits, bool upper)
 {
     QString alphabet;
     if (lower)
@@ -83,7 +82,7 @@ QString drawPassword(qint64 count, qint64 group, bool special, bool lower, bool 
     // Every class character is a single UTF-16 unit, so a draw over the units is a draw over
     // the characters.
     for (;;) {
-        const QString drawn = randomCharacters(alphabet, count, source);
+        const QString drawn = randomCharacters(alphabet, count);
         // Digits and these special characters have no case, so a plain look-up serves.
         const auto holdsOneOf = [&drawn](const QString &characters) {
             return std::any_of(drawn.cbegin(), drawn.cend(), [&characters](QChar c) { return characters.contains(c); });
@@ -209,7 +208,7 @@ QString Password::generateFromClasses(qint64 count, qint64 dash, bool special, b
 
 QString Password::generateSalt(qint64 count)
 {
-    return drawPassword(count, 0, false, true, true, true, &saltBytes);
+    return generateFromClasses(count, 0, false, true, true, true);
 }
 
 QStringList Password::check_password(const QString &password, qint64 minimumLength, bool upperAndLowerRequired,

@@ -41,8 +41,7 @@ public:
     static QString generateFromClasses(qint64 count, qint64 dash, bool special, bool lower, bool digits,
                                        bool upper);
 
-    // A record's salt: generateFromClasses(count, 0, false, true, true, true), its random bytes
-    // taken from saltBytes.
+    // A record's salt: generateFromClasses(count, 0, false, true, true, true).
     static QString generateSalt(qint64 count);
 
     // The path of "o" in the data folder; the file need not exist.

@@ -20,23 +20,7 @@ QByteArray randomBytes(qsizetype count)
     return bytes;
 }
 
-QByteArray saltBytes(qsizetype count)
-{
-    constexpr qsizetype reserveBytes = 4096;
-    if (count > reserveBytes)
-        return randomBytes(count);
-    thread_local QByteArray reserve;
-    thread_local qsizetype used = 0;
-    if (reserve.size() - used < count) {
-        reserve = randomBytes(reserveBytes);
-        used = 0;
-    }
-    const QByteArray bytes = reserve.mid(used, count);
-    used += count;
-    return bytes;
-}
-
-QString randomCharacters(const QString &alphabet, qsizetype count, RandomSource source)
+QString randomCharacters(const QString &alphabet, qsizetype count)
 {
     const auto size = static_cast<unsigned>(alphabet.size());
     Q_ASSERT(size >= 1 && size <= 256);
@@ -48,7 +32,7 @@ QString randomCharacters(const QString &alphabet, qsizetype count, RandomSource 
     while (result.size() < count) {
         // The bytes that the expected share of drops asks for, and a few more.
         const qsizetype missing = count - result.size();
-        const QByteArray block = source(missing * 256 / limit + 8);
+        const QByteArray block = randomBytes(missing * 256 / limit + 8);
         for (const char byte : block) {
             const auto value = static_cast<unsigned char>(byte);
             if (value >= limit)

@@ -124,6 +124,39 @@ private slots:
         QVERIFY(!listing.highlights.contains(1));
     }
 
+    // The search reads the titles from an index, not from the rows beside their encrypted
+    // properties, and finds the same records in the same order as a read of the table: by
+    // position, equal and missing positions by id.
+    void searchReadsAnIndexWithTheTablesResult()
+    {
+        store().folder(1, QStringLiteral("All"), -1, 0);
+        for (int i = 0; i < 60; ++i) {
+            const qint64 id = store().record(QStringLiteral("title %1").arg(i * 37 % 60), i % 3 == 0 ? -1 : 1, i % 4);
+            if (i % 5 == 0)
+                store().db().prepare("UPDATE Passwords SET position = NULL WHERE ID = ?;").bind(1, id).run();
+        }
+        QStringList plan;
+        {
+            const QByteArray explained = QByteArray("EXPLAIN QUERY PLAN ") + kSearchTitlesStatement;
+            sql::Statement explain = store().db().prepare(explained.constData());
+            explain.bind(1, QStringLiteral("%1%"));
+            while (explain.step())
+                plan.append(explain.text(3));
+        }
+        QVERIFY2(plan.join(QLatin1Char('\n')).contains(QStringLiteral("USING COVERING INDEX")), qPrintable(plan.join('\n')));
+
+        for (const QString &term : {QStringLiteral("1"), QStringLiteral("title"), QStringLiteral("")}) {
+            const Ids fromIndex = ids(searchTitles(store().db(), term));
+            store().db().exec("SAVEPOINT without_index;");
+            store().db().exec("DROP INDEX Passwords_title_search;");
+            const Ids fromTable = ids(searchTitles(store().db(), term));
+            store().db().exec("ROLLBACK TO without_index;");
+            store().db().exec("RELEASE without_index;");
+            QCOMPARE(fromIndex, fromTable);
+            QVERIFY(!fromIndex.isEmpty());
+        }
+    }
+
     // Which titles the term finds: LIKE's "%" and "_" keep their meaning, a quote is a plain
     // character, letters outside A to Z match only in the same case.
     void matching_data()

@@ -1,5 +1,7 @@
 #include "store/argon_limits.h"
 #include "store/credential.h"
+#include "store/derivation_memory.h"
+#include "store_builder.h"
 #include "test_registry.h"
 
 #include <QTest>
@@ -7,6 +9,7 @@
 using ostrelle::ArgonLimits;
 using ostrelle::Credential;
 using ostrelle::CryptoError;
+using ostrelle::DerivationMemory;
 
 class Argon2Test : public QObject {
     Q_OBJECT
@@ -109,6 +112,48 @@ private slots:
         QFETCH(qint64, memory);
         QFETCH(bool, allowed);
         QCOMPARE(ostrelle::argonLimits(physicalBytes).allows(time, memory), allowed);
+    }
+
+    // Memory kept between derivations gives the keys that memory of their own gives; it is
+    // mapped anew only for another memory cost, and holds only zeros between derivations.
+    void keptMemoryGivesTheSameKeys()
+    {
+        const std::size_t before = DerivationMemory::heldBytes();
+        {
+            DerivationMemory memory;
+            for (const qint64 cost : {qint64(64), qint64(64), qint64(256), qint64(32)}) {
+                const QByteArray salt = "salt of cost " + QByteArray::number(cost);
+                QCOMPARE(Credential::argon2_generate("pw", salt, 2, cost, memory).hash,
+                         Credential::argon2_generate("pw", salt, 2, cost).hash);
+                QCOMPARE(memory.size(), std::size_t(cost) * 1024);
+                QVERIFY(memory.wiped());
+                QCOMPARE(DerivationMemory::heldBytes(), before + memory.size());
+            }
+        }
+        QCOMPARE(DerivationMemory::heldBytes(), before);
+    }
+
+    // An unlocked store maps one memory for the master key and keeps it for every row key; it
+    // is wiped after each derivation and given back when the store closes.
+    void storeKeepsItsDerivationMemoryUntilItCloses()
+    {
+        const std::size_t before = DerivationMemory::heldBytes();
+        const ostrelle::test::BuiltStore built(ostrelle::test::StoreSpec{.memoryCost = 256});
+        QVERIFY(built.isBuilt());
+        QCOMPARE(DerivationMemory::heldBytes(), before);
+        std::unique_ptr<Credential> store = built.unlock();
+        QVERIFY(store->authenticated);
+        const DerivationMemory &memory = store->derivationMemory();
+        QCOMPARE(memory.size(), std::size_t(256) * 1024);
+        QCOMPARE(memory.uses(), std::uint64_t(1));
+        QVERIFY(memory.wiped());
+        const qint64 id = store->save_password(0, "title", "[]", "notes", -1, -1, std::nullopt, -1, std::nullopt).id;
+        QCOMPARE(store->find_password(id).description, QStringLiteral("notes"));
+        QCOMPARE(memory.uses(), std::uint64_t(3));
+        QVERIFY(memory.wiped());
+        QCOMPARE(DerivationMemory::heldBytes(), before + memory.size());
+        store.reset();
+        QCOMPARE(DerivationMemory::heldBytes(), before);
     }
 
     void emptyMasterPasswordStoreIsNotAuthenticated()

@@ -157,9 +157,10 @@ private slots:
                                   "updated_at"}));
             QCOMPARE(column(*result.db, "SELECT name FROM Migrations;"), QStringList{"change_folders_2022_02"});
             QCOMPARE(column(*result.db, "SELECT created_at FROM Migrations;"), QStringList{"<null>"});
-            // The records of one folder are found without reading the others.
+            // The records of one folder are found without reading the others, and the title
+            // search reads an index instead of the table.
             QCOMPARE(column(*result.db, "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Passwords';"),
-                     QStringList{"Passwords_folder_id"});
+                     (QStringList{"Passwords_folder_id", "Passwords_title_search"}));
         }
         DebugLog log;
         LocalDatabase database;
@@ -169,7 +170,7 @@ private slots:
         QVERIFY(DebugLog::lines().isEmpty());
         QCOMPARE(column(*again.db, "SELECT name FROM Migrations;"), QStringList{"change_folders_2022_02"});
         QCOMPARE(column(*again.db, "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Passwords';"),
-                 QStringList{"Passwords_folder_id"});
+                 (QStringList{"Passwords_folder_id", "Passwords_title_search"}));
     }
 
     void halfMigratedTable()

@@ -194,7 +194,6 @@ private slots:
         const QString alphabet =
             Password::lowerCaseCharacters() + Password::upperCaseCharacters() + Password::digitCharacters();
         QSet<QString> seen;
-        // 300 salts take several refills of the reserve that salts are drawn from.
         for (int round = 0; round < 300; ++round) {
             const QString salt = Password::generateSalt(80);
             QCOMPARE(salt.size(), 80);

@@ -1,0 +1,95 @@
+# One static library per layer of the source tree (the order is written at the top of
+# scripts/check-layers). A library links only the libraries of the layers below it, and it is
+# compiled against an include folder of its own that holds only its own folders and those of the
+# layers below, so that an include of a header from a layer above fails to compile:
+#
+#   fatal error: mainwindow/passwords_window.h: No such file or directory
+#
+# The include folder (build/layers/<library>/) is made at configure time out of symbolic links to
+# the folders under src/. A folder is linked whole unless one of its subfolders belongs to a layer
+# the library may not see (src/platform below src/platform/gui): then the folder is made anew and
+# its headers are linked one by one, so a new header there is picked up by the glob at the next
+# build. Sources come in by glob, folder by folder, as before.
+
+set(OSTRELLE_LAYER_ROOT ${CMAKE_BINARY_DIR}/layers)
+
+# Empties an include folder of an earlier configure. It removes the links themselves and never
+# goes through one, so nothing under src/ is touched.
+function(ostrelle_remove_links folder)
+  file(GLOB _entries LIST_DIRECTORIES true ${folder}/*)
+  foreach(entry IN LISTS _entries)
+    if(IS_SYMLINK ${entry})
+      file(REMOVE ${entry})
+    elseif(IS_DIRECTORY ${entry})
+      ostrelle_remove_links(${entry})
+      file(REMOVE_RECURSE ${entry}) # holds no link any more
+
+    endif()
+  endforeach()
+endfunction()
+
+# ostrelle_layer_includes(<library> <folders the library may see...>): makes the include folder.
+function(ostrelle_layer_includes library)
+  set(_root ${OSTRELLE_LAYER_ROOT}/${library})
+  ostrelle_remove_links(${_root})
+  file(MAKE_DIRECTORY ${_root})
+  set(_visible ${ARGN})
+  foreach(folder IN LISTS _visible)
+    # A subfolder of this one that holds sources but is not visible to the library.
+    set(_hidden FALSE)
+    file(GLOB _subfolders LIST_DIRECTORIES true RELATIVE ${PROJECT_SOURCE_DIR}/src
+        ${PROJECT_SOURCE_DIR}/src/${folder}/*)
+    foreach(sub IN LISTS _subfolders)
+      if(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/src/${sub} AND NOT sub IN_LIST _visible)
+        list(FIND OSTRELLE_LAYER_FOLDERS ${sub} _placed)
+        if(_placed GREATER -1)
+          set(_hidden TRUE)
+        endif()
+      endif()
+    endforeach()
+    get_filename_component(_parent ${_root}/${folder} DIRECTORY)
+    file(MAKE_DIRECTORY ${_parent})
+    if(_hidden)
+      file(MAKE_DIRECTORY ${_root}/${folder})
+      file(GLOB _headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.h)
+      foreach(header IN LISTS _headers)
+        get_filename_component(_name ${header} NAME)
+        file(CREATE_LINK ${header} ${_root}/${folder}/${_name} SYMBOLIC)
+      endforeach()
+    elseif(NOT EXISTS ${_root}/${folder})
+      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${folder} ${_root}/${folder} SYMBOLIC)
+    endif()
+  endforeach()
+endfunction()
+
+# ostrelle_add_layer(<library> FOLDERS <folders under src/...> [BELOW <libraries...>]
+#                    [LINK <other libraries...>] [PCH CORE|GUI] [PCH_FROM <library>])
+# The library of one folder or of the folders that sit together (src/mainwindow/form with
+# src/mainwindow). It sees the folders of the libraries in BELOW and their own lower folders.
+function(ostrelle_add_layer library)
+  cmake_parse_arguments(PARSE_ARGV 1 _arg "" "PCH;PCH_FROM" "FOLDERS;BELOW;LINK")
+  set(_sources "")
+  foreach(folder IN LISTS _arg_FOLDERS)
+    file(GLOB _found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp)
+    list(APPEND _sources ${_found})
+  endforeach()
+  set(_visible ${_arg_FOLDERS})
+  foreach(lower IN LISTS _arg_BELOW)
+    get_property(_lower_folders GLOBAL PROPERTY OSTRELLE_VISIBLE_${lower})
+    list(APPEND _visible ${_lower_folders})
+  endforeach()
+  list(REMOVE_DUPLICATES _visible)
+  list(SORT _visible) # a folder before its subfolders
+  set_property(GLOBAL PROPERTY OSTRELLE_VISIBLE_${library} ${_visible})
+  ostrelle_layer_includes(${library} ${_visible})
+
+  add_library(${library} STATIC ${_sources})
+  ostrelle_automoc_follows_sources(${library} ${_sources})
+  target_include_directories(${library} PUBLIC ${OSTRELLE_LAYER_ROOT}/${library})
+  target_link_libraries(${library} PUBLIC ${_arg_BELOW} ${_arg_LINK} PRIVATE ostrelle_warnings)
+  if(_arg_PCH)
+    ostrelle_precompile_headers(${library} ${_arg_PCH})
+  elseif(_arg_PCH_FROM AND OSTRELLE_PRECOMPILE_HEADERS)
+    target_precompile_headers(${library} REUSE_FROM ${_arg_PCH_FROM})
+  endif()
+endfunction()
