@@ -75,6 +75,10 @@ FolderTree FolderTree::build(const QList<FolderRow> &rows, QList<FolderProblem> 
     tree.m_entries.reserve(rows.size());
     rank.reserve(rows.size());
     for (const FolderRow &row : rows) {
+        // A folder table that lost its key may repeat an id: the first row in position order
+        // stands for the folder, so that each folder is listed and walked once.
+        if (tree.m_entries.contains(row.id))
+            continue;
         rank.insert(row.id, tree.m_order.size());
         tree.m_entries.insert(row.id, {row.parent_id, row.title, !row.description.isEmpty()});
         tree.m_order.append(row.id);

@@ -57,7 +57,8 @@ public:
     // Every row of table Folders, in position order. Throws sql::DatabaseError.
     static QList<FolderRow> readRows(sql::Connection &db);
 
-    // The tree of `rows`, which come in position order with distinct ids. `problems` receives
+    // The tree of `rows`, which come in position order; of rows with one id, the first stands
+    // for the folder and the others are left out. `problems` receives
     // each loop of parent links once, in the order in which the walks up from the folders (in
     // position order) first meet them. Costs time in proportion to the number of folders,
     // however deep they are nested.

@@ -39,7 +39,7 @@ public:
     QList<ListRow> rows()
     {
         for (qint64 id : m_tree.shownAtTop())
-            addFolder(id, 0);
+            addFolder(id);
         for (const RecordRow &record : m_records) {
             if (!m_tree.isKnownFolder(record.folder_id))
                 m_rows.append(recordRow(record, 0, m_currentRecord));
@@ -48,18 +48,37 @@ public:
     }
 
 private:
-    void addFolder(qint64 id, int depth)
+    // The top-level folder `top` and, where it is on the current folder's path, what lies open
+    // beneath it: each open folder's child folders, then its records. The path is a chain of the
+    // shown tree, which has no loop; it is walked with a list of the open folders rather than a
+    // call per level, since a chain may be deeper than any stack.
+    void addFolder(qint64 top)
     {
-        const bool onPath = m_tree.iam_in_path(m_currentFolder, id);
-        m_rows.append({m_tree.entry(id)->title, id, RowKind::Folder, depth, onPath, onPath, false});
-        if (!onPath)
-            return;
-        // The path is a chain of the shown tree, which has no loop, so this descends once per
-        // level of the current folder.
-        for (qint64 child : m_tree.shownChildren(id))
-            addFolder(child, depth + 1);
-        for (qsizetype index : m_openRecords.value(id))
-            m_rows.append(recordRow(m_records[index], depth + 1, m_currentRecord));
+        struct Open {
+            qint64 id;
+            int depth;
+            qsizetype nextChild;
+        };
+        QList<Open> open;
+        const auto add = [&](qint64 id, int depth) {
+            const bool onPath = m_tree.iam_in_path(m_currentFolder, id);
+            m_rows.append({m_tree.entry(id)->title, id, RowKind::Folder, depth, onPath, onPath, false});
+            if (onPath)
+                open.append({id, depth, 0});
+        };
+        add(top, 0);
+        while (!open.isEmpty()) {
+            const Open folder = open.last();
+            const QList<qint64> &children = m_tree.shownChildren(folder.id);
+            if (folder.nextChild < children.size()) {
+                ++open.last().nextChild;
+                add(children[folder.nextChild], folder.depth + 1);
+                continue;
+            }
+            open.removeLast();
+            for (qsizetype index : m_openRecords.value(folder.id))
+                m_rows.append(recordRow(m_records[index], folder.depth + 1, m_currentRecord));
+        }
     }
 
     const FolderTree &m_tree;

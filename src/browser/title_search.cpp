@@ -22,18 +22,33 @@ public:
         const qsizetype hitsInFolders = m_result.hitCount - m_result.topLevelHits.size();
         m_listing.rows.reserve(m_result.folderHits.size() + m_result.hitCount);
         m_listing.highlights.reserve(hitsInFolders);
-        addFolders(m_tree.shownAtTop(), 0);
+        addFolders();
         for (const RecordRow &hit : m_result.topLevelHits)
             m_listing.rows.append({hit.title, hit.id, RowKind::Password, 0, false, false, false});
         return std::move(m_listing);
     }
 
 private:
-    // The shown tree has no loop (each is cut at a folder shown at the top), so this descends
-    // once per level of the hits' paths.
-    void addFolders(const QList<qint64> &folders, int depth)
+    // Each folder on a hit's path, its own hits beneath it, then its child folders on hit paths.
+    // The shown tree has no loop (each is cut at a folder shown at the top); it is walked with a
+    // list of the levels being listed rather than a call per level, since a chain may be deeper
+    // than any stack.
+    void addFolders()
     {
-        for (qint64 folder : folders) {
+        struct Level {
+            const QList<qint64> *folders;
+            qsizetype next;
+            int depth;
+        };
+        QList<Level> levels{{&m_tree.shownAtTop(), 0, 0}};
+        while (!levels.isEmpty()) {
+            Level &level = levels.last();
+            if (level.next == level.folders->size()) {
+                levels.removeLast();
+                continue;
+            }
+            const qint64 folder = level.folders->at(level.next++);
+            const int depth = level.depth;
             const auto hits = m_result.folderHits.constFind(folder);
             if (hits == m_result.folderHits.cend())
                 continue;
@@ -44,7 +59,7 @@ private:
                                                 Find::highlight_middle(hit.title, m_term, false));
                 m_listing.rows.append({hit.title, hit.id, RowKind::Password, depth + 1, false, false, false});
             }
-            addFolders(m_tree.shownChildren(folder), depth + 1);
+            levels.append({&m_tree.shownChildren(folder), 0, depth + 1});
         }
     }
 

@@ -1,5 +1,6 @@
 #include "browser/folder_tree.h"
 #include "browser/folder_view.h"
+#include "browser/title_search.h"
 #include "browser_test_support.h"
 #include "test_registry.h"
 
@@ -261,9 +262,18 @@ private slots:
 
     // A chain thousands of folders deep: the path of its deepest folder is the whole chain, and
     // with it current every folder of the chain is open, each one level deeper.
+    // A chain far deeper than any stack of one call per level: the tree, the open path and the
+    // search's result tree are all built without one.
+    void deepChain_data()
+    {
+        QTest::addColumn<qint64>("depth");
+        QTest::newRow("3,000") << qint64(3000);
+        QTest::newRow("300,000") << qint64(300000);
+    }
+
     void deepChain()
     {
-        constexpr qint64 depth = 3000;
+        QFETCH(const qint64, depth);
         QList<FolderRow> rows;
         for (qint64 id = 1; id <= depth; ++id)
             rows.append({id, id - 1, id, QStringLiteral("Level %1").arg(id), QString()});
@@ -281,6 +291,34 @@ private slots:
             QCOMPARE(view[i].depth, i);
             QVERIFY(view[i].expanded && view[i].bold);
         }
+        const RecordRow hit{depth + 1, QStringLiteral("Deepest"), depth, 0};
+        const SearchListing listing = searchRows(tree, buildSearchResult(tree, {hit}), QStringLiteral("Deep"));
+        QCOMPARE(listing.rows.size(), depth + 1);
+        QCOMPARE(listing.rows[depth - 1].id, depth);
+        QCOMPARE(listing.rows[depth - 1].depth, depth - 1);
+        QCOMPARE(listing.rows.last().id, hit.id);
+        QCOMPARE(listing.rows.last().depth, depth);
+    }
+
+    // A folder table without its key may repeat an id: the first row in position order stands
+    // for the folder, so that each folder is listed once and a chain of repeated folders costs
+    // no more than the chain.
+    void repeatedIds()
+    {
+        constexpr qint64 depth = 40;
+        QList<FolderRow> rows;
+        for (qint64 id = 1; id <= depth; ++id) {
+            rows.append({id, id - 1, 2 * id, QStringLiteral("Level %1").arg(id), QString()});
+            rows.append({id, id - 1, 2 * id + 1, QStringLiteral("Again %1").arg(id), QString()});
+        }
+        const FolderTree tree = FolderTree::build(rows);
+        QCOMPARE(tree.ids().size(), depth);
+        QCOMPARE(tree.shownAtTop(), QList<qint64>{1});
+        QCOMPARE(tree.titlePath(2), QStringLiteral("Level 1/Level 2/"));
+        QVERIFY(tree.iam_in_path(depth, 1));
+        const QList<ListRow> view = folderViewRows(tree, {}, depth, 0);
+        QCOMPARE(view.size(), depth);
+        QCOMPARE(view.last().depth, depth - 1);
     }
 
     // A record whose id equals a folder on the path is neither open nor bold; with no current
