@@ -1,5 +1,8 @@
 #include "editor/properties_json.h"
 
+#include <QStringView>
+
+#include <algorithm>
 #include <optional>
 
 namespace ostrelle::editor {
@@ -77,6 +80,97 @@ bool formChanged(bool titleShown, const FormContent &content, const QString &pre
     if (!titleShown)
         return false;
     return attributes_string(content.title, content.properties, content.description) != previousAttributes;
+}
+
+bool sameInUtf8(const QString &a, const QString &b)
+{
+    if (a.size() == b.size() && (a.constData() == b.constData() || a == b))
+        return true;
+    const auto [atA, atB] = std::mismatch(a.cbegin(), a.cend(), b.cbegin(), b.cend());
+    // After the same start, a character that is no surrogate is written as bytes no other
+    // character gives, so the texts differ unless a surrogate is where they part.
+    const bool surrogate = (atA != a.cend() && atA->isSurrogate()) || (atB != b.cend() && atB->isSurrogate());
+    if (!surrogate)
+        return false;
+    return a.toUtf8() == b.toUtf8();
+}
+
+Fingerprint::Fingerprint(const QString &text)
+    : m_text(text)
+{
+}
+
+Fingerprint Fingerprint::ofParts(const QString &title, const QString &properties, const QString &description,
+                                 std::optional<std::vector<PropertyEntry>> entries)
+{
+    Fingerprint fingerprint;
+    fingerprint.m_parts = std::make_shared<const Parts>(Parts{title, properties, description, std::move(entries), {}});
+    return fingerprint;
+}
+
+Fingerprint Fingerprint::ofStored(const QString &title, const Json &properties, const QString &description)
+{
+    const QString text = compactJsonText(properties);
+    // The form's rows compare entry by entry only when they write back to the stored text.
+    PropertiesReading reading = readProperties(properties);
+    std::optional<std::vector<PropertyEntry>> entries;
+    if (reading.complete && properties_json(reading.entries) == text)
+        entries = std::move(reading.entries);
+    return ofParts(title, text, description, std::move(entries));
+}
+
+QString Fingerprint::text() const
+{
+    if (!m_parts)
+        return m_text;
+    if (!m_parts->text)
+        m_parts->text = attributes_string(m_parts->title, m_parts->properties, m_parts->description);
+    return *m_parts->text;
+}
+
+bool Fingerprint::isEmpty() const
+{
+    return !m_parts && m_text.isEmpty();
+}
+
+bool Fingerprint::differsFrom(const QString &title, const std::vector<PropertyEntry> &entries,
+                              const QString &description) const
+{
+    if (!m_parts) {
+        // No fingerprint text is empty.
+        if (m_text.isEmpty())
+            return true;
+        return attributes_string(title, properties_json(entries), description) != m_text;
+    }
+    // The JSON writer escapes each text the same way wherever it stands, so two fingerprints are
+    // the same text exactly when their parts are the same in UTF-8, and two properties texts
+    // exactly when they hold as many entries, each the same in its three texts.
+    if (!sameInUtf8(title, m_parts->title))
+        return true;
+    if (m_parts->entries) {
+        const std::vector<PropertyEntry> &kept = *m_parts->entries;
+        if (entries.size() != kept.size())
+            return true;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (!sameInUtf8(entries[i].type, kept[i].type) || !sameInUtf8(entries[i].label, kept[i].label))
+                return true;
+        }
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (!sameInUtf8(entries[i].value, kept[i].value))
+                return true;
+        }
+    } else if (properties_json(entries) != m_parts->properties) {
+        return true;
+    }
+    return !sameInUtf8(description, m_parts->description);
+}
+
+bool formChanged(bool titleShown, const QString &title, const std::vector<PropertyEntry> &entries,
+                 const QString &description, const Fingerprint &previous)
+{
+    if (!titleShown)
+        return false;
+    return previous.differsFrom(title, entries, description);
 }
 
 } // namespace ostrelle::editor

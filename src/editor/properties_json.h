@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace ostrelle::editor {
@@ -52,9 +54,56 @@ struct FormContent {
     QString description;
 };
 
+// The change fingerprint of the content that counts as saved, kept as its parts so that the check
+// after each key compares the form's texts with them, the cheap differences first, instead of
+// writing and comparing megabytes for a long value. The answers are those of comparing the
+// fingerprint texts: the text is written only where it is asked for, once. A fingerprint given as
+// text (no parts) is compared as text.
+class Fingerprint
+{
+public:
+    Fingerprint() = default;
+    Fingerprint(const QString &text);  // NOLINT: a fingerprint text stands for the fingerprint
+
+    // `entries`, when given, must be what `properties` reads as: properties_json(*entries) ==
+    // properties.
+    static Fingerprint ofParts(const QString &title, const QString &properties, const QString &description,
+                               std::optional<std::vector<PropertyEntry>> entries = std::nullopt);
+    // The fingerprint of storedAttributesString.
+    static Fingerprint ofStored(const QString &title, const Json &properties, const QString &description);
+
+    QString text() const;
+    operator QString() const { return text(); }  // NOLINT
+    bool isEmpty() const;
+    void clear() { *this = Fingerprint(); }
+
+    // Whether the fingerprint of this content differs from this one's text.
+    bool differsFrom(const QString &title, const std::vector<PropertyEntry> &entries,
+                     const QString &description) const;
+
+    friend bool operator==(const Fingerprint &fingerprint, const QString &text) { return fingerprint.text() == text; }
+
+private:
+    struct Parts {
+        QString title;
+        QString properties;
+        QString description;
+        std::optional<std::vector<PropertyEntry>> entries;
+        mutable std::optional<QString> text;  // written when first asked for
+    };
+    std::shared_ptr<const Parts> m_parts;  // copies share the parts and the written text
+    QString m_text;                        // without parts
+};
+
+// Whether two texts are the same in UTF-8, as the fingerprint writes them. Only an unpaired
+// surrogate, which UTF-8 cannot hold, makes two different texts one there.
+bool sameInUtf8(const QString &a, const QString &b);
+
 // Whether the form differs from `previousAttributes`, byte for byte (letter case, spaces and line
 // breaks count). A form that shows no title control (cleared, "empty", the folder form) never
 // differs, whatever its hidden inputs hold.
 bool formChanged(bool titleShown, const FormContent &content, const QString &previousAttributes);
+bool formChanged(bool titleShown, const QString &title, const std::vector<PropertyEntry> &entries,
+                 const QString &description, const Fingerprint &previous);
 
 } // namespace ostrelle::editor

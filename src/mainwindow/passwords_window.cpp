@@ -75,7 +75,7 @@ PasswordsWindow::PasswordsWindow(std::unique_ptr<Credential> credential)
     installActivityWatch();
     platform::later(5, this, [this] { CloseSessionCheck(); });
 
-    PreviousAttributes = attributes_string(QString(), QStringLiteral("[]"), QString());
+    PreviousAttributes = editor::Fingerprint::ofParts(QString(), QStringLiteral("[]"), QString(), std::vector<editor::PropertyEntry>());
     PropertyTypes.clear();
     set_form_widths();
     LayoutPartDragFormLabelIcon->setCursor(Qt::SplitHCursor);

@@ -28,6 +28,7 @@
 #include "generator/generator_host.h"
 #include "mainwindow/form_geometry.h"
 #include "editor/folder_form.h"
+#include "editor/properties_json.h"
 #include "widgets/control_array.h"
 #include "widgets/design_controls.h"
 #include "mainwindow/session_countdown.h"
@@ -124,7 +125,7 @@ public:
     QString ApiPassword;
     std::shared_ptr<sql::Connection> LocalDBConnection;
     qint64 CurrentRecordID = 0;      // the record in the form; below 1 means none
-    QString PreviousAttributes;      // the change fingerprint of the record in the form
+    editor::Fingerprint PreviousAttributes;  // the change fingerprint of the record in the form
     bool SessionIsClosing = false;
     std::unique_ptr<Credential> CredentialInstance;
     // Written by the record form only, as its rows change; the rows themselves are

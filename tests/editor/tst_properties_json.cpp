@@ -12,6 +12,8 @@
 using namespace ostrelle;
 using editor::PropertyEntry;
 
+Q_DECLARE_METATYPE(std::vector<PropertyEntry>)
+
 namespace {
 
 // The text as the form writes it, in UTF-8.
@@ -177,6 +179,66 @@ private slots:
             QCOMPARE(editor::formChanged(true, {QStringLiteral("t"), form, QStringLiteral("d")}, previous),
                      stored != ours);
         }
+    }
+
+    void partsCompareAsTheText_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<std::vector<PropertyEntry>>("entries");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<bool>("changed");
+
+        const QString longValue(100'000, u'v');
+        const QString longDescription = QString(200'000, u'd') + QChar(0xD800);
+        const std::vector<PropertyEntry> entries = {
+            {"user", "ann", "name"}, {"password", "pa55", "password"}, {"long", longValue, "name"}};
+        const QByteArray ours = written(entries);
+        const auto with = [&](std::size_t index, const PropertyEntry &entry) {
+            std::vector<PropertyEntry> changed = entries;
+            changed[index] = entry;
+            return changed;
+        };
+        QTest::newRow("as stored") << ours << "t" << entries << longDescription << false;
+        QTest::newRow("changed and changed back") << ours << "t" << with(2, {"long", QString(longValue), "name"})
+                                                  << QString(longDescription) << false;
+        QTest::newRow("last character of a late value")
+            << ours << "t" << with(2, {"long", longValue.chopped(1) + u'w', "name"}) << longDescription << true;
+        QTest::newRow("a late value one longer") << ours << "t" << with(2, {"long", longValue + u'v', "name"})
+                                                 << longDescription << true;
+        QTest::newRow("a type") << ours << "t" << with(1, {"password", "pa55", "name"}) << longDescription << true;
+        QTest::newRow("a row more") << ours << "t" << [&] {
+            std::vector<PropertyEntry> more = entries;
+            more.push_back({"", "", "name"});
+            return more;
+        }() << longDescription << true;
+        QTest::newRow("last character of the description")
+            << ours << "t" << entries << longDescription.chopped(1) + u'x' << true;
+        // UTF-8 cannot hold an unpaired surrogate: both are written as the same replacement.
+        QTest::newRow("another unpaired surrogate") << ours << "t" << entries
+                                                    << longDescription.chopped(1) + QChar(0xDC00) << false;
+        QTest::newRow("stored in another member order")
+            << QByteArray(R"([{"type":"name","label":"user","value":"ann"}])") << "t"
+            << std::vector<PropertyEntry>{{"user", "ann", "name"}} << longDescription << true;
+    }
+
+    // The fingerprint kept as its parts answers as the comparison of the fingerprint texts.
+    void partsCompareAsTheText()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, title);
+        QFETCH(std::vector<PropertyEntry>, entries);
+        QFETCH(QString, description);
+        QFETCH(bool, changed);
+        const Json parsed = parseJson(stored);
+        const QString storedDescription = QString(200'000, u'd') + QChar(0xD800);
+        const editor::Fingerprint kept = editor::Fingerprint::ofStored(QStringLiteral("t"), parsed, storedDescription);
+        const QString text = editor::storedAttributesString(QStringLiteral("t"), parsed, storedDescription);
+        const editor::FormContent form{title, editor::properties_json(entries), description};
+        QCOMPARE(editor::formChanged(true, form, text), changed);
+        QCOMPARE(editor::formChanged(true, title, entries, description, kept), changed);
+        QCOMPARE(editor::formChanged(true, title, entries, description, editor::Fingerprint(text)), changed);
+        QCOMPARE(kept.text(), text);
     }
 
     // Records written by an independent implementation: the form writes each back to the very

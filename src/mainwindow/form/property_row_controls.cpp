@@ -589,6 +589,11 @@ void PropertyRowControls::clear_properties()
     w.properties_window_size();
 }
 
+std::vector<editor::PropertyEntry> PropertyRowControls::entries() const
+{
+    return m_rows.entries(*this);
+}
+
 QString PropertyRowControls::properties_json() const
 {
     return editor::properties_json(m_rows.entries(*this));

@@ -79,6 +79,7 @@ public:
 
     // The properties JSON of the listed rows, in display order.
     QString properties_json() const;
+    std::vector<editor::PropertyEntry> entries() const;
 
     // After a save: every listed row's static label shows its label input's text.
     void showSavedLabels();

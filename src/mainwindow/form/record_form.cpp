@@ -188,7 +188,7 @@ void RecordForm::load_record(qint64 id)
         return;
     }
 
-    w.PreviousAttributes = editor::storedAttributesString(record.title, record.properties, record.description);
+    w.PreviousAttributes = editor::Fingerprint::ofStored(record.title, record.properties, record.description);
     w.TitleInput->setText(record.title);
     w.TitleLabel->setText(record.title);
     w.DescriptionInput->setText(record.description);
@@ -213,7 +213,7 @@ void RecordForm::new_password_form(const QString &)
     w.CurrentRecordID = 0;
     w.TitleInput->setText(QString());
     w.DescriptionInput->setText(QString());
-    w.PreviousAttributes = attributes_string(QString(), QStringLiteral("[]"), QString());
+    w.PreviousAttributes = editor::Fingerprint::ofParts(QString(), QStringLiteral("[]"), QString(), std::vector<editor::PropertyEntry>());
     w.set_form_status(QStringLiteral("edit"));
     w.TitleInput->setFocus();
 }
@@ -221,9 +221,8 @@ void RecordForm::new_password_form(const QString &)
 bool RecordForm::form_status_changed()
 {
     const bool titleShown = !w.TitleInput->isHidden() || !w.TitleLabel->isHidden();
-    const bool changed = editor::formChanged(
-        titleShown, {w.TitleInput->text(), w.properties_json(), w.DescriptionInput->text()},
-        w.PreviousAttributes);
+    const bool changed = editor::formChanged(titleShown, w.TitleInput->text(), m_rows.entries(),
+                                             w.DescriptionInput->text(), w.PreviousAttributes);
     const editor::ChangeCheckLook look = editor::changeCheckLook(changed);
     w.SaveButton->setEnabled(look.saveEnabled);
     // Return presses the default button: a hidden Save (view mode, the folder form) never is one.

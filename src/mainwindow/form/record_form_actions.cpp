@@ -32,7 +32,8 @@ void RecordForm::save()
     if (!validate_inputs(true))
         return;
     const QString title = w.TitleInput->text();
-    const QString properties = m_rows.properties_json();
+    std::vector<editor::PropertyEntry> entries = m_rows.entries();
+    const QString properties = editor::properties_json(entries);
     const QString description = w.DescriptionInput->text();
     const SavePasswordResult result = w.CredentialInstance->save_password(
         w.CurrentRecordID, title, properties, description, w.CurrentFolderID, -1, std::nullopt, -1, std::nullopt);
@@ -51,7 +52,7 @@ void RecordForm::save()
     // The change check of the new state still compares with the fingerprint from before the
     // save; the saved content becomes the reference right after.
     w.set_form_status(QStringLiteral("view-only"));
-    w.PreviousAttributes = attributes_string(title, properties, description);
+    w.PreviousAttributes = editor::Fingerprint::ofParts(title, properties, description, std::move(entries));
     w.NewPasswordButton->setEnabled(true);
 }
 
