@@ -38,8 +38,7 @@ public:
 
     QList<ListRow> rows()
     {
-        for (qint64 id : m_tree.shownAtTop())
-            addFolder(id, 0);
+        addFolders();
         for (const RecordRow &record : m_records) {
             if (!m_tree.isKnownFolder(record.folder_id))
                 m_rows.append(recordRow(record, 0, m_currentRecord));
@@ -48,18 +47,37 @@ public:
     }
 
 private:
-    void addFolder(qint64 id, int depth)
+    // A list of folders being added, and the folder whose children they are (0 at the top).
+    struct Level {
+        const QList<qint64> *folders;
+        qsizetype next;
+        qint64 owner;
+    };
+
+    // Each folder row, and beneath a folder on the path its child folders, then its records.
+    // A chain may be nested hundreds of thousands of folders deep, so the walk keeps its own
+    // stack: one level per open folder, and only the current folder's path is open.
+    void addFolders()
     {
-        const bool onPath = m_tree.iam_in_path(m_currentFolder, id);
-        m_rows.append({m_tree.entry(id)->title, id, RowKind::Folder, depth, onPath, onPath, false});
-        if (!onPath)
-            return;
-        // The path is a chain of the shown tree, which has no loop, so this descends once per
-        // level of the current folder.
-        for (qint64 child : m_tree.shownChildren(id))
-            addFolder(child, depth + 1);
-        for (qsizetype index : m_openRecords.value(id))
-            m_rows.append(recordRow(m_records[index], depth + 1, m_currentRecord));
+        QList<Level> open{{&m_tree.shownAtTop(), 0, 0}};
+        while (!open.isEmpty()) {
+            const int depth = int(open.size() - 1);
+            Level &level = open.last();
+            if (level.next == level.folders->size()) {
+                const auto records = m_openRecords.constFind(level.owner);
+                open.removeLast();
+                if (records != m_openRecords.cend()) {
+                    for (qsizetype index : *records)
+                        m_rows.append(recordRow(m_records[index], depth, m_currentRecord));
+                }
+                continue;
+            }
+            const qint64 id = level.folders->at(level.next++);
+            const bool onPath = m_tree.iam_in_path(m_currentFolder, id);
+            m_rows.append({m_tree.entry(id)->title, id, RowKind::Folder, depth, onPath, onPath, false});
+            if (onPath)
+                open.append({&m_tree.shownChildren(id), 0, id});
+        }
     }
 
     const FolderTree &m_tree;

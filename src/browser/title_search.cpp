@@ -22,18 +22,27 @@ public:
         const qsizetype hitsInFolders = m_result.hitCount - m_result.topLevelHits.size();
         m_listing.rows.reserve(m_result.folderHits.size() + m_result.hitCount);
         m_listing.highlights.reserve(hitsInFolders);
-        addFolders(m_tree.shownAtTop(), 0);
+        addFolders();
         for (const RecordRow &hit : m_result.topLevelHits)
             m_listing.rows.append({hit.title, hit.id, RowKind::Password, 0, false, false, false});
         return std::move(m_listing);
     }
 
 private:
-    // The shown tree has no loop (each is cut at a folder shown at the top), so this descends
-    // once per level of the hits' paths.
-    void addFolders(const QList<qint64> &folders, int depth)
+    // Each folder that holds a hit in its subtree, its own hits beneath it, then its child
+    // folders. The hits' paths may be nested hundreds of thousands of folders deep, so the walk
+    // keeps its own stack: the folders still to be looked at on each level.
+    void addFolders()
     {
-        for (qint64 folder : folders) {
+        QList<std::pair<const QList<qint64> *, qsizetype>> open{{&m_tree.shownAtTop(), 0}};
+        while (!open.isEmpty()) {
+            const int depth = int(open.size() - 1);
+            auto &[folders, next] = open.last();
+            if (next == folders->size()) {
+                open.removeLast();
+                continue;
+            }
+            const qint64 folder = folders->at(next++);
             const auto hits = m_result.folderHits.constFind(folder);
             if (hits == m_result.folderHits.cend())
                 continue;
@@ -44,7 +53,7 @@ private:
                                                 Find::highlight_middle(hit.title, m_term, false));
                 m_listing.rows.append({hit.title, hit.id, RowKind::Password, depth + 1, false, false, false});
             }
-            addFolders(m_tree.shownChildren(folder), depth + 1);
+            open.append({&m_tree.shownChildren(folder), 0});
         }
     }
 
