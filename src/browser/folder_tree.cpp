@@ -127,19 +127,21 @@ FolderTree FolderTree::build(const QList<FolderRow> &rows, QList<FolderProblem> 
         addProblem(*problems, met, loop, loopMessage(titles));
     }
 
-    QList<qint64> cuts;
+    // Folders whose parent link leads to no folder the list shows them under: the cut of each
+    // loop, and a folder whose parent no longer exists.
+    QList<qint64> unplaced;
     for (qint64 id : std::as_const(tree.m_order)) {
         FolderEntry &folder = tree.m_entries[id];
         folder.up = folder.cutsLoop ? 0 : parentInTree(id);
         tree.m_children[folder.parent_id].append(id);
         if (folder.parent_id < 1)
             tree.m_topLevel.append(id);
+        else if (folder.up == 0)
+            unplaced.append(id);
         if (folder.up >= 1)
             tree.m_shownChildren[folder.up].append(id);
-        if (folder.cutsLoop)
-            cuts.append(id);
     }
-    tree.m_shownAtTop = tree.m_topLevel + cuts;
+    tree.m_shownAtTop = tree.m_topLevel + unplaced;
 
     // Number the folders in a walk down from each folder at the top of its chain; with every
     // loop cut, the walks reach each folder exactly once. The walk keeps its own stack, since a

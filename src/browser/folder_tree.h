@@ -42,7 +42,8 @@ struct FolderEntry {
     bool hasDescription = false;
     // The folder's parent in the tree as the list shows it: parent_id when that is a folder of
     // the tree, 0 for a folder at the top of its chain (a parent below 1 or not in the tree) and
-    // for the folder at which a loop of parent links is cut (see FolderTree::shownAtTop).
+    // for the folder at which a loop of parent links is cut; the list shows every folder with 0
+    // here at the top level (see FolderTree::shownAtTop).
     qint64 up = 0;
     // Whether the loop of parent links is cut at this folder.
     bool cutsLoop = false;
@@ -94,10 +95,11 @@ public:
     // The top-level folders: those whose parent id is NULL or below 1, in position order.
     const QList<qint64> &topLevel() const { return m_topLevel; }
 
-    // What the list shows at the top level: the top-level folders, then one folder of each loop
-    // of parent links, in position order, so that the loop and what lies in it stay in reach.
-    // The loop is cut there: that folder is shown neither below its stored parent nor below
-    // itself.
+    // What the list shows at the top level: the top-level folders, then, in position order, the
+    // folders whose parent the list cannot show them under, so that they and what lies in them
+    // stay in reach: one folder of each loop of parent links, and each folder whose parent no
+    // longer exists. A loop is cut at its folder listed here: that folder is shown neither below
+    // its stored parent nor below itself.
     const QList<qint64> &shownAtTop() const { return m_shownAtTop; }
     // The child folders that the list shows beneath the folder: its children less a folder at
     // which a loop is cut.

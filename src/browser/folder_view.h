@@ -31,9 +31,10 @@ QList<RecordRow> readFolderViewRecords(sql::Connection &db, const FolderTree &tr
 
 // The rows of the folder view after a rebuild. A folder row is expanded and bold when it lies on
 // the current folder's path (none when currentFolder is below 1); the record row of
-// currentRecord is bold and selected. After the top-level folders comes one folder of each loop
-// of parent links, the loop shown beneath it (FolderTree::shownAtTop). Folders under a parent
-// that no longer exists are not shown, nor the records inside them.
+// currentRecord is bold and selected. After the top-level folders come the folders that the list
+// cannot show under their parent (FolderTree::shownAtTop): one folder of each loop of parent
+// links, with the loop beneath it, and each folder whose parent no longer exists. Any depth of
+// nesting is walked without recursion.
 QList<ListRow> folderViewRows(const FolderTree &tree, const QList<RecordRow> &records, qint64 currentFolder,
                               qint64 currentRecord);
 

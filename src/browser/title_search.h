@@ -41,9 +41,10 @@ SearchResult buildSearchResult(const FolderTree &tree, const QList<RecordRow> &h
 
 // The result tree as list rows, to be appended after `firstIndex` rows already in the list.
 struct SearchListing {
-    // Each top-level folder that holds a hit in its subtree, expanded; beneath a folder first its
-    // own hits, then its child folders that hold hits, each followed by its own rows; after the
-    // tree the top-level hits at depth 0. Nothing is bold or selected.
+    // Each folder shown at the top (FolderTree::shownAtTop) that holds a hit in its subtree,
+    // expanded; beneath a folder first its own hits, then its child folders that hold hits, each
+    // followed by its own rows; after the tree the top-level hits at depth 0. Nothing is bold or
+    // selected. Any depth of nesting is walked without recursion.
     QList<ListRow> rows;
     // The highlight of every hit row inside a folder, keyed by its row index in the list
     // (firstIndex + its index in rows); top-level hits and folder rows get none.

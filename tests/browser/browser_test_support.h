@@ -5,6 +5,7 @@
 #include "../store/store_builder.h"
 #include "browser/browser_host.h"
 #include "browser/find.h"
+#include "browser/folder_tree.h"
 #include "browser/list_rows.h"
 #include "fixed_width_measurer.h"
 #include "store/credential.h"
@@ -88,6 +89,17 @@ inline QStringList describeRows(const QList<browser::ListRow> &rows)
         texts.append(text);
     }
     return texts;
+}
+
+// Folders 1 to `depth`, each inside the one before it, folder 1 at the top level, titled
+// "Level <id>".
+inline QList<browser::FolderRow> folderChain(qint64 depth)
+{
+    QList<browser::FolderRow> rows;
+    rows.reserve(depth);
+    for (qint64 id = 1; id <= depth; ++id)
+        rows.append({id, id - 1, id, QStringLiteral("Level %1").arg(id), QString()});
+    return rows;
 }
 
 // One store for a test class; each case empties its tables and writes its own small tree.

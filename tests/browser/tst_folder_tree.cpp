@@ -112,6 +112,9 @@ private slots:
         QCOMPARE(tree.children(7), (Ids{12}));
         QCOMPARE(tree.children(99), (Ids{5}));
         QCOMPARE(tree.topLevel(), (Ids{9, 3, 4}));
+        // The folder under a missing parent is listed at the top, after the top-level folders.
+        QCOMPARE(tree.shownAtTop(), (Ids{9, 3, 4, 5}));
+        QVERIFY(tree.iam_in_path(5, 5));
         QVERIFY(m_host->messages.isEmpty());
 
         QCOMPARE(tree.titlePath(12), QStringLiteral("Work/Mail/Leaf/"));

@@ -115,7 +115,8 @@ private slots:
 
     // Records whose folder_id is NULL, 0, negative or a folder that no longer exists are listed
     // at the top level after the folders, in position order. Folders whose parent is 0 or
-    // negative are top-level folders; one under a missing parent is not listed, nor its records.
+    // negative are top-level folders; one under a missing parent is listed after them, and opens
+    // to its child folders and records.
     void topLevelRules()
     {
         store().folder(1, QStringLiteral("Null parent"), -1, 0);
@@ -125,6 +126,7 @@ private slots:
         store().setFolderParent(2, 0);
         store().setFolderParent(3, -7);
         store().setFolderParent(4, 99);
+        store().folder(5, QStringLiteral("Below lost"), 4, 0);
         const qint64 zero = store().record(QStringLiteral("zero"), -1, 3);
         const qint64 negative = store().record(QStringLiteral("negative"), -1, 1);
         const qint64 missing = store().record(QStringLiteral("missing"), -1, 0);
@@ -136,12 +138,18 @@ private slots:
 
         const QStringList expected{
             "Null parent|folder|0",  "Zero parent|folder|0", "Negative parent|folder|0",
-            "missing|password|0",    "negative|password|0",  "null|password|0",
-            "zero|password|0",
+            "Lost parent|folder|0",  "missing|password|0",   "negative|password|0",
+            "null|password|0",       "zero|password|0",
         };
         QCOMPARE(test::describeRows(view(0, 0)), expected);
-        // The negative parent's folder opens like any top-level folder.
+        // The negative parent's folder opens like any top-level folder, and so does the folder
+        // under a missing parent.
         QCOMPARE(test::describeRows(view(3, 0)).at(2), QStringLiteral("Negative parent|folder|0|+|b"));
+        QCOMPARE(test::describeRows(view(4, 0)).mid(3, 3),
+                 (QStringList{"Lost parent|folder|0|+|b", "Below lost|folder|1", "in lost folder|password|1"}));
+        const FolderTree tree = FolderTree::build(FolderTree::readRows(store().db()));
+        QCOMPARE(test::describeRows(expansionRows(tree, 4, readFolderChildren(store().db(), 4), 1)),
+                 (QStringList{"Below lost|folder|1", "in lost folder|password|1"}));
     }
 
     // Only the records of the top level and of the open path are read, in position order with

@@ -209,8 +209,8 @@ private slots:
 
     // Top-level hits: a record in no folder, with folder_id 0 or negative, or in a folder that
     // no longer exists. A folder whose parent id is 0 or negative is a top-level folder of the
-    // result tree as of the folder view. A loop of parent links stands at the top level as it
-    // does in the folder view; a folder under a missing parent is left out.
+    // result tree as of the folder view. A loop of parent links and a folder under a missing
+    // parent stand at the top level, in position order, as they do in the folder view.
     void placementOfHits()
     {
         store().folder(1, QStringLiteral("Negative parent"), -1, 0);
@@ -237,6 +237,8 @@ private slots:
         const QStringList expected{
             "Negative parent|folder|0|+",
             "hit under negative|password|1",
+            "Lost parent|folder|0|+",
+            "hit under lost|password|1",
             "Self|folder|0|+",
             "hit under self|password|1",
             "Ring A|folder|0|+",
@@ -251,7 +253,21 @@ private slots:
         QCOMPARE(test::describeRows(listing.rows), expected);
         QList<qint64> highlighted = listing.highlights.keys();
         std::sort(highlighted.begin(), highlighted.end());
-        QCOMPARE(highlighted, (QList<qint64>{1, 3, 6}));
+        QCOMPARE(highlighted, (QList<qint64>{1, 3, 5, 8}));
+    }
+
+    // A hit at the bottom of a chain nested deeper than a walk of one call per level could
+    // follow on the call stack: the result tree holds the whole chain, the hit last.
+    void chainDeeperThanTheStack()
+    {
+        constexpr qint64 depth = 200000;
+        const FolderTree tree = FolderTree::build(test::folderChain(depth));
+        const SearchResult result = buildSearchResult(tree, {{1, QStringLiteral("deep hit"), depth, 0}});
+        const SearchListing listing = searchRows(tree, result, QStringLiteral("hit"));
+        QCOMPARE(listing.rows.size(), depth + 1);
+        QCOMPARE(test::describeRows(listing.rows.mid(depth - 1)),
+                 (QStringList{"Level 200000|folder|199999|+", "deep hit|password|200000"}));
+        QCOMPARE(listing.highlights.keys(), QList<qint64>{depth});
     }
 };
 
