@@ -33,13 +33,15 @@ const EVP_CIPHER *aesCfbCipher()
     return cipher;
 }
 
-// AES-256-CFB128 over `input` with the fixed all-zero vector; a stream mode, so the output is
-// exactly as long as the input. A fresh context per call: nothing is shared between calls.
-QByteArray runAesCfb(const QByteArray &input, const QByteArray &keyText, bool encrypt)
+// AES-256-CFB128 over `text` with the fixed all-zero vector; a stream mode, so the output is
+// exactly as long as the input, and it is written over the input (a text given moved in is not
+// copied: a record's text can be a hundred megabytes). A fresh context per call: nothing is
+// shared between calls.
+QByteArray runAesCfb(QByteArray text, const QByteArray &keyText, bool encrypt)
 {
     if (keyText.size() < aesKeyBytes)
         throw CryptoError("The key text is shorter than the 32 bytes of an AES-256 key.");
-    if (input.isEmpty())
+    if (text.isEmpty())
         return {};
 
     std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(),
@@ -51,21 +53,19 @@ QByteArray runAesCfb(const QByteArray &input, const QByteArray &keyText, bool en
         || EVP_CipherInit_ex(context.get(), cipher, nullptr, key, vector, encrypt ? 1 : 0) != 1)
         throw CryptoError("The AES cipher could not be set up.");
 
-    QByteArray output(input.size(), Qt::Uninitialized);
-    auto *out = reinterpret_cast<unsigned char *>(output.data());
-    const auto *in = reinterpret_cast<const unsigned char *>(input.constData());
+    auto *bytes = reinterpret_cast<unsigned char *>(text.data());
     qsizetype written = 0;
-    for (qsizetype at = 0; at < input.size(); at += cipherChunkBytes) {
-        const int piece = static_cast<int>(std::min(cipherChunkBytes, input.size() - at));
+    for (qsizetype at = 0; at < text.size(); at += cipherChunkBytes) {
+        const int piece = static_cast<int>(std::min(cipherChunkBytes, text.size() - at));
         int produced = 0;
-        if (EVP_CipherUpdate(context.get(), out + written, &produced, in + at, piece) != 1)
+        if (EVP_CipherUpdate(context.get(), bytes + written, &produced, bytes + at, piece) != 1)
             throw CryptoError("The AES cipher failed.");
         written += produced;
     }
     int finalBytes = 0;
-    if (EVP_CipherFinal_ex(context.get(), out + written, &finalBytes) != 1 || written + finalBytes != input.size())
+    if (EVP_CipherFinal_ex(context.get(), bytes + written, &finalBytes) != 1 || written + finalBytes != text.size())
         throw CryptoError("The AES cipher failed.");
-    return output;
+    return text;
 }
 
 void checkArgon2Inputs(const QByteArray &password, const QByteArray &salt, qint64 timeCost, qint64 memoryCost)
@@ -103,10 +103,10 @@ QByteArray Credential::aes_decrypt(const QByteArray &cipherText, const QByteArra
 
 std::optional<QByteArray> Credential::aesDecryptIfBase64(const QByteArray &cipherText, const QByteArray &keyText)
 {
-    const std::optional<QByteArray> bytes = fromBase64Lines(cipherText);
+    std::optional<QByteArray> bytes = fromBase64Lines(cipherText);
     if (!bytes)
         return std::nullopt;
-    return runAesCfb(*bytes, keyText, false);
+    return runAesCfb(std::move(*bytes), keyText, false);
 }
 
 Argon2Result Credential::argon2_generate(const QByteArray &password, const QByteArray &salt,

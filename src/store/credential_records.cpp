@@ -36,7 +36,9 @@ std::optional<StoredRecord> readStoredRecord(const Credential &store, sql::Conne
     stored.id = query.int64(1);
     stored.folder_id = query.int64(2);
     try {
-        stored.plain = store.argon_decrypt_record(query.bytes(5), QByteArray(), query.bytes(3), -1, -1, query.bytes(4));
+        // The texts are read where SQLite holds them: the statement outlives their decryption.
+        stored.plain = store.argon_decrypt_record(query.bytesInPlace(5), QByteArray(), query.bytes(3), -1, -1,
+                                                  query.bytesInPlace(4));
     } catch (const CryptoError &) {
         // A salt Argon2 refuses, or texts that are not Base64: the row is damaged.
         throw undecryptable(stored.id, "its salt or its texts cannot be used");

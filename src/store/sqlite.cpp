@@ -266,6 +266,13 @@ QByteArray Statement::bytes(int column) const
     return data ? QByteArray(data, size) : QByteArray();
 }
 
+QByteArray Statement::bytesInPlace(int column) const
+{
+    const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    const int size = sqlite3_column_bytes(m_statement, column);
+    return data ? QByteArray::fromRawData(data, size) : QByteArray();
+}
+
 Transaction::Transaction(Connection &connection)
     : m_connection(connection)
 {

@@ -127,6 +127,9 @@ public:
     QString text(int column) const;
     // The column's text as its UTF-8 bytes.
     QByteArray bytes(int column) const;
+    // The same bytes where SQLite holds them, not copied (a record's text can be a hundred
+    // megabytes): valid only until the statement steps, is reset or is gone.
+    QByteArray bytesInPlace(int column) const;
 
 private:
     friend class Connection;

@@ -7,9 +7,16 @@ namespace ostrelle {
 namespace {
 constexpr qsizetype base64LineLength = 76;
 
-bool isHexDigit(char c)
+// The value of a hexadecimal digit, or -1 for any other character.
+int hexValue(char c)
 {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
 }
 } // namespace
 
@@ -28,9 +35,13 @@ QByteArray toBase64Lines(const QByteArray &bytes)
 
 std::optional<QByteArray> fromBase64Lines(const QByteArray &text)
 {
-    QByteArray joined = text;
-    joined.removeIf([](char c) { return c == '\n' || c == '\r'; });
-    auto decoded = QByteArray::fromBase64Encoding(joined, QByteArray::AbortOnBase64DecodingErrors);
+    // One copy without the line breaks, decoded where it lies: a record's text can be a hundred
+    // megabytes.
+    QByteArray joined(text.size(), Qt::Uninitialized);
+    char *end = std::remove_copy_if(text.cbegin(), text.cend(), joined.data(),
+                                    [](char c) { return c == '\n' || c == '\r'; });
+    joined.truncate(end - joined.constData());
+    auto decoded = QByteArray::fromBase64Encoding(std::move(joined), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return std::nullopt;
     return std::move(*decoded);
@@ -43,9 +54,20 @@ QByteArray toHexText(const QByteArray &bytes)
 
 std::optional<QByteArray> fromHexText(const QByteArray &text)
 {
-    if (text.size() % 2 != 0 || !std::all_of(text.cbegin(), text.cend(), isHexDigit))
+    // Checked and decoded in one pass: a description's hex text can be a hundred megabytes.
+    if (text.size() % 2 != 0)
         return std::nullopt;
-    return QByteArray::fromHex(text);
+    QByteArray bytes(text.size() / 2, Qt::Uninitialized);
+    const char *digits = text.constData();
+    char *out = bytes.data();
+    for (qsizetype at = 0; at < bytes.size(); ++at) {
+        const int high = hexValue(digits[2 * at]);
+        const int low = hexValue(digits[2 * at + 1]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        out[at] = static_cast<char>(high << 4 | low);
+    }
+    return bytes;
 }
 
 } // namespace ostrelle

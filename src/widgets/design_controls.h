@@ -176,7 +176,7 @@ public:
     // An outsized text is held in part (text_part.h): the area shows its start, which is what the
     // user edits, and the rest is kept aside unchanged and follows it in text(). A note under the
     // text says so.
-    bool isHeldInPart() const { return !m_unshown.isEmpty(); }
+    bool isHeldInPart() const { return m_shownLength < m_given.size(); }
     QString partNote() const;
 
     KeyHandler KeyUp;
@@ -196,9 +196,11 @@ private:
     void placePartNote();
 
     QTextCursor m_hiddenSelection;
-    QString m_unshown;       // of an outsized text: what follows the part shown
     DesignLabel *m_partNote = nullptr;
     QString m_given;
+    // How much of m_given the area shows; the rest follows it unchanged. Kept as a length, not as
+    // a copy of the rest: that rest can be a hundred megabytes.
+    qsizetype m_shownLength = 0;
     QString m_givenContent;  // the raw document content that m_given made
     bool m_giving = false;   // setText is placing m_given; its change events see it as given
 };

@@ -90,7 +90,7 @@ void DesignTextArea::setText(const QString &text)
 {
     m_given = text;
     const qsizetype held = areaPartLength(text);
-    m_unshown = held < text.size() ? text.sliced(held) : QString();
+    m_shownLength = held;
     m_giving = true;
     setPlainText(held < text.size() ? text.first(held) : text);
     m_giving = false;
@@ -119,7 +119,12 @@ QString DesignTextArea::text() const
     if (m_giving)
         return m_given;
     const QString content = document()->toRawText();
-    return content == m_givenContent ? m_given : mainwindow::typedAreaText(content) + m_unshown;
+    if (content == m_givenContent)
+        return m_given;
+    const QStringView unshown = QStringView(m_given).sliced(m_shownLength);
+    QString typed = mainwindow::typedAreaText(content);
+    typed.reserve(typed.size() + unshown.size());
+    return typed.append(unshown);
 }
 
 // Under the text, across the area's inside.

@@ -98,6 +98,11 @@ private slots:
         QTest::newRow("not a digit") << QByteArray("7g") << false << QByteArray();
         QTest::newRow("space") << QByteArray("7b 7d") << false << QByteArray();
         QTest::newRow("line end") << QByteArray("7b7d\n") << false << QByteArray();
+        QTest::newRow("every digit") << QByteArray("0123456789abcdefABCDEF") << true
+                                     << QByteArray("\x01\x23\x45\x67\x89\xab\xcd\xef\xab\xcd\xef");
+        // The characters either side of each run of digits, in either place of a pair.
+        for (const QByteArray text : {"/0", "0:", "@0", "0G", "`0", "0g", "0\x80", "0\xff"})
+            QTest::addRow("%s", text.toHex(' ').constData()) << text << false << QByteArray();
     }
 
     void hexDecoding()
