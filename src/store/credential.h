@@ -164,13 +164,19 @@ public:
     // Inserts (id 0 or less) or updates the record under a new 80-character salt. A refused
     // insert gives success false and error "could not create record"; an update of an id that
     // no row has gives success false. Other database errors of the update throw.
+    // `storedStart`, for an update of a record whose description was read in part, is the start
+    // it was read as (DescriptionStart::bytes): `description` then takes its place and the rest
+    // of the stored description follows unchanged. A stored description that no longer begins
+    // with it gives success false and error "the record changed since it was opened".
     SavePasswordResult save_password(qint64 id, const QString &title, const QString &properties,
                                      const QString &description, qint64 folder_id, qint64 remote_id,
                                      const std::optional<QDateTime> &synced_at, qint64 position,
-                                     const std::optional<QDateTime> &updated_at);
+                                     const std::optional<QDateTime> &updated_at,
+                                     const QByteArray *storedStart = nullptr);
     // Reads and decrypts one record; a missing row derives no key. Throws RecordError when the
-    // row's salt or texts cannot be used or do not decrypt to JSON and hex.
-    FoundPassword find_password(qint64 id);
+    // row's salt or texts cannot be used or do not decrypt to JSON and hex. A description read in
+    // part is checked only as far as it is read; a save reads it whole.
+    FoundPassword find_password(qint64 id, const DescriptionRead &read = {});
     // The folder_id of one record, read from its row without decrypting it: 0 when the column
     // is NULL, std::nullopt when no row has the id. The same folder that find_password gives,
     // without its key derivation.

@@ -46,6 +46,39 @@ std::optional<StoredRecord> readStoredRecord(const Credential &store, sql::Conne
     return stored;
 }
 
+const char *const selectRecordStart =
+    "SELECT title, ID, folder_id, salt, rowid, properties, typeof(description) FROM Passwords WHERE ID = ?;";
+
+// The row with only the start of its description, when that is stored as a text longer than
+// `read.wholeUpTo` bytes: only the pages of the start are read and decrypted. Otherwise
+// std::nullopt, before any key is derived, and the whole read takes over.
+std::optional<StoredRecord> readStoredRecordStart(const Credential &store, sql::Connection &db, qint64 id,
+                                                  const DescriptionRead &read, qint64 &restBytes)
+{
+    sql::Statement query = db.prepareCached(selectRecordStart);
+    query.bind(1, id);
+    // typeof() reads no content; the reader sees the row as this statement does.
+    if (!query.step() || query.text(6) != QLatin1String("text"))
+        return std::nullopt;
+    const sql::ValueReader description(db, "Passwords", "description", query.int64(4));
+    if (description.size() <= read.wholeUpTo)
+        return std::nullopt;
+    const QByteArray start = description.start(read.startBytes);
+    // Base64 holds three bytes in four characters, and hex one in two.
+    restBytes = (description.size() - start.size()) * 3 / 8;
+    StoredRecord stored;
+    stored.title = query.text(0);
+    stored.id = query.int64(1);
+    stored.folder_id = query.int64(2);
+    try {
+        stored.plain = store.argon_decrypt_record(query.bytesInPlace(5), QByteArray(), query.bytes(3), -1, -1,
+                                                  base64LinesStart(start));
+    } catch (const CryptoError &) {
+        throw undecryptable(stored.id, "its salt or its texts cannot be used");
+    }
+    return stored;
+}
+
 bool hasProperties(const RecordPlainTexts &plain)
 {
     return !plain.data.trimmed().isEmpty();
@@ -56,15 +89,18 @@ bool hasProperties(const RecordPlainTexts &plain)
 SavePasswordResult Credential::save_password(qint64 id, const QString &title, const QString &properties,
                                              const QString &description, qint64 folder_id, qint64 remote_id,
                                              const std::optional<QDateTime> &synced_at, qint64 position,
-                                             const std::optional<QDateTime> &updated_at)
+                                             const std::optional<QDateTime> &updated_at,
+                                             const QByteArray *storedStart)
 {
     SavePasswordResult result;
     sql::Connection &db = openConnection(database_connection);
     // Every save draws a new salt, so every save re-encrypts the record under a new row key. The
     // generator's stored settings have no say in a salt, so "o" is not read for it.
     const QByteArray salt = Password::generateSalt(80).toUtf8();
-    const RecordCipherTexts cipher =
-        argon_encrypt_record(properties.toUtf8(), QByteArray(), salt, -1, -1, toHexText(description.toUtf8()));
+    RecordCipherTexts cipher;
+    const auto encrypt = [&](const QByteArray &descriptionBytes) {
+        cipher = argon_encrypt_record(properties.toUtf8(), QByteArray(), salt, -1, -1, toHexText(descriptionBytes));
+    };
     const QString now = dbNow();
     // Both statements take the record's texts and its modification time first.
     const auto bindTexts = [&](sql::Statement &&statement) -> sql::Statement {
@@ -84,8 +120,20 @@ SavePasswordResult Credential::save_password(qint64 id, const QString &title, co
             return result;
         if (hasProperties(stored->plain) && !isJson(stored->plain.data, kFixedObjectMembers))
             throw undecryptable(stored->id, "its properties are not JSON");
-        if (!fromHexText(stored->plain.data2))
+        const std::optional<QByteArray> storedDescription = fromHexText(stored->plain.data2);
+        if (!storedDescription)
             throw undecryptable(stored->id, "its description is not in hex form");
+        QByteArray descriptionBytes = description.toUtf8();
+        if (storedStart) {
+            // The rest belongs to the start the form was given; after another writer changed
+            // that start, it would follow a text it was never part of.
+            if (!storedDescription->startsWith(*storedStart)) {
+                result.error = QStringLiteral("the record changed since it was opened");
+                return result;
+            }
+            descriptionBytes.append(QByteArrayView(*storedDescription).sliced(storedStart->size()));
+        }
+        encrypt(descriptionBytes);
         // Arguments that are not given leave their columns as they are.
         bindTexts(db.prepareCached("UPDATE Passwords SET properties = ?, title = ?, salt = ?, description = ?, "
                              "updated_at = ?, folder_id = COALESCE(?, folder_id), remote_id = COALESCE(?, remote_id), "
@@ -103,6 +151,7 @@ SavePasswordResult Credential::save_password(qint64 id, const QString &title, co
     }
 
     // A new record never gets a position: the folder tree places it.
+    encrypt(description.toUtf8());
     try {
         bindTexts(db.prepareCached("INSERT INTO Passwords (properties, title, salt, description, updated_at, created_at, "
                              "folder_id, remote_id, synced_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?);"))
@@ -121,10 +170,16 @@ SavePasswordResult Credential::save_password(qint64 id, const QString &title, co
     return result;
 }
 
-FoundPassword Credential::find_password(qint64 id)
+FoundPassword Credential::find_password(qint64 id, const DescriptionRead &read)
 {
     FoundPassword found;
-    const std::optional<StoredRecord> stored = readStoredRecord(*this, openConnection(database_connection), id);
+    sql::Connection &db = openConnection(database_connection);
+    qint64 restBytes = 0;
+    std::optional<StoredRecord> stored =
+        read.wholeUpTo >= 0 ? readStoredRecordStart(*this, db, id, read, restBytes) : std::nullopt;
+    const bool inPart = stored.has_value();
+    if (!stored)
+        stored = readStoredRecord(*this, db, id);
     if (!stored)
         return found;
     found.title = stored->title;
@@ -136,10 +191,22 @@ FoundPassword Credential::find_password(qint64 id)
         if (found.properties.is_discarded())
             throw undecryptable(found.id, "its properties are not JSON");
     }
-    const std::optional<QByteArray> description = fromHexText(stored->plain.data2);
+    if (inPart) {
+        // The start ends wherever its Base64 groups did: at a whole digit pair and a whole
+        // character, it is the start of what the whole read gives.
+        QByteArray &hex = stored->plain.data2;
+        hex.truncate(hex.size() - hex.size() % 2);
+    }
+    std::optional<QByteArray> description = fromHexText(stored->plain.data2);
     if (!description)
         throw undecryptable(found.id, "its description is not in hex form");
-    found.description = QString::fromUtf8(*description);
+    if (inPart) {
+        description->truncate(wholeUtf8Length(*description));
+        found.description = QString::fromUtf8(*description);
+        found.descriptionStart = DescriptionStart{std::move(*description), restBytes};
+    } else {
+        found.description = QString::fromUtf8(*description);
+    }
     found.rowset = PasswordRowset{true, found.id};
     return found;
 }

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <stdexcept>
 
 namespace ostrelle {
@@ -37,6 +38,22 @@ struct PasswordRowset {
     qint64 id = 0;
 };
 
+// How much of a record's description Credential::find_password reads: all of it while its
+// stored text is at most `wholeUpTo` bytes (-1: always), otherwise no more than the first
+// `startBytes` bytes of that text. Opening a record whose description runs to tens of megabytes
+// then costs what its start costs.
+struct DescriptionRead {
+    qint64 wholeUpTo = -1;
+    qint64 startBytes = 0;
+};
+
+// Of a description read only in part: the UTF-8 bytes of its start as stored, and about how
+// many bytes follow them.
+struct DescriptionStart {
+    QByteArray bytes;
+    qint64 restBytes = 0;
+};
+
 // Result of Credential::find_password. A lookup of an id that no row has gives id 0,
 // folder_id 0, empty texts and an empty properties array.
 struct FoundPassword {
@@ -45,6 +62,7 @@ struct FoundPassword {
     qint64 folder_id = 0;                // 0 when the record is in no folder
     Json properties = Json::array();     // the parsed properties JSON
     QString description;                 // decrypted and decoded from its hex form
+    std::optional<DescriptionStart> descriptionStart; // set when `description` is only its start
     PasswordRowset rowset;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <utility>
 
 namespace ostrelle::sql {
@@ -271,6 +272,36 @@ QByteArray Statement::bytesInPlace(int column) const
     const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
     const int size = sqlite3_column_bytes(m_statement, column);
     return data ? QByteArray::fromRawData(data, size) : QByteArray();
+}
+
+ValueReader::ValueReader(Connection &connection, const char *table, const char *column, qint64 rowid)
+{
+    const int opened = sqlite3_blob_open(connection.m_db, "main", table, column, rowid, 0, &m_blob);
+    if (opened != SQLITE_OK) {
+        sqlite3_blob_close(m_blob);
+        m_blob = nullptr;
+        connection.fail(opened);
+    }
+}
+
+ValueReader::~ValueReader()
+{
+    sqlite3_blob_close(m_blob);
+}
+
+qint64 ValueReader::size() const
+{
+    return sqlite3_blob_bytes(m_blob);
+}
+
+QByteArray ValueReader::start(qint64 count) const
+{
+    const int bytes = static_cast<int>(std::clamp<qint64>(count, 0, size()));
+    QByteArray read(bytes, Qt::Uninitialized);
+    const int done = sqlite3_blob_read(m_blob, read.data(), bytes, 0);
+    if (done != SQLITE_OK)
+        throw DatabaseError(done, QString::fromUtf8(sqlite3_errstr(done)));
+    return read;
 }
 
 Transaction::Transaction(Connection &connection)

@@ -80,6 +80,7 @@ public:
 
 private:
     friend class Statement;
+    friend class ValueReader;
     [[noreturn]] void fail(int code) const;
 
     struct CachedStatement {
@@ -141,6 +142,27 @@ private:
     Connection *m_connection = nullptr;
     sqlite3_stmt *m_statement = nullptr;
     bool *m_cachedInUse = nullptr; // set for a statement of Connection::prepareCached
+};
+
+// Reads one stored text or blob in pieces, without the pages of what is not asked for: a
+// record's text can be a hundred megabytes. While a statement of the same connection holds the
+// value's row, the reader sees what that statement sees.
+class ValueReader {
+public:
+    // Throws DatabaseError, also when the row is missing or the value is NULL or a number.
+    ValueReader(Connection &connection, const char *table, const char *column, qint64 rowid);
+    ~ValueReader();
+
+    ValueReader(const ValueReader &) = delete;
+    ValueReader &operator=(const ValueReader &) = delete;
+
+    // The value's size in bytes.
+    qint64 size() const;
+    // The first `count` bytes, or all of them when the value is shorter. Throws DatabaseError.
+    QByteArray start(qint64 count) const;
+
+private:
+    sqlite3_blob *m_blob = nullptr;
 };
 
 // One write transaction on a connection: BEGIN IMMEDIATE takes the write lock at once, so a

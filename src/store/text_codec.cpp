@@ -18,6 +18,15 @@ int hexValue(char c)
         return c - 'A' + 10;
     return -1;
 }
+
+QByteArray withoutLineBreaks(const QByteArray &text)
+{
+    QByteArray joined(text.size(), Qt::Uninitialized);
+    char *end = std::remove_copy_if(text.cbegin(), text.cend(), joined.data(),
+                                    [](char c) { return c == '\n' || c == '\r'; });
+    joined.truncate(end - joined.constData());
+    return joined;
+}
 } // namespace
 
 QByteArray toBase64Lines(const QByteArray &bytes)
@@ -37,14 +46,30 @@ std::optional<QByteArray> fromBase64Lines(const QByteArray &text)
 {
     // One copy without the line breaks, decoded where it lies: a record's text can be a hundred
     // megabytes.
-    QByteArray joined(text.size(), Qt::Uninitialized);
-    char *end = std::remove_copy_if(text.cbegin(), text.cend(), joined.data(),
-                                    [](char c) { return c == '\n' || c == '\r'; });
-    joined.truncate(end - joined.constData());
-    auto decoded = QByteArray::fromBase64Encoding(std::move(joined), QByteArray::AbortOnBase64DecodingErrors);
+    auto decoded = QByteArray::fromBase64Encoding(withoutLineBreaks(text), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return std::nullopt;
     return std::move(*decoded);
+}
+
+QByteArray base64LinesStart(const QByteArray &start)
+{
+    QByteArray joined = withoutLineBreaks(start);
+    joined.truncate(joined.size() - joined.size() % 4);
+    return joined;
+}
+
+qsizetype wholeUtf8Length(const QByteArray &bytes)
+{
+    // A sequence is at most four bytes: its lead byte is among the last four.
+    for (qsizetype at = bytes.size() - 1; at >= 0 && at >= bytes.size() - 4; --at) {
+        const auto byte = static_cast<unsigned char>(bytes[at]);
+        if ((byte & 0xC0) == 0x80)
+            continue;
+        const qsizetype length = byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return at + length > bytes.size() ? at : bytes.size();
+    }
+    return bytes.size();
 }
 
 QByteArray toHexText(const QByteArray &bytes)

@@ -14,6 +14,14 @@ QByteArray toBase64Lines(const QByteArray &bytes);
 // outside the Base64 alphabet, or a broken padding, gives std::nullopt.
 std::optional<QByteArray> fromBase64Lines(const QByteArray &text);
 
+// Of the start of a longer Base64 text: its whole four-character groups, without line breaks.
+// What fromBase64Lines makes of them is the start of what it makes of the whole text.
+QByteArray base64LinesStart(const QByteArray &start);
+
+// The length of the longest start of `bytes` that cuts no UTF-8 sequence in two: a trailing
+// sequence that its lead byte says is longer than what is left is dropped.
+qsizetype wholeUtf8Length(const QByteArray &bytes);
+
 // Each byte as two lower-case hexadecimal digits, without separators.
 QByteArray toHexText(const QByteArray &bytes);
 

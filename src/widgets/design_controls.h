@@ -173,10 +173,17 @@ public:
     // True when the content differs from what the last given text made.
     bool isEdited() const;
 
+    // Shows the start of a text whose rest, about `restBytes` bytes, was never read: the area
+    // holds the start as it holds an outsized text, text() gives the start as edited and the
+    // note says that more follows. The rest is its owner's to append.
+    void setTextStart(const QString &start, qint64 restBytes);
+    // True while the area holds such a start (until the next setText).
+    bool isStartOnly() const { return m_unreadBytes > 0; }
+
     // An outsized text is held in part (text_part.h): the area shows its start, which is what the
     // user edits, and the rest is kept aside unchanged and follows it in text(). A note under the
     // text says so.
-    bool isHeldInPart() const { return m_shownLength < m_given.size(); }
+    bool isHeldInPart() const { return m_shownLength < m_given.size() || isStartOnly(); }
     QString partNote() const;
 
     KeyHandler KeyUp;
@@ -201,6 +208,7 @@ private:
     // How much of m_given the area shows; the rest follows it unchanged. Kept as a length, not as
     // a copy of the rest: that rest can be a hundred megabytes.
     qsizetype m_shownLength = 0;
+    qint64 m_unreadBytes = 0;  // of a text given by its start: about how much was not read
     QString m_givenContent;  // the raw document content that m_given made
     bool m_giving = false;   // setText is placing m_given; its change events see it as given
 };

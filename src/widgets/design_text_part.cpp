@@ -5,6 +5,8 @@
 #include "widgets/text_part.h"
 
 #include <QResizeEvent>
+
+#include <algorithm>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
@@ -88,7 +90,13 @@ QString DesignTextArea::partNote() const
 
 void DesignTextArea::setText(const QString &text)
 {
+    setTextStart(text, 0);
+}
+
+void DesignTextArea::setTextStart(const QString &text, qint64 restBytes)
+{
     m_given = text;
+    m_unreadBytes = std::max<qint64>(restBytes, 0);
     const qsizetype held = areaPartLength(text);
     m_shownLength = held;
     m_giving = true;
@@ -107,7 +115,9 @@ void DesignTextArea::setText(const QString &text)
         m_partNote = newPartNote(this);
         m_partNote->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
-    const QString note = ostrelle::partNote(held, text.size());
+    // What the area holds of the start but does not show is part of the rest too.
+    const QString note = isStartOnly() ? partNoteOfStart(held, m_unreadBytes + (text.size() - held))
+                                       : ostrelle::partNote(held, text.size());
     m_partNote->setText(note);
     m_partNote->setToolTip(note);
     placePartNote();

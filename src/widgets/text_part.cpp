@@ -71,4 +71,13 @@ QString partNote(qsizetype shown, qsizetype whole)
         .arg(characters(shown), count(whole), count(whole - shown));
 }
 
+QString partNoteOfStart(qsizetype shown, qint64 restBytes)
+{
+    const QString rest = QLocale(QLocale::English, QLocale::UnitedStates)
+                             .formattedDataSize(restBytes, 1, QLocale::DataSizeSIFormat);
+    return QStringLiteral("Too long to show whole: the first %1 are shown and edited here. The rest, about %2, "
+                          "is kept as it is and follows them.")
+        .arg(characters(shown), rest);
+}
+
 } // namespace ostrelle

@@ -13,7 +13,9 @@ namespace ostrelle {
 // A one-line field holds at most this many characters (UTF-16 units) of a text.
 inline constexpr qsizetype kFieldPartLength = 50'000;
 // A text area holds at most this many characters, and of them at most this many on one line.
-inline constexpr qsizetype kAreaPartLength = 1'000'000;
+// The area lays out all it holds when it is given a text or resized: a million characters of
+// short lines took a third of a second each time, this part a fifteenth.
+inline constexpr qsizetype kAreaPartLength = 200'000;
 inline constexpr qsizetype kAreaPartLineLength = 10'000;
 
 // The length of the start of `text` that a one-line field holds: the whole text when it is
@@ -31,5 +33,7 @@ qsizetype areaPartLength(QStringView text, qsizetype characters = kAreaPartLengt
 // long one says what is shown and what editing it does.
 QString partNoteShort(qsizetype shown, qsizetype whole);
 QString partNote(qsizetype shown, qsizetype whole);
+// The long note of a text of which only the start was read: about `restBytes` follow.
+QString partNoteOfStart(qsizetype shown, qint64 restBytes);
 
 } // namespace ostrelle

@@ -288,6 +288,57 @@ private slots:
         QCOMPARE(stored(), (QStringList{u'!' + value, QStringLiteral("?first line\n") + description.sliced(12)}));
     }
 
+    // A description too long to read at an open is read as far as the area holds it, with a
+    // note that more follows. The open counts as no change; saves put the edited start in front
+    // of the rest, which follows byte for byte, also on a second save; a start that another
+    // writer changed meanwhile refuses the save with a hint.
+    void descriptionReadInPart()
+    {
+        test::MainWindowEnvironment env;
+        PasswordsWindow &w = *env.openSettled();
+        // Over 12 MiB once stored as hex in Base64. Its long second line keeps the part the
+        // area holds, and so the test, short.
+        QString description = QStringLiteral("first line\r\n");
+        const QString piece = QStringLiteral("€") + QString(99, u'd');
+        for (int at = 0; at < 50'000; ++at)
+            description += piece;
+        const qint64 id = storeRecord(w, description);
+        QVERIFY(id > 0);
+
+        w.load_record(id);
+        QApplication::processEvents();
+        QVERIFY(w.DescriptionInput->isStartOnly());
+        QVERIFY(w.DescriptionInput->toPlainText().size() <= kAreaPartLength);
+        QVERIFY(w.DescriptionInput->partNote().contains(QStringLiteral("The rest, about ")));
+        QVERIFY(!w.form_status_changed());
+        const auto stored = [&] { return w.CredentialInstance->find_password(id).description; };
+
+        w.EditButton->click();
+        QTest::keyClicks(w.TitleInput, QStringLiteral(" 2"));
+        w.SaveButton->click();
+        QCOMPARE(stored(), description);
+
+        const qsizetype held = areaPartLength(description);
+        QString edited = description.first(held).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        for (const QString &typed : {QStringLiteral("?"), QStringLiteral("!")}) {
+            w.EditButton->click();
+            w.DescriptionInput->setFocus();
+            QTest::keyClick(w.DescriptionInput, Qt::Key_Home, Qt::ControlModifier);
+            QTest::keyClicks(w.DescriptionInput, typed);
+            w.SaveButton->click();
+            edited.prepend(typed);
+            QCOMPARE(stored(), edited + description.sliced(held));
+        }
+
+        w.EditButton->click();
+        w.CredentialInstance->save_password(id, QStringLiteral("Elsewhere"), QStringLiteral("[]"), QStringLiteral("theirs"),
+                                            -1, -1, std::nullopt, -1, std::nullopt);
+        QTest::keyClicks(w.DescriptionInput, QStringLiteral("+"));
+        w.SaveButton->click();
+        QCOMPARE(stored(), QStringLiteral("theirs"));
+        QVERIFY(w.SaveButton->isEnabled());
+    }
+
     // A 100,000-character title is drawn cut to the form, its copy button beside it; the
     // label keeps the whole title, which the copy button copies.
     void longTitleIsCutToTheForm()

@@ -62,6 +62,9 @@ private slots:
         QCOMPARE(partNote(10'000, 50'000'000),
                  QStringLiteral("Too long to show whole: the first 10,000 characters of 50,000,000 are shown and "
                                 "edited here. The other 49,990,000 are kept as they are and follow them."));
+        QCOMPARE(partNoteOfStart(1'000'000, 49'340'000),
+                 QStringLiteral("Too long to show whole: the first 1,000,000 characters are shown and edited here. "
+                                "The rest, about 49.3 MB, is kept as it is and follows them."));
     }
 };
 

@@ -11,6 +11,7 @@
 #include "platform/gui/text_measurer.h"
 #include "store/credential.h"
 #include "store/sqlite.h"
+#include "widgets/text_part.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -23,6 +24,15 @@ namespace {
 using editor::FormControl;
 
 constexpr int kDescriptionHeight = 120;
+
+// The description area holds at most kAreaPartLength characters. Each is at most three bytes of
+// UTF-8, six hex digits and eight Base64 characters: the first 2 MiB of the stored text give more
+// than the area holds, also with a line break after every 64 characters. Up to 12 MiB a
+// description is read whole; beyond, reading its start alone keeps the open quick, where
+// reading all of a description of tens of megabytes took seconds.
+constexpr qint64 kDescriptionStartBytes = 2 * 1024 * 1024;
+static_assert(kAreaPartLength * 8 * 65 / 64 < kDescriptionStartBytes);
+constexpr DescriptionRead kDescriptionReadOnOpen{12 * 1024 * 1024, kDescriptionStartBytes};
 
 QWidget *formControl(PasswordsWindow &w, FormControl control)
 {
@@ -181,7 +191,8 @@ void RecordForm::load_record(qint64 id)
     const qint64 current = w.CurrentRecordID;
     clear_form();
     w.CurrentRecordID = id >= 1 ? id : current;
-    const FoundPassword record = w.CredentialInstance->find_password(w.CurrentRecordID);
+    m_descriptionStart.reset();
+    const FoundPassword record = w.CredentialInstance->find_password(w.CurrentRecordID, kDescriptionReadOnOpen);
     if (record.id < 1) {
         w.CurrentRecordID = 0;
         clear_form();
@@ -191,7 +202,12 @@ void RecordForm::load_record(qint64 id)
     w.PreviousAttributes = editor::Fingerprint::ofStored(record.title, record.properties, record.description);
     w.TitleInput->setText(record.title);
     w.TitleLabel->setText(record.title);
-    w.DescriptionInput->setText(record.description);
+    if (record.descriptionStart) {
+        w.DescriptionInput->setTextStart(record.description, record.descriptionStart->restBytes);
+        m_descriptionStart = DescriptionStartOf{record.id, record.descriptionStart->bytes};
+    } else {
+        w.DescriptionInput->setText(record.description);
+    }
     // A damaged properties text stops the load with the rows read so far: the form then offers
     // no Edit, so a save cannot drop the rest of the stored properties.
     if (!create_properties_set(record.properties))

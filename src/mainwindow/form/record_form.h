@@ -11,7 +11,10 @@
 #include "mainwindow/form/property_row_highlight.h"
 #include "store/json.h"
 
+#include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 namespace ostrelle {
 
@@ -97,6 +100,15 @@ private:
     // load), whose rows then stay as they are when the new mode gives them the same look.
     void applyFormStatus(const QString &state, bool rowsJustLaidOut);
     void showValuesFromStart();
+
+    // Of a record whose description was read only in part: the record and the stored start the
+    // description area was given, which a save of that record hands back to the store.
+    struct DescriptionStartOf {
+        qint64 record = 0;
+        QByteArray bytes;
+    };
+    std::optional<DescriptionStartOf> m_descriptionStart;
+    const QByteArray *descriptionStartToKeep() const;
 
     PasswordsWindow &w;
     PropertyRowControls m_rows;

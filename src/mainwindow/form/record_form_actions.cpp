@@ -35,15 +35,21 @@ void RecordForm::save()
     std::vector<editor::PropertyEntry> entries = m_rows.entries();
     const QString properties = editor::properties_json(entries);
     const QString description = w.DescriptionInput->text();
+    const QByteArray *storedStart = descriptionStartToKeep();
     const SavePasswordResult result = w.CredentialInstance->save_password(
-        w.CurrentRecordID, title, properties, description, w.CurrentFolderID, -1, std::nullopt, -1, std::nullopt);
+        w.CurrentRecordID, title, properties, description, w.CurrentFolderID, -1, std::nullopt, -1, std::nullopt,
+        storedStart);
     if (!result.success) {
         // The form stays in "edit" with the input, so that it can be saved again; the hint keeps
         // the user from taking it for saved.
-        w.show_hint(QStringLiteral("could not create record"), true, kHintNumber);
+        w.show_hint(result.error.isEmpty() ? QStringLiteral("could not create record") : result.error, true,
+                    kHintNumber);
         return;
     }
 
+    // The saved description begins with what the area gave: the next save keeps the rest after it.
+    if (storedStart)
+        m_descriptionStart->bytes = description.toUtf8();
     w.TitleLabel->setText(title);
     m_rows.showSavedLabels();
     w.CurrentRecordID = result.id;
@@ -54,6 +60,15 @@ void RecordForm::save()
     w.set_form_status(QStringLiteral("view-only"));
     w.PreviousAttributes = editor::Fingerprint::ofParts(title, properties, description, std::move(entries));
     w.NewPasswordButton->setEnabled(true);
+}
+
+// The start a save hands back, only while the area still holds the start of this record's
+// description: any other text given to it since (a folder's, a new record's) has no stored rest.
+const QByteArray *RecordForm::descriptionStartToKeep() const
+{
+    if (!m_descriptionStart || m_descriptionStart->record != w.CurrentRecordID || !w.DescriptionInput->isStartOnly())
+        return nullptr;
+    return &m_descriptionStart->bytes;
 }
 
 void RecordForm::edit()
