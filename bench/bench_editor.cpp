@@ -363,7 +363,7 @@ BENCHMARK(BM_TypeIntoLongValue)->Arg(0)->Arg(1)->Iterations(2)->UseManualTime()-
 
 // A record whose description is 50,000,000 characters on one line (0) or in lines of 80 (1): its
 // open until it is painted, beyond the derivation, then a click into the description in edit
-// mode and a typed character, each until the window has answered it.
+// mode, a typed character and the save, each until the window has answered it.
 void BM_ShowLongDescription(benchmark::State &state)
 {
     BenchWindow &bench = benchWindow();
@@ -396,8 +396,12 @@ void BM_ShowLongDescription(benchmark::State &state)
         state.counters["type_ms"] = type;
         if (!w.SaveButton->isEnabled())
             state.SkipWithError("the typed character did not count");
-        w.CancelButton->click();
-        QApplication::processEvents();
+        // The save reads the stored description whole and writes it anew: two derivations.
+        bench::resetDerivationClock();
+        const double save = stepMilliseconds(w, [&] { w.SaveButton->click(); });
+        state.counters["save_ms"] = save - double(bench::derivationNanoseconds) / 1e6;
+        if (w.SaveButton->isVisible())
+            state.SkipWithError("the save did not end the edit");
     }
     w.clear_form();
     QApplication::processEvents();
