@@ -90,8 +90,7 @@ bool labelInputKeyFocusesValue(KeyPress press);
 
 // PropertyCopyButton_MouseEnter: whether the row last clicked is released first (clicked row set
 // to -1, focus taken from every control, all rows plain, focus to the record list) before row
-// `index` is highlighted. True when a row is clicked (0 or more, so also right after the window
-// opens) and it is another row.
+// `index` is highlighted. True when a row is clicked (0 or more) and it is another row.
 bool copyEnterReleasesClickedRow(qint64 clickedIndex, ControlIndex index);
 // PropertyCopyButton_MouseExit: row `index` turns plain unless it is the clicked row.
 bool copyExitMakesRowPlain(qint64 clickedIndex, ControlIndex index);

@@ -143,7 +143,10 @@ public:
     bool BlockTriggers = false;             // the list's expansion handler does nothing
     bool BlockTriggerCurrentFolderID = false; // expansions leave CurrentFolderID alone
     qint64 CurrentPropertyIndex = 0;
-    qint64 ClickedPropertyIndex = 0;
+    // The row last clicked on its copy or run button; -1 for none. No row is clicked when the
+    // window opens: a pointer that rests where the window comes up enters a copy button, and
+    // releasing a clicked row there would take the keyboard from the search field.
+    qint64 ClickedPropertyIndex = -1;
     Json LastUsedPropertyPosition = Json::object(); // record id as text -> display position
     std::unique_ptr<browser::Find> find;       // type-ahead and match highlighting
     std::unique_ptr<ostrelle::img> img;

@@ -258,7 +258,8 @@ void PropertyNavigationTest::labelInputTab()
 
 void PropertyNavigationTest::hover()
 {
-    // The clicked row starts at 0: the first entry into any copy button releases it.
+    // A clicked row is released by the entry into another row's copy button; with none (-1)
+    // nothing is released.
     QVERIFY(editor::copyEnterReleasesClickedRow(0, 3));
     QVERIFY(editor::copyEnterReleasesClickedRow(2, 3));
     QVERIFY(!editor::copyEnterReleasesClickedRow(3, 3));

@@ -1,20 +1,29 @@
 // Where the keyboard focus goes in the real main window, on a copy of store-basic whose record 1
 // ("Bank") holds "login name", "password" and "link": Tab through the record form, keys that
-// hand the focus to the search field, and the tips window brought back from the menu.
+// hand the focus to the search field, the first Left after the window opened on its last
+// record, and the tips window brought back from the menu.
 #include "app/tipps_window.h"
 #include "browser/search_passwords_box.h"
+#include "editor/property_navigation.h"
 #include "mainwindow/form/record_form.h"
 #include "main_window_test_support.h"
 #include "test_registry.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QPushButton>
+#include <QScopeGuard>
+
+#include <optional>
 
 using namespace ostrelle;
 
 namespace {
 
 enum Control { Title, FirstLabel, LastValue, Description, Search, FirstCopy };
+
+// Where the pointer rests when the main window opens.
+enum Pointer { PointerAway, PointerOnRemembered, PointerOnOther };
 
 QWidget *control(PasswordsWindow &w, int which)
 {
@@ -133,6 +142,102 @@ private slots:
         // A key typed there searches as before.
         QTest::keyClick(w.SearchInput, Qt::Key_B);
         QVERIFY(w.SearchPasswordsBox->changeCount() != changes);
+    }
+
+    void firstLeftAfterTheStart_data()
+    {
+        QTest::addColumn<qint64>("record");
+        QTest::addColumn<qint64>("lastFolder");
+        QTest::addColumn<int>("waitMs");
+        QTest::addColumn<int>("pointer");
+        // Bank lies in folder 2, Mail at the top level, Build server in folder 4 inside 3.
+        const QList<std::pair<qint64, const char *>> records{{1, "Bank"}, {2, "Mail"}, {5, "Build server"}};
+        for (const auto &[record, title] : records) {
+            const qint64 own = record == 1 ? 2 : record == 5 ? 4 : 0;
+            QList<qint64> folders{-1, 0};
+            if (own >= 1)
+                folders << own;
+            for (const qint64 folder : folders) {
+                for (const int wait : {0, 50, 300}) {
+                    QTest::addRow("%s, last folder %lld, Left after %d ms", title, folder, wait)
+                        << record << folder << wait << int(PointerAway);
+                }
+            }
+            // The pointer rests where the user clicked a copy button before the last close.
+            for (const int wait : {0, 50, 300}) {
+                QTest::addRow("%s, pointer on the remembered row, Left after %d ms", title, wait)
+                    << record << own << wait << int(PointerOnRemembered);
+                if (record != 2) {
+                    QTest::addRow("%s, pointer on another row, Left after %d ms", title, wait)
+                        << record << own << wait << int(PointerOnOther);
+                }
+            }
+        }
+    }
+
+    // The window opens on the record it closed on, maybe under a pointer that rests on a copy
+    // button. The first Left in the search field lights the row last used in that record and
+    // gives its button the keyboard, so that Up moves the highlight and leaves the list alone.
+    void firstLeftAfterTheStart()
+    {
+        QFETCH(qint64, record);
+        QFETCH(qint64, lastFolder);
+        QFETCH(int, waitMs);
+        QFETCH(int, pointer);
+        test::MainWindowEnvironment env;
+        QVERIFY(env.copyStoreBasic());
+        Json settings = parseJson(R"({"search-box-width":30,"form-labels-width":30,"window-left":60,)"
+                                  R"("window-top":70,"window-width":800,"window-height":500,)"
+                                  R"("last-used-properties":{"1":1,"2":0,"5":0}})");
+        settings["last-record-id"] = record;
+        settings["last-folder-id"] = lastFolder;
+        const qsizetype rememberedPosition = record == 1 ? 1 : 0;
+        const QPoint pointerBefore = QCursor::pos();
+        const auto putPointerBack = qScopeGuard([&] { QCursor::setPos(pointerBefore); });
+        QCursor::setPos(0, 0);
+        std::optional<QPoint> restingAt;
+        if (pointer != PointerAway) {
+            // Where the copy button will stand: on a window opened as this one will be.
+            env.writeSettings(settings);
+            PasswordsWindow &earlier = *env.openWindow();
+            earlier.show();
+            QTRY_VERIFY(!earlier.PropertiesOrder.isEmpty());
+            const qsizetype position = pointer == PointerOnRemembered ? rememberedPosition : 2;
+            QWidget *button = earlier.PropertyCopyButton[earlier.PropertiesOrder.at(position)];
+            restingAt = button->mapToGlobal(button->rect().center());
+            test::discardAllWindows();
+        }
+        env.writeSettings(settings);
+        PasswordsWindow &w = *env.openWindow();
+        w.show();
+        QTRY_VERIFY(!w.PropertiesOrder.isEmpty() && QApplication::focusWidget() == w.SearchInput);
+        // The window system reports the pointer that rests where the window came up once the
+        // record's rows stand there; the user has not moved it.
+        if (restingAt)
+            QCursor::setPos(*restingAt);
+        if (waitMs > 0)
+            QTest::qWait(waitMs);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.SearchInput));
+        const qint64 remembered = w.PropertiesOrder.at(rememberedPosition);
+
+        typeKey(Qt::Key_Left);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.PropertyCopyButton[remembered]));
+        QCOMPARE(w.recordForm().highlight().current_property_index(), remembered);
+        // The steps that follow the start take the keyboard from nobody.
+        QTest::qWait(100);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.PropertyCopyButton[remembered]));
+
+        const int selected = w.SearchPasswordsBox->selectedRow();
+        const quint64 changes = w.SearchPasswordsBox->changeCount();
+        typeKey(Qt::Key_Up);
+        const std::optional<editor::ControlIndex> above = editor::navigationTarget(
+            w.recordForm().rows().rows(), rememberedPosition, editor::NavigationDirection::Up);
+        QVERIFY(above);
+        QCOMPARE(w.recordForm().highlight().current_property_index(), *above);
+        QVERIFY(QApplication::focusWidget() != w.SearchPasswordsBox);
+        QTest::qWait(30);
+        QCOMPARE(w.SearchPasswordsBox->selectedRow(), selected);
+        QCOMPARE(w.SearchPasswordsBox->changeCount(), changes);
     }
 
     // Help > Tipps brings the tips window back also when it was minimised.

@@ -83,7 +83,7 @@ private slots:
         QVERIFY(!w.PropertyCopyButton_MouseDown(w.PropertyCopyButton[index], 3, 3));
         QCOMPARE(form.clipboard.secrets, QStringList{copied});
         QCOMPARE(lastUsed(w, "1"), remembered);
-        QCOMPARE(w.ClickedPropertyIndex, remembered.isEmpty() ? qint64(0) : index);
+        QCOMPARE(w.ClickedPropertyIndex, remembered.isEmpty() ? qint64(-1) : index);
         // A remembered row is highlighted alone, and its copy button takes the focus.
         QCOMPARE(highlightedRows(w), remembered.isEmpty() ? QList<qint64>{} : QList<qint64>{index});
         if (!remembered.isEmpty())
