@@ -5,6 +5,8 @@
 #include "store/store_messages.h"
 #include "store/text_codec.h"
 
+#include <algorithm>
+
 namespace ostrelle {
 
 namespace {
@@ -64,8 +66,9 @@ std::optional<StoredRecord> readStoredRecordStart(const Credential &store, sql::
     if (description.size() <= read.wholeUpTo)
         return std::nullopt;
     const QByteArray start = description.start(read.startBytes);
-    // Base64 holds three bytes in four characters, and hex one in two.
-    restBytes = (description.size() - start.size()) * 3 / 8;
+    // Base64 holds three bytes in four characters, and hex one in two. A rest too short for
+    // that estimate (a group or two characters) still counts: the area must append it on a save.
+    restBytes = std::max<qint64>((description.size() - start.size()) * 3 / 8, 1);
     StoredRecord stored;
     stored.title = query.text(0);
     stored.id = query.int64(1);

@@ -86,8 +86,8 @@ private slots:
     // character and comes with its stored bytes; the rest's size is about what is left.
     void startOfTheWhole_data()
     {
-        QTest::addColumn<qint64>("startBytes");
-        for (const qint64 bytes : {1, 3, 4, 5, 76, 77, 78, 81, 155, 700, 1001, 2999})
+        QTest::addColumn<qint64>("startBytes"); // below zero: that many short of the stored text
+        for (const qint64 bytes : {1, 3, 4, 5, 76, 77, 78, 81, 155, 700, 1001, 2999, -1, -2})
             QTest::addRow("%lld bytes", static_cast<long long>(bytes)) << bytes;
     }
 
@@ -98,12 +98,17 @@ private slots:
         const qint64 id = save(description);
         const qint64 stored = storedDescription(id).size();
         QVERIFY(stored > 2999);
+        if (startBytes < 0)
+            startBytes += stored;
 
         const FoundPassword found = m_store->find_password(id, DescriptionRead{0, startBytes});
         QCOMPARE(found.title, QStringLiteral("Notes"));
         QVERIFY(found.descriptionStart);
         QVERIFY2(description.startsWith(found.description), qPrintable(found.description.right(20)));
         QCOMPARE(found.descriptionStart->bytes, found.description.toUtf8());
+        // However little is left, the area is told that a rest follows: it then hands the
+        // start back, and the save keeps that rest.
+        QVERIFY(found.descriptionStart->restBytes > 0);
         // Three stored bytes hold a byte of the text at best; a start drops less than a group,
         // a digit pair and a character.
         QVERIFY(found.description.toUtf8().size() * 8 / 3 <= startBytes);
