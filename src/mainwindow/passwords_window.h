@@ -100,6 +100,8 @@ public:
     // The deferred second half of the construction: widths, the last record (or the cleared
     // form), the folder view, the focus in the search field.
     void post_constructor();
+    // Whether that second half has run.
+    bool postConstructed() const { return !m_messagesBeforeShown; }
     // The close step: the folder of the record in the form becomes the current folder, then
     // "w" is written. A failure is written to the debug log; the window closes all the same.
     void Event_Close();

@@ -57,10 +57,13 @@ public:
     }
 
     // Shows the window and lets its post-construction step run, 10 ms after the construction.
+    // On a loaded machine the wait can end before a pass ran that step, which would then clear
+    // the form in the middle of a test.
     static void showSettled(PasswordsWindow *window)
     {
         window->show();
         QTest::qWait(50);
+        (void)QTest::qWaitFor([window] { return window->postConstructed(); });
     }
 
     // A shown, settled window on a copy of store-basic; nullptr when the fixture could not be had.
