@@ -288,6 +288,30 @@ private slots:
         QCOMPARE(stored(), (QStringList{u'!' + value, QStringLiteral("?first line\n") + description.sliced(12)}));
     }
 
+    // Clearing the shown part of a description held in part leaves its rest, so view mode still
+    // shows the description after the save, and the next open shows that rest.
+    void clearedPartLeavesTheDescriptionShown()
+    {
+        test::MainWindowEnvironment env;
+        PasswordsWindow &w = *env.openSettled();
+        const QString description = QString(2 * kAreaPartLineLength, u'd');
+        const qint64 id = storeRecord(w, description);
+        QVERIFY(id > 0);
+        w.load_record(id);
+        QApplication::processEvents();
+        QVERIFY(w.DescriptionInput->isHeldInPart());
+
+        w.EditButton->click();
+        w.DescriptionInput->setFocus();
+        QTest::keyClick(w.DescriptionInput, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(w.DescriptionInput, Qt::Key_Delete);
+        w.SaveButton->click();
+        QVERIFY(w.SaveButton->isHidden());
+        QCOMPARE(w.CredentialInstance->find_password(id).description,
+                 description.sliced(areaPartLength(description)));
+        QVERIFY(!w.DescriptionInput->isHidden());
+    }
+
     // A description too long to read at an open is read as far as the area holds it, with a
     // note that more follows. The open counts as no change; saves put the edited start in front
     // of the rest, which follows byte for byte, also on a second save; a start that another

@@ -249,7 +249,11 @@ bool RecordForm::form_status_changed()
 
 bool RecordForm::description_present() const
 {
-    return editor::description_present(w.DescriptionInput->toPlainText());
+    // What the area holds but does not show counts too: a user who cleared the shown part of a
+    // long description still has its rest, and view mode must not hide it.
+    const DesignTextArea &area = *w.DescriptionInput;
+    return editor::description_present(area.toPlainText()) || area.isStartOnly()
+           || (area.isHeldInPart() && editor::description_present(area.text()));
 }
 
 bool RecordForm::create_properties_set(const Json &properties)
