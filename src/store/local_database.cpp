@@ -125,9 +125,12 @@ std::shared_ptr<sql::Connection> LocalDatabase::openFile(const QString &key, con
 {
     const EngineKey engineKey(key);
     auto connection = std::make_shared<sql::Connection>(file, mode, engineKey.bytes());
-    // Every page is decrypted on its way into the page cache. 32 MiB hold a store of some tens of
-    // thousands of records, so a count or a walk over all titles does not decrypt it again.
-    connection->exec("PRAGMA cache_size = -32768;");
+    // Every page is decrypted on its way into the page cache, which takes only what is read. 256
+    // MiB hold a store of some tens of thousands of records, so a count or a walk over all titles
+    // does not decrypt it again, and also a record of a hundred megabytes: a record's title and
+    // salt are stored after its description, so every read of them walks the description's pages,
+    // which would otherwise be decrypted anew at each open of the record and each list rebuild.
+    connection->exec("PRAGMA cache_size = -262144;");
     return connection;
 }
 
