@@ -26,13 +26,10 @@ struct StoredRecord {
 
 const char *const selectRecord = "SELECT title, ID, folder_id, salt, description, properties FROM Passwords WHERE ID = ?;";
 
-// Reads and decrypts one row; a missing row derives no key.
-std::optional<StoredRecord> readStoredRecord(const Credential &store, sql::Connection &db, qint64 id)
+// The row a statement stands on, whose first columns are title, ID, folder_id and salt and whose
+// sixth is the properties, decrypted with `description` as its description text.
+StoredRecord decryptRow(const Credential &store, const sql::Statement &query, const QByteArray &description)
 {
-    sql::Statement query = db.prepareCached(selectRecord);
-    query.bind(1, id);
-    if (!query.step())
-        return std::nullopt;
     StoredRecord stored;
     stored.title = query.text(0);
     stored.id = query.int64(1);
@@ -40,12 +37,22 @@ std::optional<StoredRecord> readStoredRecord(const Credential &store, sql::Conne
     try {
         // The texts are read where SQLite holds them: the statement outlives their decryption.
         stored.plain = store.argon_decrypt_record(query.bytesInPlace(5), QByteArray(), query.bytes(3), -1, -1,
-                                                  query.bytesInPlace(4));
+                                                  description);
     } catch (const CryptoError &) {
         // A salt Argon2 refuses, or texts that are not Base64: the row is damaged.
         throw undecryptable(stored.id, "its salt or its texts cannot be used");
     }
     return stored;
+}
+
+// Reads and decrypts one row; a missing row derives no key.
+std::optional<StoredRecord> readStoredRecord(const Credential &store, sql::Connection &db, qint64 id)
+{
+    sql::Statement query = db.prepareCached(selectRecord);
+    query.bind(1, id);
+    if (!query.step())
+        return std::nullopt;
+    return decryptRow(store, query, query.bytesInPlace(4));
 }
 
 const char *const selectRecordStart =
@@ -69,17 +76,7 @@ std::optional<StoredRecord> readStoredRecordStart(const Credential &store, sql::
     // Base64 holds three bytes in four characters, and hex one in two. A rest too short for
     // that estimate (a group or two characters) still counts: the area must append it on a save.
     restBytes = std::max<qint64>((description.size() - start.size()) * 3 / 8, 1);
-    StoredRecord stored;
-    stored.title = query.text(0);
-    stored.id = query.int64(1);
-    stored.folder_id = query.int64(2);
-    try {
-        stored.plain = store.argon_decrypt_record(query.bytesInPlace(5), QByteArray(), query.bytes(3), -1, -1,
-                                                  base64LinesStart(start));
-    } catch (const CryptoError &) {
-        throw undecryptable(stored.id, "its salt or its texts cannot be used");
-    }
-    return stored;
+    return decryptRow(store, query, base64LinesStart(start));
 }
 
 bool hasProperties(const RecordPlainTexts &plain)
