@@ -11,9 +11,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -194,6 +199,106 @@ private slots:
         QCOMPARE(int(lock.state()), state);
         QVERIFY(QFile::exists(path));
         ::close(held);
+    }
+
+    // Programs started together: whatever the folder holds when they start, at no moment do two
+    // of them hold the lock. Each round starts eight programs at once, each holding the lock a
+    // few milliseconds; an empty lock is an old one (a program killed while it made its lock).
+    void programsStartedTogether_data()
+    {
+        using ostrelle::test::LockFile;
+        QTest::addColumn<bool>("planted"); // a lock file before each round
+        QTest::addColumn<LockFile>("left");
+        QTest::newRow("a clean folder") << false << LockFile::Empty;
+        QTest::newRow("a crashed program's lock") << true << LockFile::EndedRun;
+        QTest::newRow("an old empty lock") << true << LockFile::Empty;
+    }
+
+    void programsStartedTogether()
+    {
+        QFETCH(bool, planted);
+        QFETCH(ostrelle::test::LockFile, left);
+        constexpr int rounds = 70;
+        constexpr int programs = 8;
+        QTemporaryDir folder;
+        const QString path = DataFolderLock::lockFilePath(folder.path());
+        std::vector<std::unique_ptr<QProcess>> started;
+        for (int i = 0; i < programs; ++i) {
+            started.push_back(std::make_unique<QProcess>());
+            started.back()->start(QStringLiteral(OSTRELLE_LOCK_HOLDER), {folder.path(), QStringLiteral("20")});
+        }
+        for (const auto &program : started)
+            QVERIFY(program->waitForReadyRead(30000) && program->readLine() == "ready\n");
+        int doubleHeld = 0;
+        for (int round = 0; round < rounds; ++round) {
+            QVERIFY(!QFile::exists(path));
+            if (planted) {
+                QVERIFY(ostrelle::test::makeLockFile(left, path));
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::ReadWrite));
+                QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600),
+                                         QFileDevice::FileModificationTime));
+            }
+            for (const auto &program : started)
+                program->write("g");
+            QList<std::pair<qint64, qint64>> held;
+            for (const auto &program : started) {
+                QVERIFY(program->canReadLine() || program->waitForReadyRead(30000));
+                const QList<QByteArray> words = program->readLine().trimmed().split(' ');
+                if (words.value(0) == "held")
+                    held.append({words.value(1).toLongLong(), words.value(2).toLongLong()});
+                else
+                    QCOMPARE(words.value(0), QByteArray("refused"));
+            }
+            QVERIFY(!held.isEmpty());
+            std::sort(held.begin(), held.end());
+            for (qsizetype i = 1; i < held.size(); ++i) {
+                if (held[i].first < held[i - 1].second) {
+                    ++doubleHeld;
+                    break;
+                }
+            }
+        }
+        for (const auto &program : started) {
+            program->closeWriteChannel();
+            QVERIFY(program->waitForFinished(30000));
+        }
+        QVERIFY2(doubleHeld == 0, qPrintable(QStringLiteral("two holders at once in %1 of %2 rounds")
+                                                 .arg(doubleHeld)
+                                                 .arg(rounds)));
+    }
+
+    // A program makes its lock file, and only then locks and writes it. Seen in between, the
+    // empty file is no lock left behind: the program that made it keeps it.
+    void lockBeingMadeIsNotTakenOver_data()
+    {
+        QTest::addColumn<int>("writtenAfterMs");
+        QTest::newRow("at once") << 0;
+        QTest::newRow("after 100 ms") << 100;
+    }
+
+    void lockBeingMadeIsNotTakenOver()
+    {
+        QFETCH(int, writtenAfterMs);
+        QTemporaryDir folder;
+        const QString path = DataFolderLock::lockFilePath(folder.path());
+        const QByteArray content = lockFileNaming(QCoreApplication::applicationPid());
+        const int made = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        QVERIFY(made >= 0);
+        std::thread maker([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(writtenAfterMs));
+            if (::flock(made, LOCK_EX | LOCK_NB) == 0)
+                (void)!::write(made, content.constData(), size_t(content.size()));
+        });
+        const DataFolderLock lock(folder.path());
+        maker.join();
+        QCOMPARE(lock.state(), State::HeldByAnother);
+        struct stat named {};
+        struct stat ours {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &named), 0);
+        QCOMPARE(::fstat(made, &ours), 0);
+        QCOMPARE(named.st_ino, ours.st_ino);
+        ::close(made);
     }
 
     void folderThatIsNotThereFails()
