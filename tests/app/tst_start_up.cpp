@@ -249,6 +249,12 @@ private slots:
         QTest::newRow("empty") << LockFile::Empty << false << true << QStringList() << QStringList();
         QTest::newRow("not a lock") << LockFile::NotALock << false << true << QStringList() << QStringList();
         QTest::newRow("a FIFO") << LockFile::Fifo << false << true << QStringList() << QStringList();
+        QTest::newRow("an empty folder") << LockFile::EmptyFolder << false << true << QStringList() << QStringList();
+        QTest::newRow("a folder that is not empty")
+            << LockFile::FullFolder << false << false << QStringList()
+            << QStringList{QStringLiteral("The data folder could not be locked.|The folder %1/lock stands in the place "
+                                          "of the lock file and is not empty. Move it out of the data folder, then "
+                                          "start Ostrelle again.")};
         QTest::newRow("unreadable") << LockFile::Unreadable << false << true << QStringList() << QStringList();
         QTest::newRow("left by an ended run") << LockFile::EndedRun << false << true << QStringList()
                                               << QStringList();
@@ -296,6 +302,8 @@ private slots:
                      ostrelle::platform::DataFolderLock::State::HeldByAnother);
         else
             QCOMPARE(ostrelle::test::fileContent(path), before);
+        if (lock == ostrelle::test::LockFile::FullFolder)
+            QCOMPARE(ostrelle::test::fileContent(path + QStringLiteral("/kept")), QByteArray("the user's"));
     }
 
     // The whole start-up road, as main() runs it, for each state of the data files.

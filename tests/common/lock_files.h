@@ -3,6 +3,7 @@
 // written on another computer, or no lock at all.
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QList>
 #include <QLockFile>
@@ -23,6 +24,8 @@ enum class LockFile {
     EndedRun,      // the lock of a run that has ended
     RunningHere,   // the lock of a running program of this computer (the test itself)
     OtherComputer, // the lock of a program on the computer "far-away"
+    EmptyFolder,   // a folder in the lock's place
+    FullFolder,    // a folder holding a file of the user's
 };
 
 // The id of a process that has ended.
@@ -72,6 +75,12 @@ inline bool makeLockFile(LockFile kind, const QString &path)
         break;
     case LockFile::Fifo:
         return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    case LockFile::EmptyFolder:
+        return QDir().mkdir(path);
+    case LockFile::FullFolder: {
+        QFile kept(path + QStringLiteral("/kept"));
+        return QDir().mkdir(path) && kept.open(QIODevice::WriteOnly) && kept.write("the user's") == 10;
+    }
     case LockFile::Unreadable:
     case LockFile::RunningHere:
         content = lockFileNaming(QCoreApplication::applicationPid());

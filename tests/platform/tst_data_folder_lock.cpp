@@ -202,8 +202,9 @@ private slots:
     }
 
     // Programs started together: whatever the folder holds when they start, at no moment do two
-    // of them hold the lock. Each round starts eight programs at once, each holding the lock a
-    // few milliseconds; an empty lock is an old one (a program killed while it made its lock).
+    // of them hold the lock. Each round starts eight programs, which take the lock at the same
+    // moment as their first one and hold it a few milliseconds; an empty lock is an old one (a
+    // program killed while it made its lock).
     void programsStartedTogether_data()
     {
         using ostrelle::test::LockFile;
@@ -222,13 +223,6 @@ private slots:
         constexpr int programs = 8;
         QTemporaryDir folder;
         const QString path = DataFolderLock::lockFilePath(folder.path());
-        std::vector<std::unique_ptr<QProcess>> started;
-        for (int i = 0; i < programs; ++i) {
-            started.push_back(std::make_unique<QProcess>());
-            started.back()->start(QStringLiteral(OSTRELLE_LOCK_HOLDER), {folder.path(), QStringLiteral("20")});
-        }
-        for (const auto &program : started)
-            QVERIFY(program->waitForReadyRead(30000) && program->readLine() == "ready\n");
         int doubleHeld = 0;
         for (int round = 0; round < rounds; ++round) {
             QVERIFY(!QFile::exists(path));
@@ -239,12 +233,21 @@ private slots:
                 QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600),
                                          QFileDevice::FileModificationTime));
             }
+            std::vector<std::unique_ptr<QProcess>> started;
+            for (int i = 0; i < programs; ++i) {
+                started.push_back(std::make_unique<QProcess>());
+                started.back()->start(QStringLiteral(OSTRELLE_LOCK_HOLDER), {folder.path(), QStringLiteral("20")});
+            }
             for (const auto &program : started)
+                QVERIFY(program->waitForReadyRead(30000) && program->readLine() == "ready\n");
+            for (const auto &program : started) {
                 program->write("g");
+                program->closeWriteChannel();
+            }
             QList<std::pair<qint64, qint64>> held;
             for (const auto &program : started) {
-                QVERIFY(program->canReadLine() || program->waitForReadyRead(30000));
-                const QList<QByteArray> words = program->readLine().trimmed().split(' ');
+                QVERIFY(program->waitForFinished(30000));
+                const QList<QByteArray> words = program->readAllStandardOutput().trimmed().split(' ');
                 if (words.value(0) == "held")
                     held.append({words.value(1).toLongLong(), words.value(2).toLongLong()});
                 else
@@ -258,10 +261,6 @@ private slots:
                     break;
                 }
             }
-        }
-        for (const auto &program : started) {
-            program->closeWriteChannel();
-            QVERIFY(program->waitForFinished(30000));
         }
         QVERIFY2(doubleHeld == 0, qPrintable(QStringLiteral("two holders at once in %1 of %2 rounds")
                                                  .arg(doubleHeld)
