@@ -6,6 +6,7 @@
 #include "store/stored_numbers.h"
 
 #include <QFileInfo>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -61,39 +62,58 @@ Preferences::Preferences(QWidget *messageParent)
     : m_clock(localNow)
 {
     const QString path = file();
-    if (!QFileInfo::exists(path) || load(path))
+    if (!QFileInfo::exists(path))
+        return;
+    const std::optional<ReadProblem> problem = load(path);
+    if (!problem)
         return;
     m_readFailed = true;
     if (readFailureReported())
         return;
     readFailureReported() = true;
-    platform::Dialogs::message(messageParent, QStringLiteral("The preferences could not be read."),
-                               QStringLiteral("The default preferences apply until they are saved again."));
+    platform::Dialogs::message(messageParent, problem->text, problem->explanation);
 }
 
-bool Preferences::load(const QString &path)
+// Each member stands on its own: one that is missing, of another type or out of range takes
+// its default, and the others are still read, so that a save from the preferences window does
+// not replace them with defaults.
+std::optional<Preferences::ReadProblem> Preferences::load(const QString &path)
 {
     Json object;
     try {
         object = readSettingsEnvelope(path, settingsKey(), EnvelopeForm::Hex);
     } catch (const EnvelopeFileError &) {
-        return false;
+        object = Json(); // read below as a file without preferences
     }
     if (!object.is_object())
-        return false;
+        return ReadProblem{QStringLiteral("The preferences file %1 could not be read.").arg(path),
+                           QStringLiteral("The default preferences apply until they are saved again.")};
 
-    const auto seconds = integerMember(object, durationKey, sessionSeconds);
+    QStringList unusable;
+    if (const auto seconds = integerMember(object, durationKey, sessionSeconds))
+        SessionDuration = *seconds;
+    else
+        unusable << QStringLiteral("session length");
     const auto shellPath = object.find(shellPathKey);
+    if (shellPath != object.end() && shellPath->is_string())
+        ShellDirectoryPath = fromStd(shellPath->get<std::string>());
+    else
+        unusable << QStringLiteral("shell command path");
     const auto advanced = object.find(advancedKey);
-    if (!seconds || shellPath == object.end() || !shellPath->is_string()
-        || (advanced != object.end() && !advanced->is_boolean()))
-        return false;
+    if (advanced != object.end() && advanced->is_boolean())
+        AdvancedOptions = advanced->get<bool>();
+    else if (advanced != object.end())
+        unusable << QStringLiteral("advanced options");
+    if (unusable.isEmpty())
+        return std::nullopt;
 
-    // Only a file that is sound as a whole replaces the defaults.
-    SessionDuration = *seconds;
-    ShellDirectoryPath = fromStd(shellPath->get<std::string>());
-    AdvancedOptions = advanced != object.end() && advanced->get<bool>();
-    return true;
+    const bool one = unusable.size() == 1;
+    const QString last = unusable.takeLast();
+    const QString members = one ? last : unusable.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+    return ReadProblem{QStringLiteral("The preferences file %1 is damaged.").arg(path),
+                       QStringLiteral("Its %1 cannot be used: %2 until the preferences are saved again. The other "
+                                      "preferences were read.")
+                           .arg(members, one ? QStringLiteral("the default applies") : QStringLiteral("the defaults apply"))};
 }
 
 QString Preferences::shell_praefix() const

@@ -18,9 +18,11 @@ public:
     static constexpr qint64 DefaultSessionDuration = 900;
 
     // Reads "p". Without the file the defaults apply and nothing is written. A file that cannot
-    // be read, decrypted or parsed, or whose session length is not 60 to 6000 seconds (what the
-    // preferences window writes), also leaves the defaults in place and keeps the file as it
-    // is; the first such failure of a run is shown in a message box over `messageParent`.
+    // be read, decrypted or parsed leaves the defaults in place; a member that is missing, of
+    // another type or out of range (a session length other than 60 to 6000 seconds, what the
+    // preferences window writes) takes its default, and the others are read. The file is kept
+    // as it is; the first such failure of a run is shown in a message box over `messageParent`,
+    // naming the file.
     explicit Preferences(QWidget *messageParent = nullptr);
 
     qint64 SessionDuration = DefaultSessionDuration; // seconds
@@ -46,7 +48,7 @@ public:
 
     // The path of "p" in the data folder (created when missing).
     static QString file();
-    // Whether reading "p" failed and the defaults are in use.
+    // Whether reading "p" failed in whole or in part and defaults are in use.
     bool readFailed() const { return m_readFailed; }
 
     // Writes "p" with the three values, replacing the old file in one step. Throws the
@@ -57,7 +59,11 @@ public:
     static void forgetReportedReadFailure();
 
 private:
-    bool load(const QString &path);
+    struct ReadProblem {
+        QString text;
+        QString explanation;
+    };
+    std::optional<ReadProblem> load(const QString &path);
 
     Clock m_clock;
     bool m_readFailed = false;

@@ -24,7 +24,10 @@ void writeRaw(const QString &path, const QByteArray &content)
     QCOMPARE(file.write(content), content.size());
 }
 
-const QString unreadMessage = QStringLiteral("The preferences could not be read.");
+QString unreadMessage()
+{
+    return QStringLiteral("The preferences file %1 could not be read.").arg(Preferences::file());
+}
 } // namespace
 
 class PreferencesTest : public QObject {
@@ -98,24 +101,7 @@ private slots:
         QTest::newRow("another key") << QByteArray()
                                      << QByteArray(R"({"session-duration":600,"shell-directory-path":"/x"})")
                                      << QByteArray("0123456789abcdef0123456789abcdef0123456789a");
-        QTest::newRow("no session-duration") << QByteArray() << QByteArray(R"({"shell-directory-path":"/x"})")
-                                             << key;
-        QTest::newRow("no shell-directory-path") << QByteArray() << QByteArray(R"({"session-duration":600})")
-                                                 << key;
-        QTest::newRow("duration as text")
-            << QByteArray() << QByteArray(R"({"session-duration":"600","shell-directory-path":"/x"})") << key;
-        QTest::newRow("advanced-options not a Boolean")
-            << QByteArray()
-            << QByteArray(R"({"session-duration":600,"shell-directory-path":"/x","advanced-options":"yes"})") << key;
         QTest::newRow("a JSON array") << QByteArray() << QByteArray("[600]") << key;
-        // Lengths the preferences window never writes: -2^63 ended every session at once, 2^32
-        // never; beyond 2^63 a length must not wrap.
-        for (const char *seconds : {"-9223372036854775808", "4294967296", "18446744073709551615", "0", "59", "6001",
-                                    "600.5"}) {
-            QTest::addRow("session of %s seconds", seconds)
-                << QByteArray() << QByteArray(R"({"session-duration":)") + seconds + R"(,"shell-directory-path":"/x"})"
-                << key;
-        }
     }
 
     void unreadableFileKeepsDefaultsAndTheFile()
@@ -136,12 +122,75 @@ private slots:
         QCOMPARE(first.SessionDuration, 900);
         QCOMPARE(first.ShellDirectoryPath, QStringLiteral("~/."));
         QCOMPARE(first.AdvancedOptions, false);
-        QCOMPARE(dialogs.messages, QStringList{unreadMessage});
+        QCOMPARE(dialogs.messages, QStringList{unreadMessage()});
+        QCOMPARE(dialogs.explanations,
+                 QStringList{QStringLiteral("The default preferences apply until they are saved again.")});
 
         // Said once per run, however many readers follow.
         const Preferences second;
         QVERIFY(second.readFailed());
         QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(test::fileContent(Preferences::file()), before);
+    }
+
+    // A member that is missing, of another type or out of range takes its default; the others
+    // are read, so that a save from the preferences window keeps them.
+    void unusableMemberCostsNoOther_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<qint64>("duration");
+        QTest::addColumn<QString>("shellPath");
+        QTest::addColumn<bool>("advanced");
+        QTest::addColumn<QString>("unusable");
+        const QByteArray shell = R"("shell-directory-path":"/srv/tools")";
+        const QByteArray advanced = R"("advanced-options":true)";
+        // Lengths the preferences window never writes: -2^63 ended every session at once, 2^32
+        // never; beyond 2^63 a length must not wrap.
+        for (const char *seconds : {"-9223372036854775808", "4294967296", "18446744073709551615", "0", "59", "6001",
+                                    "600.5", "\"600\"", "null"}) {
+            QTest::addRow("session of %s seconds", seconds)
+                << "{\"session-duration\":" + QByteArray(seconds) + "," + shell + "," + advanced + "}" << qint64(900)
+                << "/srv/tools" << true << "session length";
+        }
+        QTest::newRow("no session length") << "{" + shell + "," + advanced + "}" << qint64(900) << "/srv/tools"
+                                           << true << "session length";
+        QTest::newRow("no shell command path") << R"({"session-duration":600,)" + advanced + "}" << qint64(600)
+                                               << "~/." << true << "shell command path";
+        QTest::newRow("shell command path a number") << R"({"session-duration":600,"shell-directory-path":7,)"
+                + advanced + "}" << qint64(600) << "~/." << true << "shell command path";
+        QTest::newRow("advanced options a text")
+            << R"({"session-duration":600,)" + shell + R"(,"advanced-options":"yes"})" << qint64(600) << "/srv/tools"
+            << false << "advanced options";
+        QTest::newRow("two of three") << R"({"session-duration":59,"shell-directory-path":[],)" + advanced + "}"
+                                      << qint64(900) << "~/." << true << "session length and shell command path";
+        QTest::newRow("all three") << QByteArray(R"({"advanced-options":1})") << qint64(900) << "~/." << false
+                                   << "session length, shell command path and advanced options";
+    }
+
+    void unusableMemberCostsNoOther()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(qint64, duration);
+        QFETCH(QString, shellPath);
+        QFETCH(bool, advanced);
+        QFETCH(QString, unusable);
+        test::TemporaryDataFolder folder;
+        test::RecordedDialogs dialogs;
+        writePreferencesFile(parseJson(json));
+        const QByteArray before = test::fileContent(Preferences::file());
+
+        const Preferences preferences;
+        QVERIFY(preferences.readFailed());
+        QCOMPARE(preferences.SessionDuration, duration);
+        QCOMPARE(preferences.ShellDirectoryPath, shellPath);
+        QCOMPARE(preferences.AdvancedOptions, advanced);
+        QCOMPARE(dialogs.messages,
+                 QStringList{QStringLiteral("The preferences file %1 is damaged.").arg(Preferences::file())});
+        const bool one = !unusable.contains(QLatin1String(" and "));
+        QCOMPARE(dialogs.explanations,
+                 QStringList{QStringLiteral("Its %1 cannot be used: %2 until the preferences are saved again. The "
+                                            "other preferences were read.")
+                                 .arg(unusable, one ? "the default applies" : "the defaults apply")});
         QCOMPARE(test::fileContent(Preferences::file()), before);
     }
 
@@ -156,7 +205,7 @@ private slots:
         const Preferences preferences;
         QVERIFY(preferences.readFailed());
         QCOMPARE(preferences.SessionDuration, 900);
-        QCOMPARE(dialogs.messages, QStringList{unreadMessage});
+        QCOMPARE(dialogs.messages, QStringList{unreadMessage()});
     }
 
     void writeThenRead()

@@ -71,6 +71,26 @@ private slots:
         QVERIFY(dialogs.messages.isEmpty());
     }
 
+    // A session length out of range costs the other two nothing: the sheet shows them and a save
+    // keeps them, with the default length in its place.
+    void aDamagedLengthKeepsTheOthers()
+    {
+        test::TemporaryDataFolder folder;
+        test::RecordedDialogs dialogs;
+        writeSettingsEnvelope(Preferences::file(),
+                              parseJson(R"({"session-duration":59,"shell-directory-path":"~/tools","advanced-options":true})"),
+                              settingsKey(), EnvelopeForm::Hex);
+        PreferencesWindow window;
+        window.show();
+        QCOMPARE(dialogs.messages, QStringList{QStringLiteral("The preferences file %1 is damaged.").arg(Preferences::file())});
+        QCOMPARE(control<QLineEdit>(&window, "SessionDurationInput")->text(), QStringLiteral("15"));
+        QCOMPARE(control<QLineEdit>(&window, "ShellPathInput")->text(), QStringLiteral("~/tools"));
+        QVERIFY(control<QCheckBox>(&window, "AdvancedOptionsCheckBox")->isChecked());
+        QTest::mouseClick(control<QPushButton>(&window, "PushButton1"), Qt::LeftButton);
+        QCOMPARE(storedJson(),
+                 QByteArray(R"({"session-duration":900,"shell-directory-path":"~/tools","advanced-options":true})"));
+    }
+
     void nothingWrittenWithoutAValidSave_data()
     {
         QTest::addColumn<QString>("minutes");
@@ -152,7 +172,8 @@ private slots:
         QVERIFY(QDir().mkpath(Preferences::file()));
         PreferencesWindow window;
         window.show();
-        QCOMPARE(dialogs.messages, QStringList{QStringLiteral("The preferences could not be read.")});
+        QCOMPARE(dialogs.messages,
+                 QStringList{QStringLiteral("The preferences file %1 could not be read.").arg(Preferences::file())});
         QTest::mouseClick(control<QPushButton>(&window, "PushButton1"), Qt::LeftButton);
         QCOMPARE(dialogs.messages.size(), 2);
         QVERIFY(dialogs.messages.last() != savedMessage);
