@@ -196,7 +196,7 @@ void PasswordsWindow::list_folders()
             SearchPasswordsBox->setRowExpandable(SearchPasswordsBox->rowCount() - 1, false);
         }
     } catch (const sql::DatabaseError &error) {
-        showMessage(QStringLiteral("Error: ") + error.message());
+        showMessage(error.isDamage() ? error.message() : QStringLiteral("Error: ") + error.message());
     }
 }
 

@@ -25,7 +25,10 @@ qint64 Credential::create_folder(const QString &title, const QString &descriptio
     try {
         insert.run();
         newId = db.lastInsertRowId();
-    } catch (const sql::DatabaseError &) {
+    } catch (const sql::DatabaseError &error) {
+        // A damaged file is named, like at every other step.
+        if (error.isDamage())
+            throw;
         return -1;
     }
 

@@ -160,7 +160,10 @@ SavePasswordResult Credential::save_password(qint64 id, const QString &title, co
             .bind(8, givenFrom(remote_id, 1))
             .bind(9, dbDateTime(synced_at))
             .run();
-    } catch (const sql::DatabaseError &) {
+    } catch (const sql::DatabaseError &error) {
+        // A damaged file is named, like at every other step.
+        if (error.isDamage())
+            throw;
         result.error = QStringLiteral("could not create record");
         return result;
     }
@@ -230,6 +233,8 @@ bool Credential::add_deleted_password_record(qint64 id, const QString &title)
             .bind(3, dbNow())
             .run();
     } catch (const sql::DatabaseError &error) {
+        if (error.isDamage())
+            throw;
         showStoreMessage(QStringLiteral("DB Error: ") + error.message());
         return false;
     }

@@ -245,6 +245,10 @@ Credential::Credential(const QString &masterPassword)
     try {
         connected = LocalDatabase().connect(QString::fromUtf8(db_encryption_key), databasePath);
     } catch (const sql::DatabaseError &error) {
+        // The key comes from the credentials that the master key has just opened, so a first
+        // page that fails its check under it is damage, not a wrong key.
+        if (error.isDamage())
+            throw UnlockError(sql::Connection::damagedMessage(databasePath));
         throw databaseNotOpened(databasePath, error.message());
     }
     // A file error (missing, a folder, a FIFO, not readable): the user must learn which file.

@@ -112,6 +112,8 @@ void addReadIndexes(sql::Connection &db)
         try {
             db.exec(index.statement);
         } catch (const sql::DatabaseError &error) {
+            if (error.isDamage())
+                throw;
             qDebug().noquote() << QStringLiteral("The index of %1 could not be made: %2")
                                       .arg(QLatin1String(index.purpose), error.message());
         }
@@ -233,6 +235,8 @@ void LocalDatabase::migration_change_folders_2022_02()
         try {
             DatabaseConnection->exec(statement);
         } catch (const sql::DatabaseError &error) {
+            if (error.isDamage())
+                throw;
             qDebug().noquote() << QStringLiteral("MIGRATION FAILED => \"%1\" (we assume the column is already existing)")
                                       .arg(error.message());
         }
@@ -268,7 +272,9 @@ void LocalDatabase::migrations_confirm(const QString &name)
     try {
         sql::Statement insert = DatabaseConnection->prepare("INSERT INTO Migrations (name) VALUES (?);");
         insert.bind(1, name).run();
-    } catch (const sql::DatabaseError &) {
+    } catch (const sql::DatabaseError &error) {
+        if (error.isDamage())
+            throw;
         showStoreMessage(QStringLiteral("ERROR: Migration \"%1\" could not be confirmed").arg(name));
     }
 }

@@ -39,7 +39,8 @@ public:
     // Opens an existing file read-write (a missing file is never created) and runs the pending
     // migrations. A file error gives success false with its message; a key that does not open
     // the file, a file without the store's tables (an empty file opens under any key; nothing
-    // is written to it), and every other database error throw sql::DatabaseError.
+    // is written to it), a damaged page met by the migrations or the indexes, and every other
+    // database error throw sql::DatabaseError.
     ConnectResult connect(const QString &key, const QString &file);
 
     // Creates a new file (mode 0600) with the four tables and closes it again. Refuses a key

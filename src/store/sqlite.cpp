@@ -27,6 +27,16 @@ bool DatabaseError::isFileError() const
     }
 }
 
+bool DatabaseError::isDamage() const
+{
+    return m_code == SQLITE_CORRUPT || m_code == SQLITE_NOTADB;
+}
+
+QString Connection::damagedMessage(const QString &path)
+{
+    return QStringLiteral("The database %1 is damaged.").arg(path);
+}
+
 Connection::Connection(const QString &path, OpenMode mode, const QByteArray &key)
     : m_path(path)
 {
@@ -59,6 +69,7 @@ Connection::Connection(const QString &path, OpenMode mode, const QByteArray &key
         Statement version = prepare("PRAGMA cipher_version;");
         if (!version.step() || version.text(0).isEmpty())
             throw DatabaseError(SQLITE_MISUSE, QStringLiteral("the database engine has no encryption (not SQLCipher)"));
+        m_opened = true;
     } catch (const DatabaseError &error) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -73,9 +84,18 @@ Connection::~Connection()
     sqlite3_close_v2(m_db);
 }
 
-void Connection::fail(int code) const
+void Connection::fail(int code)
 {
-    throw DatabaseError(code, QString::fromUtf8(sqlite3_errmsg(m_db)));
+    const DatabaseError error(code, QString::fromUtf8(sqlite3_errmsg(m_db)));
+    if (m_opened && error.isDamage())
+        failDamaged();
+    throw error;
+}
+
+void Connection::failDamaged()
+{
+    m_damaged = true;
+    throw DatabaseError(SQLITE_CORRUPT, damagedMessage(m_path));
 }
 
 Statement Connection::prepare(const char *sql)
@@ -218,6 +238,8 @@ Statement &Statement::bind(int index, std::optional<qint64> value)
 
 bool Statement::step()
 {
+    if (m_connection->m_damaged && !sqlite3_stmt_readonly(m_statement))
+        m_connection->failDamaged();
     const int code = sqlite3_step(m_statement);
     if (code == SQLITE_ROW)
         return true;
@@ -275,6 +297,7 @@ QByteArray Statement::bytesInPlace(int column) const
 }
 
 ValueReader::ValueReader(Connection &connection, const char *table, const char *column, qint64 rowid)
+    : m_connection(connection)
 {
     const int opened = sqlite3_blob_open(connection.m_db, "main", table, column, rowid, 0, &m_blob);
     if (opened != SQLITE_OK) {
@@ -300,7 +323,7 @@ QByteArray ValueReader::start(qint64 count) const
     QByteArray read(bytes, Qt::Uninitialized);
     const int done = sqlite3_blob_read(m_blob, read.data(), bytes, 0);
     if (done != SQLITE_OK)
-        throw DatabaseError(done, QString::fromUtf8(sqlite3_errstr(done)));
+        m_connection.fail(done);
     return read;
 }
 

@@ -25,6 +25,9 @@ public:
     int code() const { return m_code; }
     // The file could not be opened, read or written (as opposed to a wrong key or bad SQL).
     bool isFileError() const;
+    // The engine found the file damaged: a malformed page, or one that fails its check under the
+    // key (on the first page that is also what a wrong key gives).
+    bool isDamage() const;
     QString message() const { return QString::fromUtf8(what()); }
 
 private:
@@ -54,6 +57,10 @@ public:
     // keying, sqlite_master is read once so that a wrong key fails here, and the engine must
     // answer PRAGMA cipher_version: a plain SQLite engine would write the file in the clear.
     // ReadWrite never creates a missing file. Throws DatabaseError.
+    //
+    // Once opened, a damaged page that any statement meets gives a DatabaseError with
+    // damagedMessage(path), and from then on the connection writes nothing more: every statement
+    // that would write throws that error too, so that a damaged file stays as it was found.
     Connection(const QString &path, OpenMode mode, const QByteArray &key);
     ~Connection();
 
@@ -77,11 +84,16 @@ public:
     // still be rolled back. Throws DatabaseError.
     std::optional<ContentMark> contentMark();
     QString path() const { return m_path; }
+    // Whether a statement has met a damaged page of the file.
+    bool isDamaged() const { return m_damaged; }
+    // The message of a damaged database file, naming it.
+    static QString damagedMessage(const QString &path);
 
 private:
     friend class Statement;
     friend class ValueReader;
-    [[noreturn]] void fail(int code) const;
+    [[noreturn]] void fail(int code);
+    [[noreturn]] void failDamaged();
 
     struct CachedStatement {
         sqlite3_stmt *statement = nullptr;
@@ -90,6 +102,10 @@ private:
 
     sqlite3 *m_db = nullptr;
     QString m_path;
+    // Until the constructor has read the file under the key, a page that fails its check may
+    // mean a wrong key, and the engine's own message stands.
+    bool m_opened = false;
+    bool m_damaged = false;
     // Keyed by the statement's text; finalized before the connection closes.
     std::unordered_map<std::string, CachedStatement> m_cached;
 };
@@ -162,6 +178,7 @@ public:
     QByteArray start(qint64 count) const;
 
 private:
+    Connection &m_connection;
     sqlite3_blob *m_blob = nullptr;
 };
 

@@ -124,6 +124,8 @@ QByteArray buildExportDocument(Credential &store)
         text += ",\"folders\":";
         appendCompact(text, folders(db));
     } catch (const sql::DatabaseError &error) {
+        if (error.isDamage())
+            throw ExportError(error.message() + QStringLiteral(" Nothing was exported."));
         throw ExportError(QStringLiteral("The records could not be read: %1. Nothing was exported.")
                               .arg(error.message()));
     }

@@ -182,7 +182,8 @@ DatabaseCheck checkDatabase(Credential &store, const ImportEntries &entries)
     try {
         ids = readStoreIds(openConnection(store.database_connection));
     } catch (const sql::DatabaseError &error) {
-        throw ImportError(QStringLiteral("The database could not be read: %1").arg(error.message()));
+        throw ImportError(error.isDamage() ? error.message()
+                                           : QStringLiteral("The database could not be read: %1").arg(error.message()));
     }
     const MergePlan plan = planMerge(entries, ids);
     return {ids.records.size(), plan.willUpdate, plan.willCreate};

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <string>
 #include <thread>
@@ -329,6 +330,51 @@ private slots:
         first.reset();
         second->prepare("INSERT INTO Folders (title) VALUES (?);").bind(1, QStringLiteral("two")).run();
         QCOMPARE(column(*second, "SELECT title FROM Folders ORDER BY ID;"), (QStringList{"one", "two"}));
+    }
+
+    // A page that fails its check under the key is named as damage of the file; from then on
+    // the connection writes nothing, also where the damage does not reach, while what is
+    // intact stays readable.
+    void damagedPageIsNamedAndNothingIsWrittenAfter()
+    {
+        createFresh();
+        qint64 foldersPage = 0;
+        qint64 pageSize = 0;
+        {
+            const auto db = LocalDatabase().connect(key, m_file).db;
+            for (int i = 0; i < 40; ++i)
+                db->prepare("INSERT INTO Folders (title) VALUES (?);").bind(1, QString(60, QLatin1Char('f'))).run();
+            db->prepare("INSERT INTO Passwords (title) VALUES ('kept');").run();
+            foldersPage = column(*db, "SELECT rootpage FROM sqlite_master WHERE name = 'Folders';").first().toLongLong();
+            pageSize = column(*db, "PRAGMA page_size;").first().toLongLong();
+        }
+        QByteArray content = ostrelle::test::fileBytes(m_file);
+        QVERIFY(content.size() >= foldersPage * pageSize);
+        content[(foldersPage - 1) * pageSize + pageSize / 2] ^= 0x5a;
+        QVERIFY(ostrelle::test::writeFileBytes(m_file, content));
+
+        const auto db = LocalDatabase().connect(key, m_file).db;
+        QVERIFY(!db->isDamaged());
+        const QString named = QStringLiteral("The database %1 is damaged.").arg(m_file);
+        const auto damaged = [&](const std::function<void()> &step) {
+            try {
+                step();
+            } catch (const DatabaseError &error) {
+                return error.isDamage() && error.message() == named;
+            }
+            return false;
+        };
+        QVERIFY(damaged([&] { column(*db, "SELECT title FROM Folders;"); }));
+        QVERIFY(db->isDamaged());
+        QCOMPARE(column(*db, "SELECT title FROM Passwords;"), QStringList{"kept"});
+        QVERIFY(damaged([&] { db->prepare("INSERT INTO Passwords (title) VALUES ('new');").run(); }));
+        QVERIFY(damaged([&] {
+            ostrelle::sql::Transaction transaction(*db);
+            db->exec("DELETE FROM Passwords;");
+            transaction.commit();
+        }));
+        QCOMPARE(column(*db, "SELECT title FROM Passwords;"), QStringList{"kept"});
+        QCOMPARE(ostrelle::test::fileBytes(m_file), content);
     }
 
     void fixtureOpensWithoutMigrating()

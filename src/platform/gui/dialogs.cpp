@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace ostrelle::platform {
@@ -39,6 +40,20 @@ void setProgramTitle(QMessageBox &box)
     box.setWindowTitle(QStringLiteral("Ostrelle"));
 }
 
+// A box is its parent's child, and the parent may go away while the box waits for the user: a
+// window closed by a timer, or whose deferred deletion runs in the box's own event loop. So the
+// box lives on the heap, where that deletion frees it safely and ends its loop; the guard tells
+// whether it is still there afterwards.
+QPointer<QMessageBox> newBox(QWidget *parent, const QString &text, const QString &explanation)
+{
+    QPointer<QMessageBox> box = new QMessageBox(parent);
+    setProgramTitle(*box);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(text);
+    setPlainExplanation(*box, explanation);
+    return box;
+}
+
 } // namespace
 
 void Dialogs::setMessageHook(MessageHook hook)
@@ -57,14 +72,16 @@ void Dialogs::message(QWidget *parent, const QString &text, const QString &expla
         messageHook()(text, explanation);
         return;
     }
-    QMessageBox box(parent);
-    setProgramTitle(box);
-    box.setIcon(QMessageBox::NoIcon);
-    box.setText(text);
-    box.setTextFormat(Qt::PlainText);
-    setPlainExplanation(box, explanation);
-    box.setStandardButtons(QMessageBox::Ok);
-    box.exec();
+    const QPointer<QMessageBox> box = newBox(parent, text, explanation);
+    box->setIcon(QMessageBox::NoIcon);
+    box->setStandardButtons(QMessageBox::Ok);
+    box->exec();
+    if (!box) {
+        // Its window went away before the user read it: it is shown again on its own.
+        message(nullptr, text, explanation);
+        return;
+    }
+    delete box;
 }
 
 bool Dialogs::confirm(QWidget *parent, const QString &actionCaption, const QString &text,
@@ -72,23 +89,25 @@ bool Dialogs::confirm(QWidget *parent, const QString &actionCaption, const QStri
 {
     if (confirmHook())
         return confirmHook()(actionCaption, text, explanation);
-    QMessageBox box(parent);
-    setProgramTitle(box);
-    box.setIcon(QMessageBox::Warning);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(text);
-    setPlainExplanation(box, explanation);
-    QPushButton *action = box.addButton(actionCaption, QMessageBox::AcceptRole);
+    const QPointer<QMessageBox> box = newBox(parent, text, explanation);
+    box->setIcon(QMessageBox::Warning);
+    QPushButton *action = box->addButton(actionCaption, QMessageBox::AcceptRole);
     if (cancelCaption.isEmpty()) {
-        box.addButton(QMessageBox::Cancel);
-        box.setDefaultButton(action);
+        box->addButton(QMessageBox::Cancel);
+        box->setDefaultButton(action);
     } else {
-        QPushButton *cancel = box.addButton(cancelCaption, QMessageBox::RejectRole);
-        box.setDefaultButton(cancel);
-        box.setEscapeButton(cancel);
+        QPushButton *cancel = box->addButton(cancelCaption, QMessageBox::RejectRole);
+        box->setDefaultButton(cancel);
+        box->setEscapeButton(cancel);
     }
-    box.exec();
-    return box.clickedButton() == action;
+    box->exec();
+    // A question about a window that went away while it was open is not asked again: the
+    // action it offered has nothing left to act on, so it counts as cancelled.
+    if (!box)
+        return false;
+    const bool accepted = box->clickedButton() == action;
+    delete box;
+    return accepted;
 }
 
 } // namespace ostrelle::platform
