@@ -11,6 +11,9 @@
 //     and the whole search of a key release: query, rows and the list
 //   a paint of the list with a title of 100,000 characters             goal < 10 ms
 //   a rebuild with a chain of 1,000 to 4,000 nested folders beside them   goal: well under 1 s
+//   a search for the record at the bottom of a chain of 100,000 or 300,000 folders, put into the
+//     list and drawn; the deepest folder closed and opened again; a folder near the top closed;
+//     and the folder view rebuilt with the whole chain open          goal: a few seconds each
 //   the folders alone read into the tree, as after a record's save
 #include "../tests/store/store_builder.h"
 #include "browser/folder_tree.h"
@@ -23,6 +26,7 @@
 #include "store/sqlite.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -355,6 +359,60 @@ void BM_DeepChainRebuild(benchmark::State &state)
 BENCHMARK(BM_DeepChainRebuild)
     ->ArgsProduct({{1000, 2000, 4000}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
+
+// The search of the record at the bottom of a chain /n deep, as the window runs it: the query,
+// the result tree and its rows, the list emptied and filled and drawn. The counters give the
+// time of each later step: the deepest folder closed and opened again with its rows, a folder
+// near the top closed with every row beneath it, and the folder view of the whole chain open.
+void BM_DeepChainSearch(benchmark::State &state)
+{
+    BenchStore &bench = benchStore();
+    DeepChain chain(bench.db(), state.range(0));
+    const browser::FolderTree tree = browser::FolderTree::build(browser::FolderTree::readRows(bench.db()));
+    const QString term = QStringLiteral("At the bottom");
+    SearchPasswordsBox list(nullptr);
+    list.resize(232, 433);
+    int deepestRow = -1;
+    list.ExpandRow = [&](int row) {
+        if (row == deepestRow)
+            list.insertChildRows(row, browser::expansionRows(tree, chain.deepest,
+                                                             browser::readFolderChildren(bench.db(), chain.deepest),
+                                                             list.rowDepth(row) + 1));
+    };
+    const auto seconds = [](QElapsedTimer &timer) { return static_cast<double>(timer.restart()) / 1e3; };
+    double reopen = 0;
+    double closeTop = 0;
+    double folderView = 0;
+    for (auto _ : state) {
+        list.removeAllRows();
+        const browser::SearchResult result = browser::buildSearchResult(tree, browser::searchTitles(bench.db(), term));
+        list.appendRows(browser::searchRows(tree, result, term).rows);
+        deepestRow = list.rowCount() - 2;
+        list.selectRow(list.rowCount() - 1);
+        benchmark::DoNotOptimize(list.viewport()->grab());
+        state.PauseTiming();
+        QElapsedTimer timer;
+        timer.start();
+        list.setRowExpanded(deepestRow, false);
+        list.setRowExpanded(deepestRow, true);
+        benchmark::DoNotOptimize(list.viewport()->grab());
+        reopen = seconds(timer);
+        list.setRowExpanded(1, false);
+        benchmark::DoNotOptimize(list.viewport()->grab());
+        closeTop = seconds(timer);
+        list.removeAllRows();
+        list.appendRows(browser::folderViewRows(tree, browser::readFolderViewRecords(bench.db(), tree, chain.deepest),
+                                                chain.deepest, 0));
+        benchmark::DoNotOptimize(list.viewport()->grab());
+        folderView = seconds(timer);
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = static_cast<double>(tree.size());
+    state.counters["reopen_s"] = reopen;
+    state.counters["close_top_s"] = closeTop;
+    state.counters["folder_view_s"] = folderView;
+}
+BENCHMARK(BM_DeepChainSearch)->Arg(100000)->Arg(300000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

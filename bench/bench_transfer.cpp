@@ -8,6 +8,10 @@
 // The derivations are timed where they run (derivation_clock.h). "ratio" is the operation's time
 // over the time of its derivations, "beyond_us_per_record" what it adds per record,
 // "derivations" how many it ran.
+//   wide objects      a document of one folder and one record with one property, where the
+//                     property, the record, the folder or the document holds N members (another
+//                     program's), checked and imported into an empty store, its record opened
+//                     and the store exported. Goal: time in proportion to N.
 #include "bench_store_setup.h"
 #include "derivation_clock.h"
 #include "store/stopwatch.h"
@@ -132,6 +136,47 @@ void BM_ImportCreate(benchmark::State &state)
     figures.report(state);
 }
 BENCHMARK(BM_ImportCreate)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_WideObjects(benchmark::State &state)
+{
+    const int place = static_cast<int>(state.range(0)); // property, record, folder, document
+    const auto members = static_cast<std::size_t>(state.range(1));
+    Json property{{"label", "l"}, {"value", "v"}, {"type", "password"}};
+    Json record{{"id", 1},         {"title", "R"},           {"folder_id", 1},  {"remote_id", 0},
+                {"position", 0},   {"synced_at", ""},        {"updated_at", ""}, {"description", ""},
+                {"properties", Json::array()}};
+    Json folder{{"id", 1},        {"title", "F"},     {"description", ""}, {"parent_id", 0},
+                {"remote_id", 0}, {"position", 0},    {"synced_at", ""},   {"updated_at", ""}};
+    Json document = Json::object();
+    Json &wide = place == 0 ? property : place == 1 ? record : place == 2 ? folder : document;
+    for (std::size_t extra = 0; wide.size() + (place == 3 ? 2 : 0) < members; ++extra)
+        wide["x" + std::to_string(extra)] = extra;
+    record["properties"].push_back(property);
+    document["passwords"] = Json::array({record});
+    document["folders"] = Json::array({folder});
+    const QByteArray text = compactJson(document);
+
+    for (auto _ : state) {
+        state.PauseTiming();
+        test::BuiltStore built;
+        if (!built.isBuilt())
+            std::abort();
+        const std::unique_ptr<Credential> store = built.unlock();
+        state.ResumeTiming();
+        std::optional<transfer::IndentedDocument> read = transfer::readIndentedDocument(text);
+        const transfer::DocumentCheck check = transfer::checkDocument(read->text, std::move(read->document));
+        if (!check.valid)
+            std::abort();
+        transfer::importEntries(*store, transfer::readImportEntries(check.document));
+        benchmark::DoNotOptimize(store->find_password(1));
+        benchmark::DoNotOptimize(transfer::buildExportDocument(*store));
+    }
+    state.counters["text_mb"] = double(text.size()) / 1e6;
+}
+BENCHMARK(BM_WideObjects)
+    ->ArgsProduct({{0, 1, 2, 3}, {17, 100, 100000}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -26,6 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (EnvelopeForm form : {EnvelopeForm::Hex, EnvelopeForm::Plain})
         (void)readSettingsEnvelope(path, settingsKey(), form);
     if (const std::optional<QByteArray> text = decryptEnvelopeContent(content, masterKey, EnvelopeForm::Hex))
-        (void)parseJson(*text, kFixedObjectMembers);
+        (void)parseJson(*text);
     return 0;
 }

@@ -17,11 +17,10 @@ const transfer::StoreIds fixtureIds{{1, 2, 5}, {{2, 0}, {3, 0}, {4, 3}}};
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QByteArray opened = fuzz::bytesOf(data, size);
-    transfer::OpenedDocument read = transfer::readIndentedDocument(opened);
+    std::optional<transfer::IndentedDocument> read = transfer::readIndentedDocument(opened);
     // A document read from the file is checked on its parse; any other text as the text area
     // holds it after an edit.
-    transfer::DocumentCheck check = read.shown
-        ? transfer::checkDocument(read.shown->text, std::move(read.shown->document))
+    transfer::DocumentCheck check = read ? transfer::checkDocument(read->text, std::move(read->document))
         : transfer::checkDocument(QString::fromUtf8(opened));
     (void)check.message();
     if (!check.valid)

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // the store's read of the record.
     Json properties;
     if (!text.trimmed().isEmpty()) {
-        properties = parseJson(text, kFixedObjectMembers);
+        properties = parseJson(text);
         if (properties.is_discarded())
             return 0;
     }

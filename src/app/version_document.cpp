@@ -8,7 +8,7 @@ namespace ostrelle {
 
 std::optional<QString> versionIn(const QByteArray &body)
 {
-    const Json document = parseJson(body, kAnyObjectMembers);
+    const Json document = parseJson(body);
     if (!document.is_object())
         return std::nullopt;
     const auto version = document.find("version");

@@ -24,13 +24,31 @@ constexpr int kTitle = 0;
 constexpr int kId = 1;
 constexpr int kKind = 2;
 
-QTreeWidgetItem *makeItem(const browser::ListRow &row)
+// Kept on the title cell of every row: its depth. On a row beyond the nesting (see
+// kNestedLevels), also whether it is expanded and whether it offers to be opened, which the
+// tree view keeps for the others.
+constexpr int kDepthRole = Qt::UserRole;
+constexpr int kOpenRole = Qt::UserRole + 1;
+constexpr int kOpenableRole = Qt::UserRole + 2;
+
+// The level at which the tree view holds a row of this depth.
+int nestingOf(int depth)
+{
+    return std::min(depth, SearchPasswordsBox::kNestedLevels);
+}
+
+// The row's item at `depth`, the depth it takes in the list.
+QTreeWidgetItem *makeItem(const browser::ListRow &row, int depth)
 {
     auto *item = new QTreeWidgetItem(
         QStringList{row.title, QString::number(row.id), browser::kindText(row.kind)});
+    const bool beyond = depth >= SearchPasswordsBox::kNestedLevels;
+    item->setData(kTitle, kDepthRole, depth);
     if (row.kind == browser::RowKind::Folder) {
         // A collapsed folder has no rows beneath it yet shows that it can be opened.
-        item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+        item->setChildIndicatorPolicy(beyond ? QTreeWidgetItem::DontShowIndicator : QTreeWidgetItem::ShowIndicator);
+        if (beyond)
+            item->setData(kTitle, kOpenableRole, true);
         item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled);
     } else {
         item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
@@ -41,25 +59,43 @@ QTreeWidgetItem *makeItem(const browser::ListRow &row)
 
 int depthOf(const QTreeWidgetItem *item)
 {
-    int depth = 0;
-    for (const QTreeWidgetItem *parent = item->parent(); parent; parent = parent->parent())
-        ++depth;
-    return depth;
+    return item->data(kTitle, kDepthRole).toInt();
+}
+
+bool isBeyondNesting(const QTreeWidgetItem *item)
+{
+    return depthOf(item) >= SearchPasswordsBox::kNestedLevels;
+}
+
+bool isOpen(const QTreeWidgetItem *item)
+{
+    return isBeyondNesting(item) ? item->data(kTitle, kOpenRole).toBool() : item->isExpanded();
+}
+
+bool isOpenable(const QTreeWidgetItem *item)
+{
+    return isBeyondNesting(item) ? item->data(kTitle, kOpenableRole).toBool()
+                                 : item->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator;
 }
 
 // Items for rows in pre-order whose shallowest depth is `baseDepth`: rows at that depth are the
-// returned roots, each deeper row goes beneath the nearest row above it that is one level up.
-// `made` receives every item with its row.
+// returned roots, each deeper row goes beneath the nearest row above it that is one level up (a
+// row is at most one level deeper than the row before it); rows beyond the nesting follow each
+// other beneath their ancestor at its deepest level. `made` receives every item with its row.
 QList<QTreeWidgetItem *> buildItems(const QList<browser::ListRow> &rows, int baseDepth,
                                     QList<std::pair<QTreeWidgetItem *, const browser::ListRow *>> &made)
 {
+    const int baseLevel = nestingOf(baseDepth);
     QList<QTreeWidgetItem *> roots;
-    QList<QTreeWidgetItem *> open; // open[d]: the last item at depth baseDepth + d
+    QList<QTreeWidgetItem *> open; // open[d]: the last item at level baseLevel + d
+    int previous = baseDepth - 1;  // the depth of the row before
     made.reserve(made.size() + rows.size());
     for (const browser::ListRow &row : rows) {
-        QTreeWidgetItem *item = makeItem(row);
+        const int depth = std::clamp(row.depth, baseDepth, previous + 1);
+        previous = depth;
+        QTreeWidgetItem *item = makeItem(row, depth);
         made.append({item, &row});
-        const qsizetype level = std::clamp<qsizetype>(row.depth - baseDepth, 0, open.size());
+        const qsizetype level = nestingOf(depth) - baseLevel;
         if (level == 0)
             roots.append(item);
         else
@@ -179,7 +215,7 @@ browser::ListRow SearchPasswordsBox::row(int index) const
     row.id = item->text(kId).toLongLong();
     row.kind = browser::kindFromText(item->text(kKind)).value_or(browser::RowKind::Password);
     row.depth = depthOf(item);
-    row.expanded = item->isExpanded();
+    row.expanded = isOpen(item);
     row.bold = item->font(kTitle).bold();
     row.selected = item->isSelected();
     return row;
@@ -211,20 +247,30 @@ bool SearchPasswordsBox::isFolderRow(int row) const
 bool SearchPasswordsBox::isRowExpanded(int row) const
 {
     const QTreeWidgetItem *item = itemAtRow(row);
-    return item && item->isExpanded();
+    return item && isOpen(item);
 }
 
 void SearchPasswordsBox::setRowExpanded(int row, bool expanded)
 {
     QTreeWidgetItem *item = itemAtRow(row);
-    if (!item || !isFolderRow(row) || item->isExpanded() == expanded)
+    if (!item || !isFolderRow(row) || isOpen(item) == expanded)
         return;
-    item->setExpanded(expanded);
+    if (!isBeyondNesting(item)) {
+        item->setExpanded(expanded);
+        return;
+    }
+    item->setData(kTitle, kOpenRole, expanded);
+    expansionChanged(item, expanded);
 }
 
 void SearchPasswordsBox::setRowExpandable(int row, bool expandable)
 {
-    if (QTreeWidgetItem *item = itemAtRow(row))
+    QTreeWidgetItem *item = itemAtRow(row);
+    if (!item)
+        return;
+    if (isBeyondNesting(item))
+        item->setData(kTitle, kOpenableRole, expandable);
+    else
         item->setChildIndicatorPolicy(expandable ? QTreeWidgetItem::ShowIndicator
                                                  : QTreeWidgetItem::DontShowIndicator);
 }
@@ -295,7 +341,7 @@ void SearchPasswordsBox::appendRows(const QList<browser::ListRow> &rows)
     }
     for (const auto &[item, row] : made) {
         if (row->expanded && row->kind == browser::RowKind::Folder)
-            item->setExpanded(true);
+            setRowExpanded(rowOfItem(item), true);
     }
     for (const auto &[item, row] : made) {
         if (row->selected)
@@ -309,7 +355,15 @@ void SearchPasswordsBox::insertChildRows(int row, const QList<browser::ListRow> 
     if (!parent)
         return;
     QList<std::pair<QTreeWidgetItem *, const browser::ListRow *>> made;
-    parent->addChildren(buildItems(rows, depthOf(parent) + 1, made));
+    const int depth = depthOf(parent);
+    if (depth < kNestedLevels) {
+        parent->addChildren(buildItems(rows, depth + 1, made));
+    } else {
+        // Beyond the nesting a folder's rows follow its last row among the rows beside it.
+        QTreeWidgetItem *holder = parent->parent();
+        const int last = holder->indexOfChild(itemAtRow(lastRowOfSubtree(row)));
+        holder->insertChildren(last + 1, buildItems(rows, depth + 1, made));
+    }
     rowsChanged();
 }
 
@@ -331,10 +385,26 @@ void SearchPasswordsBox::setRowsExpandable(bool on)
     setRootIsDecorated(on);
 }
 
+void SearchPasswordsBox::removeRowsBeneath(QTreeWidgetItem *item)
+{
+    qDeleteAll(item->takeChildren());
+    if (!isBeyondNesting(item))
+        return;
+    QTreeWidgetItem *holder = item->parent();
+    const int depth = depthOf(item);
+    const int at = holder->indexOfChild(item);
+    int end = at + 1;
+    while (end < holder->childCount() && depthOf(holder->child(end)) > depth)
+        ++end;
+    // From the last one, so that each removal moves only the rows after them.
+    for (int i = end - 1; i > at; --i)
+        delete holder->takeChild(i);
+}
+
 void SearchPasswordsBox::expansionChanged(QTreeWidgetItem *item, bool expanded)
 {
     if (!expanded)
-        qDeleteAll(item->takeChildren());
+        removeRowsBeneath(item);
     const int row = rowOfItem(item);
     const auto &handler = expanded ? ExpandRow : CollapseRow;
     if (handler && row >= 0)
@@ -343,20 +413,26 @@ void SearchPasswordsBox::expansionChanged(QTreeWidgetItem *item, bool expanded)
 
 // The tree view draws the arrow of an open row only while rows lie beneath it: an open folder
 // without any (the current folder when it is empty) would lose its arrow at the next layout and
-// look like a record row, although a click there still closes it. Its arrow is drawn here.
+// look like a record row, although a click there still closes it. Its arrow is drawn here, as
+// are the arrows of the folder rows beyond the nesting, which the tree view takes for rows
+// without children.
 void SearchPasswordsBox::drawBranches(QPainter *painter, const QRect &rect, const QModelIndex &index) const
 {
     QTreeWidget::drawBranches(painter, rect, index);
     const QTreeWidgetItem *item = itemFromIndex(index);
-    if (!item || !itemsExpandable() || !item->isExpanded() || item->childCount() > 0
-        || item->childIndicatorPolicy() != QTreeWidgetItem::ShowIndicator)
+    if (!item || !itemsExpandable() || !isOpenable(item))
+        return;
+    const bool beyond = isBeyondNesting(item);
+    if (!beyond && (!item->isExpanded() || item->childCount() > 0))
         return;
     QStyleOption option;
     option.initFrom(this);
     const int indent = indentation();
     const bool reverse = isRightToLeft();
     option.rect = QRect(reverse ? rect.left() : rect.right() + 1 - indent, rect.top(), indent, rect.height());
-    option.state |= QStyle::State_Item | QStyle::State_Children | QStyle::State_Open;
+    option.state |= QStyle::State_Item | QStyle::State_Children;
+    if (isOpen(item))
+        option.state |= QStyle::State_Open;
     if (selectionModel()->isSelected(index))
         option.state |= QStyle::State_Selected;
     style()->drawPrimitive(QStyle::PE_IndicatorBranch, &option, painter, this);
@@ -390,7 +466,40 @@ void SearchPasswordsBox::mousePressEvent(QMouseEvent *event)
         event->accept();
         return;
     }
+    // The arrow of a folder row beyond the nesting opens and closes it, as the tree view's own.
+    if (event->button() == Qt::LeftButton && itemsExpandable()) {
+        QTreeWidgetItem *item = itemAt(at);
+        if (item && isBeyondNesting(item) && isOpenable(item) && arrowRect(item).contains(at)) {
+            setRowExpanded(rowOfItem(item), !isOpen(item));
+            event->accept();
+            return;
+        }
+    }
     QTreeWidget::mousePressEvent(event);
+}
+
+void SearchPasswordsBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    QTreeWidgetItem *item = itemAt(at);
+    const bool beyond = item && isBeyondNesting(item) && isOpenable(item);
+    if (beyond && arrowRect(item).contains(at)) {
+        // The first click of the two has opened or closed it.
+        event->accept();
+        return;
+    }
+    QTreeWidget::mouseDoubleClickEvent(event);
+    if (beyond && event->button() == Qt::LeftButton && itemsExpandable() && expandsOnDoubleClick()) {
+        if (const int row = rowOfItem(item); row >= 0)
+            setRowExpanded(row, !isRowExpanded(row));
+    }
+}
+
+QRect SearchPasswordsBox::arrowRect(const QTreeWidgetItem *item) const
+{
+    const QRect cell = visualItemRect(item);
+    const int indent = indentation();
+    return QRect(isRightToLeft() ? cell.right() + 1 : cell.left() - indent, cell.top(), indent, cell.height());
 }
 
 // --- Drag and drop -------------------------------------------------------------------------------
@@ -462,7 +571,7 @@ std::pair<int, int> SearchPasswordsBox::dropRows(int targetRow, DropPlace place)
     const QTreeWidgetItem *target = itemAtRow(targetRow);
     if (!target || place == DropPlace::EmptyArea)
         return {rowCount() - 1, -1};
-    const int parentRow = rowOfItem(target->parent());
+    const int parentRow = browser::parentRowIndex(*this, targetRow);
     if (place == DropPlace::Onto && isFolderRow(targetRow))
         return {targetRow, targetRow};
     if (place == DropPlace::Above)

@@ -23,6 +23,12 @@ class SearchPasswordsBox : public QTreeWidget, public browser::RecordListRows {
 
 public:
     static constexpr int kRowHeight = 22;
+    // The tree view lays out, draws and deletes its rows with one call per level of nesting, so
+    // a chain of folders a hundred thousand deep would overflow the stack. It holds rows up to
+    // this depth nested; deeper rows stand one after the other beneath their ancestor at this
+    // depth, in their order, each keeping its own depth, expansion and arrow. Only their
+    // indentation stops growing, thousands of pixels to the right of any list's width.
+    static constexpr int kNestedLevels = 256;
     // The type under which a row dragged in this list carries its drag text; no other program
     // offers it, and drops of anything else are refused.
     static const QString kDragMimeType;
@@ -117,6 +123,7 @@ protected:
     bool event(QEvent *event) override;
     void drawBranches(QPainter *painter, const QRect &rect, const QModelIndex &index) const override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
@@ -133,6 +140,9 @@ private:
     bool isOwnDrag(const QDropEvent *event) const;
     int lastRowOfSubtree(int row) const;
     void expansionChanged(QTreeWidgetItem *item, bool expanded);
+    void removeRowsBeneath(QTreeWidgetItem *item);
+    // Where the row's expansion arrow is drawn: the last step of its indentation.
+    QRect arrowRect(const QTreeWidgetItem *item) const;
 
     mutable QList<QTreeWidgetItem *> m_rows;
     mutable QHash<const QTreeWidgetItem *, int> m_rowOfItem;

@@ -94,9 +94,7 @@ std::optional<MainWindowSettings> readMainWindowSettings(const QString &path)
         return std::nullopt;
     std::optional<MainWindowSettings> settings;
     try {
-        // "last-used-properties" holds a member for each record opened.
-        settings = mainWindowSettingsFromJson(
-            readSettingsEnvelope(path, settingsKey(), EnvelopeForm::Plain, kAnyObjectMembers));
+        settings = mainWindowSettingsFromJson(readSettingsEnvelope(path, settingsKey(), EnvelopeForm::Plain));
     } catch (const std::exception &error) {
         qDebug().noquote() << "Main window settings not read:" << error.what();
         return std::nullopt;

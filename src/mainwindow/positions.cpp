@@ -10,23 +10,13 @@
 #include <QLabel>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace ostrelle {
 
 using namespace mainwindow;
 
 namespace {
-
-// The list's rows as it shows them: a folder's rows follow it only while it is expanded.
-void appendShownRows(const QTreeWidgetItem *row, int depth, std::vector<ListRowText> &rows)
-{
-    if (row->isHidden())
-        return;
-    rows.push_back({row->text(0), depth, row->font(0).bold()});
-    if (!row->isExpanded())
-        return;
-    for (int i = 0; i < row->childCount(); ++i)
-        appendShownRows(row->child(i), depth + 1, rows);
-}
 
 template <typename Control>
 QString textOf(const Control *control)
@@ -53,8 +43,12 @@ FittingInput Positions::fittingInput() const
     input.listFont = fontSpecOf(list->font());
     // Qt indents a level by the list's own indentation, which its style sets.
     input.listIndentation = list->indentation();
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        appendShownRows(list->topLevelItem(i), 0, input.listRows);
+    // The list holds exactly the rows it shows; a row is indented as deep as the list nests it.
+    for (int i = 0; i < list->rowCount(); ++i) {
+        const browser::ListRow row = list->row(i);
+        input.listRows.push_back(
+            {row.title, std::min(row.depth, ostrelle::SearchPasswordsBox::kNestedLevels), row.bold});
+    }
 
     // A password row's value input holds the real characters behind its mask: they are
     // measured here and go nowhere else.

@@ -118,7 +118,7 @@ SavePasswordResult Credential::save_password(qint64 id, const QString &title, co
         const std::optional<StoredRecord> stored = readStoredRecord(*this, db, id);
         if (!stored)
             return result;
-        if (hasProperties(stored->plain) && !isJson(stored->plain.data, kFixedObjectMembers))
+        if (hasProperties(stored->plain) && !isJson(stored->plain.data))
             throw undecryptable(stored->id, "its properties are not JSON");
         const std::optional<QByteArray> storedDescription = fromHexText(stored->plain.data2);
         if (!storedDescription)
@@ -190,7 +190,7 @@ FoundPassword Credential::find_password(qint64 id, const DescriptionRead &read)
     found.folder_id = stored->folder_id;
     // The record editor works on a list of properties, also for a record that has none.
     if (hasProperties(stored->plain)) {
-        found.properties = parseJson(stored->plain.data, kFixedObjectMembers);
+        found.properties = parseJson(stored->plain.data);
         if (found.properties.is_discarded())
             throw undecryptable(found.id, "its properties are not JSON");
     }

@@ -224,7 +224,7 @@ Credential::Credential(const QString &masterPassword)
     if (!decoded)
         return;
     const Wiped wipeDecoded(*decoded);
-    Json credentials = parseJson(*decoded, kFixedObjectMembers);
+    Json credentials = parseJson(*decoded);
     if (!credentials.is_object())
         throw damagedCredentials(credentialsPath);
     const Entries entries(credentials, credentialsPath);

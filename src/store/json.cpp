@@ -17,14 +17,12 @@ constexpr std::size_t kWalkedMembers = 8;
 
 // Builds the value as the library's own reader would, but puts each new member at the end of
 // its object at once: the library's reader looks each name up among the members before it,
-// which costs the square of an object's size. Also bounds the depth and the members of each
-// object while reading, so that an outsized text is refused before it is built. Without
-// `build` it only reads.
+// which costs the square of an object's size. Also bounds the depth while reading, so that an
+// outsized text is refused before it is built. Without `build` it only reads.
 class Builder {
 public:
-    Builder(std::size_t maxMembers, bool build)
-        : m_maxMembers(maxMembers)
-        , m_build(build)
+    explicit Builder(bool build)
+        : m_build(build)
     {
         m_open.reserve(kMaxJsonDepth);
     }
@@ -37,7 +35,7 @@ public:
     // Texts and names are copied: the reader's buffer keeps its room for the next one.
     bool string(Json::string_t &v) { return value(m_build ? Json(v) : Json()); }
     // Binary values exist only in binary formats, never in a JSON text.
-    bool binary(Json::binary_t &) { return fail(JsonFault::NotJson); }
+    bool binary(Json::binary_t &) { return fail(); }
 
     bool start_object(std::size_t) { return open(Json::value_t::object); }
     bool start_array(std::size_t) { return open(Json::value_t::array); }
@@ -46,51 +44,46 @@ public:
 
     bool key(Json::string_t &name)
     {
+        if (!m_build)
+            return true;
+        // The member is made at once, as the library's reader does, and takes its value when
+        // that has been read; a repeated name takes the later value in its place.
         Open &object = m_open.back();
-        if (++object.members > m_maxMembers)
-            return fail(JsonFault::TooManyMembers);
-        if (m_build) {
-            // The member is made at once, as the library's reader does, and takes its value
-            // when that has been read; a repeated name takes the later value in its place.
-            object.slot = find(object, name);
-            if (object.slot == npos) {
-                Members &members = object.value->get_ref<Json::object_t &>();
-                members.emplace_back(name, Json());
-                object.slot = members.size() - 1;
-                if (!object.index.empty())
-                    object.index.emplace(name, object.slot);
-            }
+        object.slot = find(object, name);
+        if (object.slot == npos) {
+            Members &members = object.value->get_ref<Json::object_t &>();
+            members.emplace_back(name, Json());
+            object.slot = members.size() - 1;
+            if (!object.index.empty())
+                object.index.emplace(name, object.slot);
         }
         return true;
     }
 
     bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &)
     {
-        return fail(JsonFault::NotJson);
+        return fail();
     }
 
-    JsonReading result(bool parsed) &&
+    Json result(bool parsed) &&
     {
-        if (!parsed && m_fault == JsonFault::None)
-            m_fault = JsonFault::NotJson;
-        if (m_fault != JsonFault::None)
-            return {Json(Json::value_t::discarded), m_fault};
-        return {std::move(m_root), JsonFault::None};
+        if (!parsed || m_failed)
+            return Json(Json::value_t::discarded);
+        return std::move(m_root);
     }
 
 private:
     // An array or object being read; `value` is null while only reading.
     struct Open {
         Json *value = nullptr;
-        std::size_t members = 0;                            // as written
         std::size_t slot = 0;                               // the member of the next value
         std::unordered_map<std::string, std::size_t> index; // name to member, once walking is slow
     };
     static constexpr std::size_t npos = std::size_t(-1);
 
-    bool fail(JsonFault fault)
+    bool fail()
     {
-        m_fault = fault;
+        m_failed = true;
         return false;
     }
 
@@ -142,7 +135,7 @@ private:
     bool open(Json::value_t kind)
     {
         if (m_open.size() == static_cast<std::size_t>(kMaxJsonDepth))
-            return fail(JsonFault::NotJson);
+            return fail();
         // The parent's members do not move while this one is open: nothing is added to them
         // until it closes.
         Json *where = m_build ? place(Json(kind)) : nullptr;
@@ -156,16 +149,15 @@ private:
         return true;
     }
 
-    std::size_t m_maxMembers;
     bool m_build;
     std::vector<Open> m_open;
     Json m_root;
-    JsonFault m_fault = JsonFault::None;
+    bool m_failed = false;
 };
 
-JsonReading read(const QByteArray &text, std::size_t maxMembers, bool build)
+Json read(const QByteArray &text, bool build)
 {
-    Builder builder(maxMembers, build);
+    Builder builder(build);
     const bool parsed = Json::sax_parse(text.constBegin(), text.constEnd(), &builder, Json::input_format_t::json,
                                         true, false);
     return std::move(builder).result(parsed);
@@ -173,14 +165,14 @@ JsonReading read(const QByteArray &text, std::size_t maxMembers, bool build)
 
 } // namespace
 
-JsonReading readJson(const QByteArray &text, std::size_t maxMembers)
+Json parseJson(const QByteArray &text)
 {
-    return read(text, maxMembers, true);
+    return read(text, true);
 }
 
-bool isJson(const QByteArray &text, std::size_t maxMembers)
+bool isJson(const QByteArray &text)
 {
-    return read(text, maxMembers, false).fault == JsonFault::None;
+    return !read(text, false).is_discarded();
 }
 
 } // namespace ostrelle

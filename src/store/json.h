@@ -6,9 +6,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <cstddef>
-#include <limits>
-
 namespace ostrelle {
 
 using Json = nlohmann::ordered_json;
@@ -31,39 +28,14 @@ inline QString compactJsonText(const Json &value)
 // gigabytes.
 inline constexpr int kMaxJsonDepth = 64;
 
-// How many members one object may hold, by the kind of text read; the members are counted as
-// written, a repeated name included. Every object of the program's own formats has a fixed set
-// of members, nine at most (a record of the export document, the main window's settings), so
-// a text edited by hand keeps room to spare and an object beyond this is damage.
-inline constexpr std::size_t kFixedObjectMembers = 16;
-// For a text with an object whose members are not fixed (the main window's map from record to
-// property, an answer of the update server): only the text's own size bounds it.
-inline constexpr std::size_t kAnyObjectMembers = std::numeric_limits<std::size_t>::max();
-
-enum class JsonFault {
-    None,
-    NotJson,        // not JSON, or nested more than kMaxJsonDepth arrays and objects deep
-    TooManyMembers, // an object holds more members than the reader allows
-};
-
-struct JsonReading {
-    Json value = Json(Json::value_t::discarded); // discarded unless the fault is None
-    JsonFault fault = JsonFault::None;
-};
-
-// Parses a JSON text in time proportional to its length. A name that appears twice in one
-// object keeps its first place and takes the later value. Every reader of outside input names
-// the members its format can need.
-JsonReading readJson(const QByteArray &text, std::size_t maxMembers = kAnyObjectMembers);
-
-// The same as a value: a discarded one (is_discarded()) at any fault.
-inline Json parseJson(const QByteArray &text, std::size_t maxMembers = kAnyObjectMembers)
-{
-    return readJson(text, maxMembers).value;
-}
+// Parses a JSON text in time proportional to its length, so an object of any number of members
+// (another program's extra ones) costs no more than its text; only the size of the text and
+// kMaxJsonDepth bound it. A name that appears twice in one object keeps its first place and
+// takes the later value. A text that is not JSON gives a discarded value (is_discarded()).
+Json parseJson(const QByteArray &text);
 
 // Whether parseJson reads the text as JSON, without building the value.
-bool isJson(const QByteArray &text, std::size_t maxMembers = kAnyObjectMembers);
+bool isJson(const QByteArray &text);
 
 inline std::string toStd(const QString &text)
 {

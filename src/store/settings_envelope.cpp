@@ -29,16 +29,14 @@ void writeSettingsEnvelope(const QString &path, const Json &object, const QByteA
     }
 }
 
-Json parseEnvelopeContent(const QByteArray &content, const QByteArray &keyText, EnvelopeForm form,
-                          std::size_t maxMembers)
+Json parseEnvelopeContent(const QByteArray &content, const QByteArray &keyText, EnvelopeForm form)
 {
     const std::optional<QByteArray> text = decryptEnvelopeContent(content, keyText, form);
-    Json object = text ? parseJson(*text, maxMembers) : Json(Json::value_t::discarded);
+    Json object = text ? parseJson(*text) : Json(Json::value_t::discarded);
     return object.is_object() ? object : Json(Json::value_t::discarded);
 }
 
-Json readSettingsEnvelope(const QString &path, const QByteArray &keyText, EnvelopeForm form,
-                          std::size_t maxMembers)
+Json readSettingsEnvelope(const QString &path, const QByteArray &keyText, EnvelopeForm form)
 {
     QByteArray content;
     try {
@@ -48,7 +46,7 @@ Json readSettingsEnvelope(const QString &path, const QByteArray &keyText, Envelo
             throw EnvelopeFileError(error.what());
         return Json(Json::value_t::discarded);
     }
-    return parseEnvelopeContent(content, keyText, form, maxMembers);
+    return parseEnvelopeContent(content, keyText, form);
 }
 
 std::optional<QByteArray> decryptEnvelopeContent(const QByteArray &content, const QByteArray &keyText,

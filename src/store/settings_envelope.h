@@ -39,17 +39,14 @@ std::optional<QByteArray> decryptEnvelopeContent(const QByteArray &content, cons
                                                  EnvelopeForm form);
 
 // The JSON object inside an envelope's content; a discarded value (Json::is_discarded()) when
-// the content is not one, which is also what a wrong key gives. An object holding more than
-// `maxMembers` members, at any depth, is damage: a settings file holds a few.
-Json parseEnvelopeContent(const QByteArray &content, const QByteArray &keyText, EnvelopeForm form,
-                          std::size_t maxMembers = kFixedObjectMembers);
+// the content is not one, which is also what a wrong key gives. Members the program does not
+// know are read and left to the caller, which ignores them.
+Json parseEnvelopeContent(const QByteArray &content, const QByteArray &keyText, EnvelopeForm form);
 
 // Reads and decrypts `path` through the strict reader of small files. Throws EnvelopeFileError
 // when the file cannot be read; returns a discarded value (Json::is_discarded()) when it is not
 // a regular file, is larger than any data file, or its content is not a JSON object, which is
-// also what a wrong key gives, since the cipher has no integrity check. `maxMembers` as for
-// parseEnvelopeContent.
-Json readSettingsEnvelope(const QString &path, const QByteArray &keyText, EnvelopeForm form,
-                          std::size_t maxMembers = kFixedObjectMembers);
+// also what a wrong key gives, since the cipher has no integrity check.
+Json readSettingsEnvelope(const QString &path, const QByteArray &keyText, EnvelopeForm form);
 
 } // namespace ostrelle

@@ -37,14 +37,8 @@ Json recordObject(const Credential &store, const sql::Statement &row)
     }
     // A record saved without properties has none, as when the record form opens it.
     Json properties = Json::array();
-    if (!plain.data.trimmed().isEmpty()) {
-        // The import takes back no object of more members, so none is written.
-        JsonReading reading = readJson(plain.data, kFixedObjectMembers);
-        if (reading.fault == JsonFault::TooManyMembers)
-            throw undecryptable(
-                id, QStringLiteral("Its properties hold an object of more than %1 members.").arg(kFixedObjectMembers));
-        properties = std::move(reading.value);
-    }
+    if (!plain.data.trimmed().isEmpty())
+        properties = parseJson(plain.data);
     if (!properties.is_array())
         throw undecryptable(id, QStringLiteral("Its properties are not a JSON list."));
     const std::optional<QByteArray> description = fromHexText(plain.data2);

@@ -21,22 +21,15 @@ const char *const folderMembers[] = {"title", "id", "parent_id", "position", "re
 
 std::atomic<std::size_t> parses{0};
 
-// Every object of an export document has a fixed set of members; an entry's properties are
-// stored as they come, so the store reads them under the same bound.
-JsonReading parseDocument(const QByteArray &text)
+Json parseDocument(const QByteArray &text)
 {
     ++parses;
-    return readJson(text, kFixedObjectMembers);
+    return parseJson(text);
 }
 
-JsonReading parseText(const QString &text)
+Json parseText(const QString &text)
 {
     return parseDocument(text.toUtf8());
-}
-
-QString tooManyMembers()
-{
-    return QStringLiteral("an object holds more than %1 members").arg(kFixedObjectMembers);
 }
 
 // The first of `members` that `object` lacks, or nullptr.
@@ -210,7 +203,7 @@ const Json &entryList(const Json &document, const char *name)
 
 Json parsedJson(const QString &text)
 {
-    Json document = parseText(text).value;
+    Json document = parseText(text);
     return document.is_object() ? document : Json::object();
 }
 
@@ -221,18 +214,15 @@ std::size_t documentParses()
 
 std::optional<QString> indentedDocument(const QByteArray &opened)
 {
-    OpenedDocument read = readIndentedDocument(opened);
-    return read.shown ? std::optional<QString>(std::move(read.shown->text)) : std::nullopt;
+    std::optional<IndentedDocument> read = readIndentedDocument(opened);
+    return read ? std::optional<QString>(std::move(read->text)) : std::nullopt;
 }
 
-OpenedDocument readIndentedDocument(const QByteArray &opened)
+std::optional<IndentedDocument> readIndentedDocument(const QByteArray &opened)
 {
-    JsonReading reading = parseDocument(opened);
-    if (reading.fault == JsonFault::TooManyMembers)
-        return {std::nullopt, tooManyMembers()};
-    Json &document = reading.value;
+    Json document = parseDocument(opened);
     if (!document.is_object() || !document.contains("passwords"))
-        return {};
+        return std::nullopt;
     QString text = fromStd(document.dump(2, ' ', false, Json::error_handler_t::replace));
     // A text area gives these characters back as a space or a line end; in a JSON text they
     // can only stand inside a string, where the escape means the same character.
@@ -251,7 +241,7 @@ OpenedDocument readIndentedDocument(const QByteArray &opened)
         }
         text = std::move(escaped);
     }
-    return {IndentedDocument{std::move(document), std::move(text)}, {}};
+    return IndentedDocument{std::move(document), std::move(text)};
 }
 
 QString DocumentCheck::message() const
@@ -261,24 +251,20 @@ QString DocumentCheck::message() const
 
 namespace {
 
-DocumentCheck check(const QString &text, JsonReading reading)
+DocumentCheck check(const QString &text, Json parsed)
 {
     DocumentCheck check;
     check.text = text;
     // Typographic quotes typed while editing break the JSON; in a text that parses they are
     // part of a title or a value and stay as they are.
-    if (reading.fault != JsonFault::None) {
+    if (parsed.is_discarded()) {
         QString repaired = text;
         repaired.replace(QChar(0x201C), QLatin1Char('"')).replace(QChar(0x201D), QLatin1Char('"'));
         check.text = repaired;
-        reading = parseText(repaired);
+        parsed = parseText(repaired);
     }
-    if (reading.fault == JsonFault::TooManyMembers) {
-        check.wrongKind = tooManyMembers();
-        return check;
-    }
-    if (reading.value.is_object())
-        check.document = std::move(reading.value);
+    if (parsed.is_object())
+        check.document = std::move(parsed);
     const Json &document = check.document;
 
     const auto wrongKind = [&check](const QString &problem) {
@@ -307,8 +293,7 @@ DocumentCheck checkDocument(const QString &text)
 
 DocumentCheck checkDocument(const QString &text, Json parsed)
 {
-    const JsonFault fault = parsed.is_discarded() ? JsonFault::NotJson : JsonFault::None;
-    return check(text, JsonReading{std::move(parsed), fault});
+    return check(text, std::move(parsed));
 }
 
 ImportEntries readImportEntries(const Json &document)

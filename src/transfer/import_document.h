@@ -40,14 +40,7 @@ struct IndentedDocument {
     Json document;
     QString text;
 };
-struct OpenedDocument {
-    // std::nullopt for a text that is no export document.
-    std::optional<IndentedDocument> shown;
-    // Why a JSON text is no export document, as in `an object holds more than 16 members`;
-    // empty for a text that is not JSON at all or is one.
-    QString problem;
-};
-OpenedDocument readIndentedDocument(const QByteArray &opened);
+std::optional<IndentedDocument> readIndentedDocument(const QByteArray &opened);
 
 // How many texts the import has parsed as documents in this process: one reading serves the
 // check and the import, which tests see here.
@@ -65,8 +58,7 @@ struct DocumentCheck {
     // "missing key: " and the names joined by ", "; empty when no member was found missing.
     QString message() const;
     // The first list or entry that is not of the JSON kind it must be, as in `"passwords" is not
-    // a list` or `record 2 is not an object` (entries counted from 1), or an object with more
-    // members than any entry has; empty when there is none.
+    // a list` or `record 2 is not an object` (entries counted from 1); empty when there is none.
     QString wrongKind;
     // The document that was checked, parsed from `text`; an empty object when that is not a
     // JSON object.

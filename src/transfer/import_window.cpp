@@ -74,19 +74,16 @@ void ImportWindow::ReadFileButton_Action()
                                               : QStringLiteral("This key does not open the file, or the file is damaged."));
         return;
     }
-    transfer::OpenedDocument document = transfer::readIndentedDocument(opened.plain);
-    if (document.shown) {
-        showText(document.shown->text, true);
+    if (std::optional<transfer::IndentedDocument> document = transfer::readIndentedDocument(opened.plain)) {
+        showText(document->text, true);
         setResultLine(ImportMessageLabel, QStringLiteral("-"));
         EditJsonButton->setEnabled(true);
         // As json_valid, with the document parsed once.
-        applyCheck(transfer::checkDocument(document.shown->text, std::move(document.shown->document)));
+        applyCheck(transfer::checkDocument(document->text, std::move(document->document)));
     } else {
         // Another text sealed with this key: shown as it is.
         showText(QString::fromUtf8(opened.plain), false);
-        setResultLine(ImportMessageLabel, document.problem.isEmpty()
-                                              ? QStringLiteral("This is not an export document.")
-                                              : QStringLiteral("This is not an export document: %1.").arg(document.problem));
+        setResultLine(ImportMessageLabel, QStringLiteral("This is not an export document."));
     }
 }
 

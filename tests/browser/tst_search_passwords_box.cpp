@@ -91,6 +91,63 @@ private slots:
         QVERIFY(events.isEmpty());
     }
 
+    // A chain of folders, each open, with a record at the bottom: rows deeper than the list
+    // nests keep their depth, their parent, their expansion and their arrow, which a click
+    // closes and opens as any other's.
+    void deepChainRows_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<int>("row"); // the folder closed and opened
+        QTest::newRow("shallow") << 3 << 2;
+        QTest::newRow("at the nesting") << SearchPasswordsBox::kNestedLevels << SearchPasswordsBox::kNestedLevels - 1;
+        QTest::newRow("beyond the nesting, its deepest folder") << 300 << 299;
+        QTest::newRow("beyond the nesting, a folder with folders beneath") << 300 << 280;
+        QTest::newRow("100,000 deep") << 100000 << 99990;
+    }
+
+    void deepChainRows()
+    {
+        QFETCH(int, depth);
+        QFETCH(int, row);
+        QList<ListRow> chain;
+        for (int level = 0; level < depth; ++level)
+            chain.append({QStringLiteral("Level %1").arg(level), level + 1, RowKind::Folder, level, true});
+        chain.append({QStringLiteral("Bottom"), 1, RowKind::Password, depth});
+        SearchPasswordsBox list(nullptr);
+        list.resize((std::min(depth, SearchPasswordsBox::kNestedLevels) + 2) * list.indentation() + 200, 200);
+        list.setRowsExpandable(true);
+        list.appendRows(chain);
+        QCOMPARE(list.rowCount(), depth + 1);
+        QCOMPARE(list.rowDepth(depth), depth);
+        QCOMPARE(parentRowIndex(list, depth), depth - 1);
+        QCOMPARE(list.dropRows(depth, SearchPasswordsBox::DropPlace::Above), std::make_pair(depth - 1, depth - 1));
+        QVERIFY(list.isRowExpanded(depth - 1));
+
+        QStringList events;
+        list.ExpandRow = [&](int at) {
+            events << QStringLiteral("expand %1").arg(at);
+            list.insertChildRows(at, {{QStringLiteral("Added"), 2, RowKind::Password, list.rowDepth(at) + 1}});
+        };
+        list.CollapseRow = [&](int at) { events << QStringLiteral("collapse %1, %2 rows").arg(at).arg(list.rowCount()); };
+        const auto clickArrow = [&] {
+            QTreeWidgetItem *item = list.itemAtRow(row);
+            list.scrollToItem(item);
+            const QRect cell = list.visualItemRect(item);
+            QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                              QPoint(cell.left() - list.indentation() / 2, cell.center().y()));
+        };
+        clickArrow();
+        QCOMPARE(events, QStringList{QStringLiteral("collapse %1, %2 rows").arg(row).arg(row + 1)});
+        QVERIFY(!list.isRowExpanded(row));
+        clickArrow();
+        QCOMPARE(events.last(), QStringLiteral("expand %1").arg(row));
+        QCOMPARE(list.rowCount(), row + 2);
+        QCOMPARE(list.row(row + 1).title, QStringLiteral("Added"));
+        QCOMPARE(list.rowDepth(row + 1), row + 1);
+        QVERIFY(list.isRowExpanded(row));
+        QVERIFY(!list.viewport()->grab().isNull());
+    }
+
     // Where a drop lands: above a row after the row before it, below a row after its last row,
     // onto a folder first inside it, below the last row at the top level.
     void dropRows_data()

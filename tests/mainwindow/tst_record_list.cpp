@@ -229,6 +229,65 @@ private slots:
             QCOMPARE(w.window->find->StringFormat.value(row)[1].toLower(), typed);
     }
 
+    // A chain of folders far deeper than a call per level fits on the stack: one letter opens
+    // every folder on the hit's path, the hit is selected and scrolled to, folders of the chain
+    // close and open by key, and the emptied search brings back the folder view with the
+    // current folder's path open.
+    void deepChainIsSearched_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::newRow("100,000 folders") << 100000;
+    }
+
+    void deepChainIsSearched()
+    {
+        QFETCH(int, depth);
+        m_store->clear();
+        m_store->db()
+            .prepare("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                     "INSERT INTO Folders (ID, parent_id, position, title) "
+                     "SELECT i, CASE WHEN i = 1 THEN NULL ELSE i - 1 END, 0, 'Level ' || i FROM n;")
+            .bind(1, depth)
+            .run();
+        const qint64 bottom = m_store->record(QStringLiteral("Zebra"), depth, 0);
+        RecordListWindow w(*m_store);
+        SearchPasswordsBox &list = w.list();
+
+        QTest::keyClicks(w.window->SearchInput, QStringLiteral("z"));
+        QCOMPARE(list.rowCount(), depth + 1);
+        QCOMPARE(list.row(depth).id, bottom);
+        QCOMPARE(list.row(depth).depth, depth);
+        QVERIFY(list.row(depth - 1).expanded);
+        list.selectRow(depth);
+        QCOMPARE(list.selectedRow(), depth);
+        const QRect hit = list.visualItemRect(list.itemAtRow(depth));
+        QVERIFY(hit.top() >= 0 && hit.bottom() < list.viewport()->height());
+        QVERIFY(!list.viewport()->grab().isNull());
+
+        // The deepest folder closes and opens again, and becomes current.
+        list.setFocus();
+        list.selectRow(depth - 1);
+        typeKey(&list, Qt::Key_Return);
+        QCOMPARE(list.rowCount(), depth);
+        typeKey(&list, Qt::Key_Return);
+        QCOMPARE(list.rowCount(), depth + 1);
+        QCOMPARE(list.row(depth).id, bottom);
+        QCOMPARE(w.window->CurrentFolderID, depth);
+        // A folder near the top closes with everything beneath it and opens to its one child.
+        list.selectRow(1);
+        typeKey(&list, Qt::Key_Return);
+        QCOMPARE(list.rowCount(), 2);
+        typeKey(&list, Qt::Key_Return);
+        QTRY_COMPARE(w.rows(), (QStringList{"Level 1|folder|0|+|b", "Level 2|folder|1|+|b", "Level 3|folder|2"}));
+
+        w.window->CurrentFolderID = depth;
+        QTest::keyClick(w.window->SearchInput, Qt::Key_Backspace);
+        QCOMPARE(list.rowCount(), depth + 1);
+        QCOMPARE(list.row(depth).id, bottom);
+        QVERIFY(list.row(depth).bold);
+        QVERIFY(!list.viewport()->grab().isNull());
+    }
+
     // Deleting the last character brings the folder view back, with dragging on again.
     void emptiedSearchShowsTheFolderView()
     {

@@ -5,8 +5,6 @@
 
 using namespace ostrelle;
 
-Q_DECLARE_METATYPE(ostrelle::JsonFault)
-
 namespace {
 
 // An object of `count` members "m0", "m1", ... holding their numbers, as compact text.
@@ -21,7 +19,7 @@ QByteArray objectOf(std::size_t count)
 } // namespace
 
 // The program's JSON reader: the values of the library's own reader, member order kept, in time
-// proportional to the text, with a bound on the members of each object.
+// proportional to the text, for objects of any number of members.
 class JsonReadingTest : public QObject {
     Q_OBJECT
 
@@ -66,34 +64,30 @@ private slots:
         QCOMPARE(compactJson(read), text);
     }
 
-    // Members are counted as written, in every object of the text, arrays aside.
-    void membersBound_data()
+    // No object is refused for its members, however many, wherever it stands; only a text that
+    // is not JSON is.
+    void objectsOfAnyMembers_data()
     {
         QTest::addColumn<QByteArray>("text");
-        QTest::addColumn<int>("bound");
-        QTest::addColumn<JsonFault>("fault");
-        QTest::newRow("as many as allowed") << objectOf(16) << 16 << JsonFault::None;
-        QTest::newRow("one more") << objectOf(17) << 16 << JsonFault::TooManyMembers;
-        QTest::newRow("one more, nested") << "[{\"a\":" + objectOf(3) + "}]" << 2 << JsonFault::TooManyMembers;
-        QTest::newRow("a name given again counts") << QByteArray(R"({"a":1,"a":2,"a":3})") << 2
-                                                   << JsonFault::TooManyMembers;
-        QTest::newRow("long lists of small objects") << "[" + (objectOf(2) + ",").repeated(5000) + "[]]" << 2
-                                                     << JsonFault::None;
-        QTest::newRow("too many members in a text that breaks later") << objectOf(17).chopped(1) + ",]" << 16
-                                                                      << JsonFault::TooManyMembers;
-        QTest::newRow("not JSON before too many") << QByteArray("{\"a\":1,,") + objectOf(17) << 16
-                                                  << JsonFault::NotJson;
+        QTest::addColumn<bool>("read");
+        QTest::newRow("16 members") << objectOf(16) << true;
+        QTest::newRow("17 members") << objectOf(17) << true;
+        QTest::newRow("17 members, nested") << "[{\"a\":" + objectOf(17) + "}]" << true;
+        QTest::newRow("a name given many times") << "{" + QByteArray("\"a\":1,").repeated(40) + "\"a\":2}" << true;
+        QTest::newRow("long lists of small objects") << "[" + (objectOf(2) + ",").repeated(5000) + "[]]" << true;
+        QTest::newRow("many members in a text that breaks later") << objectOf(17).chopped(1) + ",]" << false;
+        QTest::newRow("not JSON before many members") << QByteArray("{\"a\":1,,") + objectOf(17) << false;
     }
 
-    void membersBound()
+    void objectsOfAnyMembers()
     {
         QFETCH(QByteArray, text);
-        QFETCH(int, bound);
-        QFETCH(JsonFault, fault);
-        const JsonReading reading = readJson(text, std::size_t(bound));
-        QCOMPARE(reading.fault, fault);
-        QCOMPARE(reading.value.is_discarded(), fault != JsonFault::None);
-        QCOMPARE(isJson(text, std::size_t(bound)), fault == JsonFault::None);
+        QFETCH(bool, read);
+        const Json value = parseJson(text);
+        QCOMPARE(!value.is_discarded(), read);
+        QCOMPARE(isJson(text), read);
+        if (read)
+            QCOMPARE(compactJson(value), compactJson(Json::parse(text.constBegin(), text.constEnd())));
     }
 };
 

@@ -126,38 +126,31 @@ private slots:
         QVERIFY(readSettingsEnvelope(path, key, EnvelopeForm::Hex).is_discarded());
     }
 
-    // A settings file holds a few members; an object of more is damage, whatever its depth,
-    // except in a file whose reader allows any number.
-    void objectMembersBound_data()
+    // Members the program does not write (another program's) are read, however many, at any
+    // depth, so that the reader can ignore them.
+    void objectsOfAnyMembersAreRead_data()
     {
         QTest::addColumn<QByteArray>("json");
-        QTest::addColumn<bool>("anyNumber");
-        QTest::addColumn<bool>("read");
         const auto objectOf = [](int count, int first = 0) {
             QByteArray text = "{";
             for (int i = first; i < first + count; ++i)
                 text += (i > first ? ",\"k" : "\"k") + QByteArray::number(i) + "\":" + QByteArray::number(i);
             return text + "}";
         };
-        QTest::newRow("16 members") << objectOf(16) << false << true;
-        QTest::newRow("17 members") << objectOf(17) << false << false;
-        QTest::newRow("17 members inside") << "{\"a\":" + objectOf(17) + "}" << false << false;
-        QTest::newRow("20,000 members, any number allowed") << objectOf(20000) << true << true;
+        QTest::newRow("16 members") << objectOf(16);
+        QTest::newRow("17 members") << objectOf(17);
+        QTest::newRow("17 members inside") << "{\"a\":" + objectOf(17) + "}";
+        QTest::newRow("20,000 members") << objectOf(20000);
     }
 
-    void objectMembersBound()
+    void objectsOfAnyMembersAreRead()
     {
         QFETCH(QByteArray, json);
-        QFETCH(bool, anyNumber);
-        QFETCH(bool, read);
         const QString path = m_dir.filePath(QStringLiteral("members"));
         QVERIFY(test::writeFileBytes(path, Credential::aes_encrypt(json.toHex(), settingsKey()) + '\n'));
-        const Json object = anyNumber
-            ? readSettingsEnvelope(path, settingsKey(), EnvelopeForm::Hex, kAnyObjectMembers)
-            : readSettingsEnvelope(path, settingsKey(), EnvelopeForm::Hex);
-        QCOMPARE(!object.is_discarded(), read);
-        if (read)
-            QCOMPARE(compactJson(object), json);
+        const Json object = readSettingsEnvelope(path, settingsKey(), EnvelopeForm::Hex);
+        QVERIFY(!object.is_discarded());
+        QCOMPARE(compactJson(object), json);
     }
 
     void missingFileRaises()

@@ -1,5 +1,7 @@
 #include "transfer/export_document.h"
 #include "transfer/export_import.h"
+#include "transfer/import_document.h"
+#include "transfer/import_merge.h"
 #include "transfer_test_support.h"
 
 #include <QRegularExpression>
@@ -129,21 +131,53 @@ private slots:
         QVERIFY(!message.contains(secret));
     }
 
-    // A property of more members than the import takes back stops the export.
-    void outsizedPropertyStops()
+    // Another program's objects may hold members this one does not write, any number of them:
+    // a document with such a record, folder, property or top object is imported, the record
+    // opens and saves, and the store exports with the property's members kept.
+    void wideObjectsGoRoundTheStore_data()
     {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<int>("members");
+        for (const char *place : {"property", "record", "folder", "document"}) {
+            for (int members : {17, 100, 100000})
+                QTest::addRow("%s of %d members", place, members) << QString::fromLatin1(place) << members;
+        }
+    }
+
+    void wideObjectsGoRoundTheStore()
+    {
+        QFETCH(QString, place);
+        QFETCH(int, members);
+        Json document = parseJson(test::exportFixtureDocument());
+        Json &bank = document["passwords"][0];
+        Json &wide = place == QLatin1String("property") ? bank["properties"][0]
+            : place == QLatin1String("record")          ? bank
+            : place == QLatin1String("folder")          ? document["folders"][0]
+                                                        : document;
+        for (int extra = 0; wide.size() < std::size_t(members); ++extra)
+            wide["x" + std::to_string(extra)] = extra;
+        const QByteArray wideProperty = compactJson(document["passwords"][0]["properties"][0]);
+
+        std::optional<IndentedDocument> read = readIndentedDocument(compactJson(document));
+        QVERIFY(read);
+        const DocumentCheck check = checkDocument(read->text, std::move(read->document));
+        QVERIFY2(check.valid, qPrintable(check.wrongKind + check.message()));
         test::BuiltStore built;
         QVERIFY(built.isBuilt());
         const auto store = built.unlock();
-        QString property = QStringLiteral(R"({"label":"p","value":"v","type":"password")");
-        for (int member = 0; member < 14; ++member)
-            property += QStringLiteral(",\"x%1\":0").arg(member);
-        QVERIFY(store->save_password(0, QStringLiteral("R"), QLatin1Char('[') + property + QStringLiteral("}]"),
-                                     QString(), -1, -1, std::nullopt, -1, std::nullopt)
+        const ImportResult imported = importEntries(*store, readImportEntries(check.document));
+        QCOMPARE(imported.counts.recordsCreated + imported.counts.foldersCreated, qint64(6));
+
+        const Json exported = parseJson(buildExportDocument(*store));
+        const Json &record = exported.at("passwords").at(0);
+        QCOMPARE(fromStd(record.at("title").get<std::string>()), QStringLiteral("Bank"));
+        QCOMPARE(compactJson(record.at("properties").at(0)), wideProperty);
+        const qint64 id = record.at("id").get<qint64>();
+        const FoundPassword found = store->find_password(id);
+        QCOMPARE(compactJson(found.properties.at(0)), wideProperty);
+        QVERIFY(store->save_password(id, QStringLiteral("Bank 2"), compactJsonText(found.properties), QString(), -1,
+                                     -1, std::nullopt, -1, std::nullopt)
                     .success);
-        const QString message = test::errorMessageOf<ExportError>([&] { buildExportDocument(*store); });
-        QCOMPARE(message, QStringLiteral("The record 1 could not be decrypted. Its properties hold an object of more "
-                                         "than 16 members. Nothing was exported."));
     }
 
     void descriptionThatIsNotHexStops()

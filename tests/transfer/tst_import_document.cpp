@@ -106,7 +106,7 @@ private slots:
         QTest::newRow("not JSON") << QByteArray("some text") << false;
         QTest::newRow("nothing") << QByteArray() << false;
         QTest::newRow("a record of 17 members")
-            << compactJson(document(Json::array({widened(record(1), 17)}), Json::array())) << false;
+            << compactJson(document(Json::array({widened(record(1), 17)}), Json::array())) << true;
         // A text area would turn them into a space or a line end.
         QTest::newRow("no-break space, line and paragraph separators")
             << QStringLiteral("{\"passwords\":[{\"title\":\"a\u00A0b\u2028c\u2029d\uFDD0e\uFDD1\"}]}").toUtf8()
@@ -176,16 +176,16 @@ private slots:
         row("a missing member before a wrong kind",
             text(document(Json::array({without(record(1), "title")}), Json::object())), false, {},
             QStringLiteral("\"folders\" is not a list"));
-        // No entry of the format has more than nine members; an object of more than 16 is damage.
-        const QString tooMany = QStringLiteral("an object holds more than 16 members");
+        // Members another program added are no damage, however many.
         row("a record of 16 members", text(document(Json::array({widened(record(1), 16)}), oneFolder)), true, {});
-        row("a record of 17 members", text(document(Json::array({widened(record(1), 17)}), oneFolder)), false, {},
-            tooMany);
+        row("a record of 17 members", text(document(Json::array({widened(record(1), 17)}), oneFolder)), true, {});
         row("a property of 17 members",
-            text(document(Json::array({with(record(1), "properties", Json::array({widened(Json::object(), 17)}))}),
+            text(document(Json::array({with(record(1), "properties",
+                                            Json::array({widened(Json{{"label", "l"}, {"value", "v"}, {"type", "t"}},
+                                                                 17)}))}),
                           oneFolder)),
-            false, {}, tooMany);
-        row("a document of 17 members", text(widened(document(noRecords, oneFolder), 17)), false, {}, tooMany);
+            true, {});
+        row("a document of 17 members", text(widened(document(noRecords, oneFolder), 17)), true, {});
         row("a title with typographic quotes in a document that parses",
             text(document(Json::array({with(record(1), "title", "“Bank”")}), oneFolder)), true, {});
 

@@ -206,13 +206,14 @@ private slots:
         QTest::newRow("passwords an object")
             << sealed(passwordsObject) << key << *transfer::indentedDocument(passwordsObject) << true << false
             << QStringList() << QStringLiteral("This is not an export document: \"passwords\" is not a list.");
-        QByteArray outsized = R"({"passwords":[{"title":"a")";
-        for (int member = 0; member < 16; ++member)
-            outsized += ",\"x" + QByteArray::number(member) + "\":0";
-        outsized += "}],\"folders\":[]}";
+        // Members another program added are shown and pass the check.
+        QByteArray wide = R"({"passwords":[{"title":"a","description":"","properties":[],"folder_id":0,)"
+                          R"("remote_id":0,"synced_at":"","position":0)";
+        for (int member = 0; member < 10; ++member)
+            wide += ",\"x" + QByteArray::number(member) + "\":0";
+        wide += "}],\"folders\":[]}";
         QTest::newRow("a record of 17 members")
-            << sealed(outsized) << key << QString::fromUtf8(outsized) << false << false << QStringList()
-            << QStringLiteral("This is not an export document: an object holds more than 16 members.");
+            << sealed(wide) << key << *transfer::indentedDocument(wide) << true << true << QStringList() << "-";
         const QByteArray folderList = R"({"passwords":[],"folders":[[]]})";
         QTest::newRow("a folder that is a list")
             << sealed(folderList) << key << *transfer::indentedDocument(folderList) << true << false << QStringList()
