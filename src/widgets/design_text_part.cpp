@@ -132,7 +132,9 @@ QString DesignTextArea::text() const
     if (content == m_givenContent)
         return m_given;
     const QStringView unshown = QStringView(m_given).sliced(m_shownLength);
-    QString typed = mainwindow::typedAreaText(content);
+    QString typed = mainwindow::editedAreaText(QStringView(m_given).first(m_shownLength), m_givenContent, content,
+                                               mainwindow::usualLineEnd(m_given),
+                                               unshown.isEmpty() ? QChar() : unshown.front());
     typed.reserve(typed.size() + unshown.size());
     return typed.append(unshown);
 }
