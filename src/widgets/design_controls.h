@@ -186,6 +186,8 @@ public:
     // text says so.
     bool isHeldInPart() const { return m_shownLength < m_given.size() || isStartOnly(); }
     QString partNote() const;
+    // The room the note takes under the text at the area's present width; 0 without a note.
+    int partNoteHeight() const;
 
     KeyHandler KeyUp;
     Notification GotFocus;

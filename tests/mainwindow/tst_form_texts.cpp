@@ -335,7 +335,9 @@ private slots:
         QApplication::processEvents();
         QVERIFY(w.DescriptionInput->isStartOnly());
         QVERIFY(w.DescriptionInput->toPlainText().size() <= kAreaPartLength);
-        QVERIFY(w.DescriptionInput->partNote().contains(QStringLiteral("The rest, about ")));
+        const qsizetype held = areaPartLength(description);
+        QCOMPARE(w.DescriptionInput->partNote(),
+                 partNoteOfStart(held, description.toUtf8().size() - description.first(held).toUtf8().size()));
         QVERIFY(!w.form_status_changed());
         const auto stored = [&] { return w.CredentialInstance->find_password(id).description; };
 

@@ -142,6 +142,44 @@ private slots:
         QCOMPARE(area->isEdited(), expected != given);
     }
 
+    // The note under a start read in part shows whole at any width, under the text, and names
+    // the rest in bytes of UTF-8: the part of the start the area does not show counts as the
+    // bytes it is, not as characters.
+    void noteOfAStartShowsWhole_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("wide") << 1200 << 10;
+        QTest::newRow("narrow") << 220 << 10;
+        QTest::newRow("narrow, 14 pt") << 220 << 14;
+    }
+
+    void noteOfAStartShowsWhole()
+    {
+        QFETCH(int, width);
+        QFETCH(int, pointSize);
+        QWidget window;
+        window.resize(width + 20, 400);
+        QFont font = window.font();
+        font.setPointSize(pointSize);
+        window.setFont(font);
+        auto *area = new DesignTextArea(&window);
+        area->setGeometry(10, 10, width, 380);
+        window.show();
+        area->setTextStart(QString(3 * kAreaPartLineLength, u'€'), 1000);
+        QVERIFY(area->isStartOnly());
+        QCOMPARE(area->partNote(), partNoteOfStart(kAreaPartLineLength, 2 * kAreaPartLineLength * 3 + 1000));
+
+        auto *note = area->findChild<DesignLabel *>();
+        QVERIFY(note && note->isVisible());
+        QCOMPARE(note->text(), area->partNote());
+        QCOMPARE(note->shownText(), note->text());
+        QVERIFY(note->height() >= note->heightForWidth(note->width()));
+        QVERIFY(note->geometry().bottom() <= area->contentsRect().bottom());
+        QCOMPARE(area->partNoteHeight(), note->height());
+        QVERIFY(area->viewport()->geometry().bottom() < note->geometry().top());
+    }
+
     // A document that made of the given text something other than one character for each of
     // its characters and each "\r\n": the whole content is taken as typed.
     void contentNotMadeOfTheGivenText()
