@@ -17,13 +17,13 @@ bool isCrLf(QStringView text, qsizetype at)
     return text[at] == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n';
 }
 
-// Appends `piece`; a "\r" that would come to stand directly before a "\n" gets a "\r" after
+// Appends `more`; a "\r" that would come to stand directly before a "\n" gets a "\r" after
 // it, so that both stay line ends of their own.
-void appendApart(QString &text, QStringView piece)
+void appendApart(QString &text, QStringView more)
 {
-    if (text.endsWith(u'\r') && piece.startsWith(u'\n'))
+    if (text.endsWith(u'\r') && more.startsWith(u'\n'))
         text.append(u'\r');
-    text.append(piece);
+    text.append(more);
 }
 
 } // namespace
