@@ -166,9 +166,10 @@ public:
     // separators come back unchanged from text() for as long as the content stays as it was.
     void setText(const QString &text);
     // The text given last while the content is still what it made of it (an edit undone
-    // included); otherwise the content as the user sees it, each line break a "\n" and every
-    // other character as it stands (area_text.h). The area's plain text (toPlainText) is what
-    // it shows, not what it was given.
+    // included); otherwise that text with the user's edit in it: what the user did not touch
+    // stays as given, line ends included, and each line break typed is the line end the text
+    // uses most (area_text.h). The area's plain text (toPlainText) is what it shows, not what it
+    // was given.
     QString text() const;
     // True when the content differs from what the last given text made.
     bool isEdited() const;
@@ -185,6 +186,8 @@ public:
     // text says so.
     bool isHeldInPart() const { return m_shownLength < m_given.size() || isStartOnly(); }
     QString partNote() const;
+    // The room the note takes under the text at the area's present width; 0 without a note.
+    int partNoteHeight() const;
 
     KeyHandler KeyUp;
     Notification GotFocus;

@@ -112,12 +112,18 @@ void DesignTextArea::setTextStart(const QString &text, qint64 restBytes)
         return;
     }
     if (!m_partNote) {
+        // Wrapped to the area's width: the note says what editing the area does, so all of it
+        // shows, in any width.
         m_partNote = newPartNote(this);
-        m_partNote->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        m_partNote->setElided(false);
+        m_partNote->setWordWrap(true);
+        m_partNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        m_partNote->setContentsMargins(0, 2, 0, 2);
     }
     // What the area holds of the start but does not show is part of the rest too.
-    const QString note = isStartOnly() ? partNoteOfStart(held, m_unreadBytes + (text.size() - held))
-                                       : ostrelle::partNote(held, text.size());
+    const QString note =
+        isStartOnly() ? partNoteOfStart(held, m_unreadBytes + QStringView(text).sliced(held).toUtf8().size())
+                      : ostrelle::partNote(held, text.size());
     m_partNote->setText(note);
     m_partNote->setToolTip(note);
     placePartNote();
@@ -132,21 +138,28 @@ QString DesignTextArea::text() const
     if (content == m_givenContent)
         return m_given;
     const QStringView unshown = QStringView(m_given).sliced(m_shownLength);
-    QString typed = mainwindow::typedAreaText(content);
+    QString typed = mainwindow::editedAreaText(QStringView(m_given).first(m_shownLength), m_givenContent, content,
+                                               mainwindow::usualLineEnd(m_given),
+                                               unshown.isEmpty() ? QChar() : unshown.front());
     typed.reserve(typed.size() + unshown.size());
     return typed.append(unshown);
 }
 
-// Under the text, across the area's inside.
+// Under the text, across the area's inside, as high as its lines at that width.
 void DesignTextArea::placePartNote()
 {
     if (!m_partNote || !isHeldInPart())
         return;
-    const int height = fontMetrics().height() + 4;
     const QRect inside = contentsRect();
+    const int height = m_partNote->heightForWidth(inside.width());
     m_partNote->setGeometry(inside.left(), inside.bottom() + 1 - height, inside.width(), height);
     if (viewportMargins().bottom() != height)
         setViewportMargins(0, 0, 0, height);
+}
+
+int DesignTextArea::partNoteHeight() const
+{
+    return isHeldInPart() ? viewportMargins().bottom() : 0;
 }
 
 void DesignTextArea::resizeEvent(QResizeEvent *event)

@@ -73,8 +73,11 @@ QString partNote(qsizetype shown, qsizetype whole)
 
 QString partNoteOfStart(qsizetype shown, qint64 restBytes)
 {
-    const QString rest = QLocale(QLocale::English, QLocale::UnitedStates)
-                             .formattedDataSize(restBytes, 1, QLocale::DataSizeSIFormat);
+    // As the desktop's file manager counts a file of these bytes: in thousands, not in 1024s.
+    const QString rest = restBytes < 1000 ? (restBytes == 1 ? QStringLiteral("1 byte")
+                                                            : QStringLiteral("%1 bytes").arg(restBytes))
+                                          : QLocale(QLocale::English, QLocale::UnitedStates)
+                                                .formattedDataSize(restBytes, 1, QLocale::DataSizeSIFormat);
     return QStringLiteral("Too long to show whole: the first %1 are shown and edited here. The rest, about %2, "
                           "is kept as it is and follows them.")
         .arg(characters(shown), rest);

@@ -33,7 +33,8 @@ qsizetype areaPartLength(QStringView text, qsizetype characters = kAreaPartLengt
 // long one says what is shown and what editing it does.
 QString partNoteShort(qsizetype shown, qsizetype whole);
 QString partNote(qsizetype shown, qsizetype whole);
-// The long note of a text of which only the start was read: about `restBytes` follow.
+// The long note of a text of which only the start was read: `restBytes` bytes of UTF-8 follow,
+// named in bytes, kB, MB or GB of a thousand each.
 QString partNoteOfStart(qsizetype shown, qint64 restBytes);
 
 } // namespace ostrelle

@@ -66,6 +66,30 @@ private slots:
                  QStringLiteral("Too long to show whole: the first 1,000,000 characters are shown and edited here. "
                                 "The rest, about 49.3 MB, is kept as it is and follows them."));
     }
+
+    // The rest of a text read in part is named as a file manager names a file of its bytes.
+    void restSizes_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("a byte") << qint64(1) << QStringLiteral("1 byte");
+        QTest::newRow("bytes") << qint64(999) << QStringLiteral("999 bytes");
+        QTest::newRow("a thousand") << qint64(1000) << QStringLiteral("1.0 kB");
+        QTest::newRow("a MiB") << qint64(1'048'576) << QStringLiteral("1.0 MB");
+        QTest::newRow("just below 50 MB") << qint64(49'940'000) << QStringLiteral("49.9 MB");
+        QTest::newRow("50 MiB") << qint64(52'428'800) << QStringLiteral("52.4 MB");
+        QTest::newRow("gigabytes") << qint64(2'500'000'000) << QStringLiteral("2.5 GB");
+    }
+
+    void restSizes()
+    {
+        QFETCH(qint64, bytes);
+        QFETCH(QString, named);
+        QCOMPARE(partNoteOfStart(200'000, bytes),
+                 QStringLiteral("Too long to show whole: the first 200,000 characters are shown and edited here. "
+                                "The rest, about %1, is kept as it is and follows them.")
+                     .arg(named));
+    }
 };
 
 OSTRELLE_REGISTER_TEST(TextPartTest)
