@@ -163,22 +163,22 @@ private:
     JsonFault m_fault = JsonFault::None;
 };
 
-JsonReading read(const QByteArray &text, std::size_t maxMembers, bool build)
+JsonReading read(QByteArrayView text, std::size_t maxMembers, bool build)
 {
     Builder builder(maxMembers, build);
-    const bool parsed = Json::sax_parse(text.constBegin(), text.constEnd(), &builder, Json::input_format_t::json,
+    const bool parsed = Json::sax_parse(text.cbegin(), text.cend(), &builder, Json::input_format_t::json,
                                         true, false);
     return std::move(builder).result(parsed);
 }
 
 } // namespace
 
-JsonReading readJson(const QByteArray &text, std::size_t maxMembers)
+JsonReading readJson(QByteArrayView text, std::size_t maxMembers)
 {
     return read(text, maxMembers, true);
 }
 
-bool isJson(const QByteArray &text, std::size_t maxMembers)
+bool isJson(QByteArrayView text, std::size_t maxMembers)
 {
     return read(text, maxMembers, false).fault == JsonFault::None;
 }

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <cstddef>
@@ -54,16 +55,16 @@ struct JsonReading {
 // Parses a JSON text in time proportional to its length. A name that appears twice in one
 // object keeps its first place and takes the later value. Every reader of outside input names
 // the members its format can need.
-JsonReading readJson(const QByteArray &text, std::size_t maxMembers = kAnyObjectMembers);
+JsonReading readJson(QByteArrayView text, std::size_t maxMembers = kAnyObjectMembers);
 
 // The same as a value: a discarded one (is_discarded()) at any fault.
-inline Json parseJson(const QByteArray &text, std::size_t maxMembers = kAnyObjectMembers)
+inline Json parseJson(QByteArrayView text, std::size_t maxMembers = kAnyObjectMembers)
 {
     return readJson(text, maxMembers).value;
 }
 
 // Whether parseJson reads the text as JSON, without building the value.
-bool isJson(const QByteArray &text, std::size_t maxMembers = kAnyObjectMembers);
+bool isJson(QByteArrayView text, std::size_t maxMembers = kAnyObjectMembers);
 
 inline std::string toStd(const QString &text)
 {

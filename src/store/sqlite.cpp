@@ -27,7 +27,7 @@ bool DatabaseError::isFileError() const
     }
 }
 
-Connection::Connection(const QString &path, OpenMode mode, const QByteArray &key)
+Connection::Connection(const QString &path, OpenMode mode, QByteArrayView key)
     : m_path(path)
 {
     // Opening a FIFO would wait for a writer that never comes, and a device is no store: only a

@@ -54,7 +54,7 @@ public:
     // keying, sqlite_master is read once so that a wrong key fails here, and the engine must
     // answer PRAGMA cipher_version: a plain SQLite engine would write the file in the clear.
     // ReadWrite never creates a missing file. Throws DatabaseError.
-    Connection(const QString &path, OpenMode mode, const QByteArray &key);
+    Connection(const QString &path, OpenMode mode, QByteArrayView key);
     ~Connection();
 
     Connection(const Connection &) = delete;

@@ -1,6 +1,7 @@
 #pragma once
 // The two text forms of the stored files: Base64 broken into lines, and hexadecimal digits.
 #include <QByteArray>
+#include <QByteArrayView>
 
 #include <optional>
 
@@ -23,10 +24,10 @@ QByteArray base64LinesStart(const QByteArray &start);
 qsizetype wholeUtf8Length(const QByteArray &bytes);
 
 // Each byte as two lower-case hexadecimal digits, without separators.
-QByteArray toHexText(const QByteArray &bytes);
+QByteArray toHexText(QByteArrayView bytes);
 
 // The inverse of toHexText. Accepts digits of either case; an odd number of digits or any other
 // character gives std::nullopt.
-std::optional<QByteArray> fromHexText(const QByteArray &text);
+std::optional<QByteArray> fromHexText(QByteArrayView text);
 
 } // namespace ostrelle

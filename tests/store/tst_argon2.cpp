@@ -11,6 +11,13 @@ using ostrelle::Credential;
 using ostrelle::CryptoError;
 using ostrelle::DerivationMemory;
 
+namespace {
+QByteArray hashOf(const ostrelle::Argon2Result &result)
+{
+    return QByteArrayView(result.hash).toByteArray();
+}
+} // namespace
+
 class Argon2Test : public QObject {
     Q_OBJECT
 
@@ -39,19 +46,19 @@ private slots:
         QFETCH(qint64, memoryCost);
         QFETCH(QByteArray, hashHex);
         const auto first = Credential::argon2_generate(password, salt, timeCost, memoryCost);
-        QCOMPARE(first.hash.toHex(), hashHex);
+        QCOMPARE(hashOf(first).toHex(), hashHex);
         QVERIFY(first.milliseconds > 0.0);
-        QCOMPARE(Credential::argon2_generate(password, salt, timeCost, memoryCost).hash, first.hash);
+        QCOMPARE(hashOf(Credential::argon2_generate(password, salt, timeCost, memoryCost)), hashOf(first));
     }
 
     void hashDependsOnEveryInput()
     {
-        const QByteArray base = Credential::argon2_generate("pw", "saltsalt", 1, 32).hash;
-        QVERIFY(Credential::argon2_generate("pW", "saltsalt", 1, 32).hash != base);
-        QVERIFY(Credential::argon2_generate("pw", "saltsalT", 1, 32).hash != base);
-        QVERIFY(Credential::argon2_generate("pw", "saltsalt", 2, 32).hash != base);
-        QVERIFY(Credential::argon2_generate("pw", "saltsalt", 1, 64).hash != base);
-        QVERIFY(Credential::argon2_generate("", "saltsalt", 1, 32).hash != base);
+        const QByteArray base = hashOf(Credential::argon2_generate("pw", "saltsalt", 1, 32));
+        QVERIFY(hashOf(Credential::argon2_generate("pW", "saltsalt", 1, 32)) != base);
+        QVERIFY(hashOf(Credential::argon2_generate("pw", "saltsalT", 1, 32)) != base);
+        QVERIFY(hashOf(Credential::argon2_generate("pw", "saltsalt", 2, 32)) != base);
+        QVERIFY(hashOf(Credential::argon2_generate("pw", "saltsalt", 1, 64)) != base);
+        QVERIFY(hashOf(Credential::argon2_generate("", "saltsalt", 1, 32)) != base);
     }
 
     void unsafeInputsRaise_data()
@@ -123,8 +130,8 @@ private slots:
             DerivationMemory memory;
             for (const qint64 cost : {qint64(64), qint64(64), qint64(256), qint64(32)}) {
                 const QByteArray salt = "salt of cost " + QByteArray::number(cost);
-                QCOMPARE(Credential::argon2_generate("pw", salt, 2, cost, memory).hash,
-                         Credential::argon2_generate("pw", salt, 2, cost).hash);
+                QCOMPARE(hashOf(Credential::argon2_generate("pw", salt, 2, cost, memory)),
+                         hashOf(Credential::argon2_generate("pw", salt, 2, cost)));
                 QCOMPARE(memory.size(), std::size_t(cost) * 1024);
                 QVERIFY(memory.wiped());
                 QCOMPARE(DerivationMemory::heldBytes(), before + memory.size());
@@ -161,7 +168,7 @@ private slots:
         const Credential store;
         QVERIFY(!store.authenticated);
         QVERIFY(!store.database_connection);
-        QVERIFY(store.local_db_record_encryption_key.isEmpty());
+        QCOMPARE(store.local_db_record_encryption_key.size(), 0);
     }
 };
 

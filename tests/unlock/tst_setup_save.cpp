@@ -80,7 +80,7 @@ private slots:
         QCOMPARE(QString::fromUtf8(compactJson(settings)),
                  QStringLiteral(R"({"argon-calc-costs":1,"argon-mem-costs":64,"argon-salt":"%1"})").arg(kSalt));
 
-        const QByteArray masterKey = Credential::argon2_generate("Abc!1234", kSalt.toUtf8(), 1, 64).hash;
+        const SecretBytes masterKey = Credential::argon2_generate("Abc!1234", kSalt.toUtf8(), 1, 64).hash;
         const Json credentials = readSettingsEnvelope(dir.filePath(QStringLiteral("y")), masterKey, EnvelopeForm::Hex);
         QCOMPARE(QString::fromUtf8(compactJson(credentials)),
                  QStringLiteral(R"({"api-url":" https://remote.example ","api-user":"me","api-password":"",)"
