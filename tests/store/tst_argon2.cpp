@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 using ostrelle::ArgonLimits;
 using ostrelle::Credential;
 using ostrelle::CryptoError;
@@ -128,16 +130,40 @@ private slots:
         const std::size_t before = DerivationMemory::heldBytes();
         {
             DerivationMemory memory;
-            for (const qint64 cost : {qint64(64), qint64(64), qint64(256), qint64(32)}) {
-                const QByteArray salt = "salt of cost " + QByteArray::number(cost);
-                QCOMPARE(hashOf(Credential::argon2_generate("pw", salt, 2, cost, memory)),
-                         hashOf(Credential::argon2_generate("pw", salt, 2, cost)));
-                QCOMPARE(memory.size(), std::size_t(cost) * 1024);
+            const struct {
+                qint64 cost;
+                std::uint64_t mappings;
+            } derivations[] = {{64, 1}, {64, 1}, {256, 2}, {32, 3}, {32, 3}};
+            for (const auto &derivation : derivations) {
+                const QByteArray salt = "salt of cost " + QByteArray::number(derivation.cost);
+                QCOMPARE(hashOf(Credential::argon2_generate("pw", salt, 2, derivation.cost, memory)),
+                         hashOf(Credential::argon2_generate("pw", salt, 2, derivation.cost)));
+                QCOMPARE(memory.size(), std::size_t(derivation.cost) * 1024);
+                QCOMPARE(memory.mappings(), derivation.mappings);
                 QVERIFY(memory.wiped());
                 QCOMPARE(DerivationMemory::heldBytes(), before + memory.size());
             }
         }
         QCOMPARE(DerivationMemory::heldBytes(), before);
+    }
+
+    // Argon2 gives its memory back only when it ends; one that stops half-way (a thread that
+    // could not start) leaves it filled and taken. The memory wipes itself then, and serves the
+    // next derivation.
+    void memoryLeftByAStoppedDerivationIsWipedAndFree()
+    {
+        DerivationMemory memory;
+        {
+            const DerivationMemory::Use use(memory);
+            std::uint8_t *block = nullptr;
+            QCOMPARE(DerivationMemory::allocate(&block, 32 * 1024), 0);
+            std::fill_n(block, 32 * 1024, std::uint8_t(0xa5));
+            QVERIFY(!memory.wiped());
+        }
+        QVERIFY(memory.wiped());
+        QCOMPARE(hashOf(Credential::argon2_generate("pw", "saltsalt", 1, 32, memory)),
+                 hashOf(Credential::argon2_generate("pw", "saltsalt", 1, 32)));
+        QCOMPARE(memory.uses(), std::uint64_t(2));
     }
 
     // An unlocked store maps one memory for the master key and keeps it for every row key; it
