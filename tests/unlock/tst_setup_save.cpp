@@ -1,3 +1,4 @@
+#include "failing_disk.h"
 #include "file_mode.h"
 #include "platform/data_folder.h"
 #include "store/credential.h"
@@ -215,6 +216,30 @@ private slots:
         QCOMPARE(opened.authenticated, committed);
         if (committed)
             QCOMPARE(opened.find_password(recordId).rowset.exists, !drop);
+    }
+
+    // The mark stays until the renames are on disk: a folder whose sync fails once the new files
+    // count leaves it, and the next start finishes the replacement.
+    void theMarkStaysUntilTheRenamesAreOnDisk()
+    {
+        test::TemporaryDataFolder folder;
+        const StoreFiles files = filesIn(folder);
+        saveSetup(smallStore(), kSalt, false, files);
+        std::optional<test::FailingDisk> disk;
+        try {
+            saveSetup(changedStore(false), kSalt, false, files, [&](const QString &step) {
+                if (step == QStringLiteral("wrote ") + files.replacementMark())
+                    disk.emplace(test::FailingDisk::Fault::FolderSyncFails);
+            });
+            QFAIL("saved");
+        } catch (const SetupSaveError &error) {
+            QVERIFY(error.committed());
+        }
+        disk.reset();
+        QVERIFY(QFile::exists(files.replacementMark()));
+        repairStoreFiles(files);
+        QVERIFY(!QFile::exists(files.replacementMark()));
+        QVERIFY(Credential(changedStore(false).masterPassword).authenticated);
     }
 
     void theRepairRemovesWhatASaveLeftBeforeItsMark()
