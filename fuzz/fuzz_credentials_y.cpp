@@ -9,7 +9,7 @@
 using namespace ostrelle;
 
 namespace {
-QByteArray masterKey;
+SecretBytes masterKey;
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)

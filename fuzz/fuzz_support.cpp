@@ -58,7 +58,7 @@ QByteArray readFixture(const QString &name)
     return file.readAll();
 }
 
-QByteArray envelopeOf(const QByteArray &text, const QByteArray &keyText, EnvelopeForm form)
+QByteArray envelopeOf(const QByteArray &text, QByteArrayView keyText, EnvelopeForm form)
 {
     const QByteArray plain = form == EnvelopeForm::Hex ? toHexText(text) : text;
     return Credential::aes_encrypt(plain, keyText) + '\n';

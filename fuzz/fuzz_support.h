@@ -33,7 +33,7 @@ QByteArray readFixture(const QString &name);
 
 // The content of a data file whose decrypted text is `text`: what the program's writer makes of
 // a JSON text, under `keyText` in `form`, with its line end.
-QByteArray envelopeOf(const QByteArray &text, const QByteArray &keyText, EnvelopeForm form);
+QByteArray envelopeOf(const QByteArray &text, QByteArrayView keyText, EnvelopeForm form);
 
 // Replaces the file at `path` with `content`; aborts when it cannot, since the target would
 // then test nothing.

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
 
 #include <cerrno>
 #include <cstring>
@@ -48,47 +49,41 @@ SmallFileError writeFailure(const QString &path, int error)
                    QStringLiteral("could not be written: ") + QString::fromLocal8Bit(std::strerror(error)));
 }
 
-// The whole content, for its owner alone whatever the umask, and on disk.
-bool writeContent(int fd, const QByteArray &content)
+FileWriteCalls calls{&::write, &::fsync};
+
+// The whole content, for its owner alone whatever the umask, and on disk: 0, or the error that
+// stopped it.
+int writeContent(int fd, const QByteArray &content)
 {
     if (::fchmod(fd, 0600) != 0)
-        return false;
+        return errno;
     qsizetype written = 0;
     while (written < content.size()) {
-        const ssize_t put = ::write(fd, content.constData() + written, static_cast<size_t>(content.size() - written));
+        const ssize_t put = calls.write(fd, content.constData() + written, static_cast<size_t>(content.size() - written));
         if (put < 0 && errno == EINTR)
             continue;
-        if (put <= 0)
-            return false;
+        if (put < 0)
+            return errno;
+        // Nothing taken and no error told: errno holds whatever an earlier call left there.
+        if (put == 0)
+            return EIO;
         written += put;
     }
-    return ::fsync(fd) == 0;
+    return calls.fsync(fd) == 0 ? 0 : errno;
 }
 
-// The new content under `temporary`: 0, or the error that stopped it. It is first written to a
-// file without a name, so that a crash while it is written leaves nothing behind, and named once
-// complete; where the file system has no such files, it is written under its name.
-int writeTemporary(const QByteArray &folder, const QByteArray &temporary, const QByteArray &content)
+// The new content under `temporary`: 0, or the error that stopped it. Whatever a crash left under
+// the name goes first (a link itself, never its target); O_EXCL then makes a new file and never
+// opens one that stands there, a link included.
+int writeTemporary(const QByteArray &temporary, const QByteArray &content)
 {
-    // A name left by a crash is taken again; linkat() and O_EXCL never follow a link there.
     ::unlink(temporary.constData());
-    {
-        const Descriptor unnamed(::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
-        if (unnamed.get() >= 0) {
-            if (!writeContent(unnamed.get(), content))
-                return errno;
-            const QByteArray self = "/proc/self/fd/" + QByteArray::number(unnamed.get());
-            if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, temporary.constData(), AT_SYMLINK_FOLLOW) == 0)
-                return 0;
-        }
-    }
-    const Descriptor named(::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (named.get() < 0)
+    const Descriptor file(::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (file.get() < 0)
         return errno;
-    if (writeContent(named.get(), content))
-        return 0;
-    const int error = errno;
-    ::unlink(temporary.constData());
+    const int error = writeContent(file.get(), content);
+    if (error != 0)
+        ::unlink(temporary.constData());
     return error;
 }
 
@@ -146,25 +141,32 @@ QByteArray readSmallFile(const QString &path, qint64 limit)
 void writeSmallFile(const QString &path, const QByteArray &content)
 {
     const QFileInfo info(path);
-    const QByteArray folder = QFile::encodeName(info.absolutePath());
     const QByteArray target = QFile::encodeName(info.absoluteFilePath());
     const QByteArray temporary = target + ".writing";
-    if (const int error = writeTemporary(folder, temporary, content))
+    if (const int error = writeTemporary(temporary, content))
         throw writeFailure(path, error);
     if (::rename(temporary.constData(), target.constData()) != 0) {
         const int error = errno;
         ::unlink(temporary.constData());
         throw writeFailure(path, error);
     }
-    syncFolderOf(path);
+    if (const int error = syncFolderOf(path))
+        throw writeFailure(path, error);
 }
 
-void syncFolderOf(const QString &path)
+int syncFolderOf(const QString &path)
 {
     const Descriptor folder(
         ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() >= 0)
-        ::fsync(folder.get());
+    if (folder.get() < 0 || calls.fsync(folder.get()) == 0)
+        return 0;
+    // EINVAL: a file system that has no sync for folders.
+    return errno == EINVAL ? 0 : errno;
+}
+
+FileWriteCalls replaceFileWriteCalls(const FileWriteCalls &replacement)
+{
+    return std::exchange(calls, replacement);
 }
 
 } // namespace ostrelle::platform

@@ -9,6 +9,8 @@
 
 #include <stdexcept>
 
+#include <sys/types.h>
+
 namespace ostrelle::platform {
 
 // Far above any data file the program writes (they hold a few hundred bytes).
@@ -36,14 +38,27 @@ private:
 QByteArray readSmallFile(const QString &path, qint64 limit = kSmallFileLimit);
 
 // Replaces whatever `path` names (a file, a link, a FIFO) by a regular file of mode 0600 that
-// holds `content`. The content is written to a temporary file in the same folder and is on disk
-// before a rename puts it under the name, so a crash leaves the old file or the new one, never
-// a part of either; the rename replaces a link itself and leaves the link's target as it was.
-// Throws SmallFileError (Access) and then leaves the old file and nothing else.
+// holds `content`. The content is written to a temporary file in the same folder ("<name>.writing",
+// which no reader takes for the file) and is on disk before a rename puts it under the name, so a
+// crash leaves the old file or the new one, never a part of either; the rename replaces a link
+// itself and leaves the link's target as it was. A temporary that a crash left is removed by the
+// next write, whatever it holds or points to.
+// Throws SmallFileError (Access) and then leaves the old file and nothing else, except where the
+// folder could not be synced after the rename: the new file is then in place but may not last
+// a power loss.
 void writeSmallFile(const QString &path, const QByteArray &content);
 
 // Makes the names in the folder of `path` last a power loss (after a rename, a new file or a
-// removal); does nothing where the folder cannot be opened.
-void syncFolderOf(const QString &path);
+// removal): 0, or the error of the sync. Does nothing, and gives 0, where the folder cannot be
+// opened (no read permission) or its file system cannot sync a folder.
+[[nodiscard]] int syncFolderOf(const QString &path);
+
+// The system calls that write a small file and sync it and its folder. Tests put others in their
+// place to meet a disk that fails; the calls replaced are returned, to be put back.
+struct FileWriteCalls {
+    ssize_t (*write)(int fd, const void *bytes, size_t count);
+    int (*fsync)(int fd);
+};
+FileWriteCalls replaceFileWriteCalls(const FileWriteCalls &calls);
 
 } // namespace ostrelle::platform

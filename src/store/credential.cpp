@@ -37,7 +37,7 @@ const EVP_CIPHER *aesCfbCipher()
 // exactly as long as the input, and it is written over the input (a text given moved in is not
 // copied: a record's text can be a hundred megabytes). A fresh context per call: nothing is
 // shared between calls.
-QByteArray runAesCfb(QByteArray text, const QByteArray &keyText, bool encrypt)
+QByteArray runAesCfb(QByteArray text, QByteArrayView keyText, bool encrypt)
 {
     if (keyText.size() < aesKeyBytes)
         throw CryptoError("The key text is shorter than the 32 bytes of an AES-256 key.");
@@ -68,7 +68,7 @@ QByteArray runAesCfb(QByteArray text, const QByteArray &keyText, bool encrypt)
     return text;
 }
 
-void checkArgon2Inputs(const QByteArray &password, const QByteArray &salt, qint64 timeCost, qint64 memoryCost)
+void checkArgon2Inputs(QByteArrayView password, const QByteArray &salt, qint64 timeCost, qint64 memoryCost)
 {
     if (salt.size() < argon2MinSaltBytes)
         throw CryptoError("The Argon2 salt must be at least 8 bytes long.");
@@ -88,12 +88,12 @@ Credential::Credential() = default;
 
 Credential::~Credential() = default;
 
-QByteArray Credential::aes_encrypt(const QByteArray &plain, const QByteArray &keyText)
+QByteArray Credential::aes_encrypt(QByteArrayView plain, QByteArrayView keyText)
 {
-    return toBase64Lines(runAesCfb(plain, keyText, true));
+    return toBase64Lines(runAesCfb(plain.toByteArray(), keyText, true));
 }
 
-QByteArray Credential::aes_decrypt(const QByteArray &cipherText, const QByteArray &keyText)
+QByteArray Credential::aes_decrypt(const QByteArray &cipherText, QByteArrayView keyText)
 {
     std::optional<QByteArray> plain = aesDecryptIfBase64(cipherText, keyText);
     if (!plain)
@@ -101,7 +101,7 @@ QByteArray Credential::aes_decrypt(const QByteArray &cipherText, const QByteArra
     return std::move(*plain);
 }
 
-std::optional<QByteArray> Credential::aesDecryptIfBase64(const QByteArray &cipherText, const QByteArray &keyText)
+std::optional<QByteArray> Credential::aesDecryptIfBase64(const QByteArray &cipherText, QByteArrayView keyText)
 {
     std::optional<QByteArray> bytes = fromBase64Lines(cipherText);
     if (!bytes)
@@ -109,19 +109,19 @@ std::optional<QByteArray> Credential::aesDecryptIfBase64(const QByteArray &ciphe
     return runAesCfb(std::move(*bytes), keyText, false);
 }
 
-Argon2Result Credential::argon2_generate(const QByteArray &password, const QByteArray &salt,
+Argon2Result Credential::argon2_generate(QByteArrayView password, const QByteArray &salt,
                                          qint64 timeCost, qint64 memoryCost)
 {
     DerivationMemory memory;
     return argon2_generate(password, salt, timeCost, memoryCost, memory);
 }
 
-Argon2Result Credential::argon2_generate(const QByteArray &password, const QByteArray &salt,
+Argon2Result Credential::argon2_generate(QByteArrayView password, const QByteArray &salt,
                                          qint64 timeCost, qint64 memoryCost, DerivationMemory &memory)
 {
     checkArgon2Inputs(password, salt, timeCost, memoryCost);
     Argon2Result result;
-    result.hash = QByteArray(argon2HashBytes, Qt::Uninitialized);
+    result.hash = SecretBytes(argon2HashBytes);
 
     argon2_context context{};
     context.out = reinterpret_cast<uint8_t *>(result.hash.data());
@@ -153,7 +153,7 @@ Argon2Result Credential::argon2_generate(const QByteArray &password, const QByte
     return result;
 }
 
-double Credential::check_aes_encode(const QByteArray &plain, const QByteArray &keyText)
+double Credential::check_aes_encode(QByteArrayView plain, QByteArrayView keyText)
 {
     QElapsedTimer timer;
     timer.start();

@@ -3,6 +3,7 @@
 // operations that every window uses.
 #include "store/credential_rows.h"
 #include "store/derivation_memory.h"
+#include "store/secret_bytes.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -27,7 +28,7 @@ public:
 
 // Result of Credential::argon2_generate.
 struct Argon2Result {
-    QByteArray hash;          // the 32 raw bytes of the Argon2 output
+    SecretBytes hash;         // the 32 raw bytes of the Argon2 output
     double milliseconds = 0;  // the time the derivation took, fraction included
 };
 
@@ -83,16 +84,16 @@ public:
     // an Argon2 hash exactly 32), with the fixed vector of sixteen zero bytes; the result is
     // Base64 in lines of 76 characters (toBase64Lines). Equal input gives equal output; the
     // empty text gives the empty text. Throws CryptoError for a key text shorter than 32 bytes.
-    static QByteArray aes_encrypt(const QByteArray &plain, const QByteArray &keyText);
+    static QByteArray aes_encrypt(QByteArrayView plain, QByteArrayView keyText);
 
     // The inverse of aes_encrypt. Under another key it returns other bytes of the same length
     // and raises nothing: the cipher has no integrity check. Throws CryptoError when the text is
     // not Base64 (line breaks are skipped) or the key text is shorter than 32 bytes.
-    static QByteArray aes_decrypt(const QByteArray &cipherText, const QByteArray &keyText);
+    static QByteArray aes_decrypt(const QByteArray &cipherText, QByteArrayView keyText);
 
     // aes_decrypt of a text read from a file, which may not be Base64 at all: std::nullopt then,
     // where aes_decrypt raises. Throws CryptoError for a key text shorter than 32 bytes.
-    static std::optional<QByteArray> aesDecryptIfBase64(const QByteArray &cipherText, const QByteArray &keyText);
+    static std::optional<QByteArray> aesDecryptIfBase64(const QByteArray &cipherText, QByteArrayView keyText);
 
     // Argon2i (version 0x13, 4 lanes, 4 threads, no secret, no associated data) of `password`
     // and `salt`; `timeCost` passes, `memoryCost` in KiB. Throws CryptoError, before running,
@@ -100,14 +101,14 @@ public:
     // beyond the bound of this machine (machineArgonLimits), and afterwards for any error
     // Argon2 reports.
     // Its memory is mapped for the derivation alone and unmapped afterwards.
-    static Argon2Result argon2_generate(const QByteArray &password, const QByteArray &salt,
+    static Argon2Result argon2_generate(QByteArrayView password, const QByteArray &salt,
                                         qint64 timeCost, qint64 memoryCost);
     // The same in `memory`, which keeps its mapping for the next derivation.
-    static Argon2Result argon2_generate(const QByteArray &password, const QByteArray &salt,
+    static Argon2Result argon2_generate(QByteArrayView password, const QByteArray &salt,
                                         qint64 timeCost, qint64 memoryCost, DerivationMemory &memory);
 
     // The milliseconds that one aes_encrypt of the arguments takes; the cipher text is dropped.
-    static double check_aes_encode(const QByteArray &plain, const QByteArray &keyText);
+    static double check_aes_encode(QByteArrayView plain, QByteArrayView keyText);
 
     // --- Per-record encryption (the row key derived from the record key and the row's salt) --
 
@@ -116,13 +117,13 @@ public:
     // stands for local_db_record_encryption_key, a `calcCost` of exactly -1 for
     // argon_record_calc_cost, a `memoryCost` of exactly -1 for argon_mem_costs; every other value
     // goes to Argon2 as it is. Throws CryptoError like argon2_generate.
-    RecordCipherTexts argon_encrypt_record(const QByteArray &text, const QByteArray &password,
+    RecordCipherTexts argon_encrypt_record(const QByteArray &text, QByteArrayView password,
                                            const QByteArray &salt, qint64 calcCost,
                                            qint64 memoryCost, const QByteArray &text2) const;
 
     // The inverse of argon_encrypt_record, with the same substitutions; an empty `text2` gives
     // an empty data2 without a cipher step. Wrong keys or costs give other bytes, no error.
-    RecordPlainTexts argon_decrypt_record(const QByteArray &text, const QByteArray &password,
+    RecordPlainTexts argon_decrypt_record(const QByteArray &text, QByteArrayView password,
                                           const QByteArray &salt, qint64 calcCost,
                                           qint64 memoryCost, const QByteArray &text2) const;
 
@@ -137,7 +138,7 @@ public:
     qint64 argon_mem_costs = 0;            // Argon2 memory cost of the master key in KiB ("s");
                                            // the records are derived with it too
     QByteArray argon_salt;                 // the master key's salt, UTF-8 ("s")
-    QByteArray db_encryption_key;          // the key of the database "d" ("y")
+    SecretBytes db_encryption_key;         // the key of the database "d" ("y")
     bool authenticated = false;            // true once the unlock has succeeded
     // The open connection to "d", set together with `authenticated`. Shared, so that the main
     // window can hold the connection it works on while it owns this store. The unlock leaves
@@ -147,7 +148,7 @@ public:
     QString api_url;                       // remote-database address ("y")
     QString api_user;                      // remote-database user name ("y")
     QString api_password;                  // remote-database password ("y")
-    QByteArray local_db_record_encryption_key; // the password of every row key ("y")
+    SecretBytes local_db_record_encryption_key; // the password of every row key ("y")
     qint64 argon_record_calc_cost = 0;     // Argon2 time cost of records ("y")
     qint64 argon_record_memory_cost = 0;   // records' memory cost, shown only by the setup ("y")
 
@@ -216,7 +217,7 @@ private:
     mutable DerivationMemory m_derivationMemory;
 
     // The row key's inputs after the substitutions of argon_encrypt_record.
-    const QByteArray &rowPassword(const QByteArray &password) const;
+    QByteArrayView rowPassword(QByteArrayView password) const;
     qint64 rowCalcCost(qint64 calcCost) const;
     qint64 rowMemoryCost(qint64 memoryCost) const;
 };

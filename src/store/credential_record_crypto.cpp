@@ -12,23 +12,24 @@ namespace {
 // is (and is rejected there when it is unsafe).
 constexpr qint64 storedCost = -1;
 
-using TextCipher = QByteArray (*)(const QByteArray &, const QByteArray &);
-
 struct TwoTexts {
     double milliseconds = 0;
     QByteArray first;
     QByteArray second;
 };
 
-// Derives the row key and runs `cipher` on `text` and, when not empty, on `text2`. The time
-// covers the derivation and the first text only.
-TwoTexts underRowKey(const QByteArray &password, const QByteArray &salt, qint64 calcCost, qint64 memoryCost,
-                     const QByteArray &text, const QByteArray &text2, TextCipher cipher, DerivationMemory &memory)
+// Derives the row key and encrypts or decrypts `text` and, when not empty, `text2` under it. The
+// time covers the derivation and the first text only.
+TwoTexts underRowKey(QByteArrayView password, const QByteArray &salt, qint64 calcCost, qint64 memoryCost,
+                     const QByteArray &text, const QByteArray &text2, bool encrypt, DerivationMemory &memory)
 {
+    const auto cipher = [encrypt](const QByteArray &input, QByteArrayView key) {
+        return encrypt ? Credential::aes_encrypt(input, key) : Credential::aes_decrypt(input, key);
+    };
     TwoTexts result;
     QElapsedTimer timer;
     timer.start();
-    const QByteArray rowKey = Credential::argon2_generate(password, salt, calcCost, memoryCost, memory).hash;
+    const SecretBytes rowKey = Credential::argon2_generate(password, salt, calcCost, memoryCost, memory).hash;
     result.first = cipher(text, rowKey);
     result.milliseconds = elapsedMilliseconds(timer);
     if (!text2.isEmpty())
@@ -37,21 +38,21 @@ TwoTexts underRowKey(const QByteArray &password, const QByteArray &salt, qint64 
 }
 } // namespace
 
-RecordCipherTexts Credential::argon_encrypt_record(const QByteArray &text, const QByteArray &password,
+RecordCipherTexts Credential::argon_encrypt_record(const QByteArray &text, QByteArrayView password,
                                                    const QByteArray &salt, qint64 calcCost,
                                                    qint64 memoryCost, const QByteArray &text2) const
 {
     TwoTexts texts = underRowKey(rowPassword(password), salt, rowCalcCost(calcCost), rowMemoryCost(memoryCost),
-                                 text, text2, &Credential::aes_encrypt, m_derivationMemory);
+                                 text, text2, true, m_derivationMemory);
     return {texts.milliseconds, std::move(texts.second), std::move(texts.first)};
 }
 
-RecordPlainTexts Credential::argon_decrypt_record(const QByteArray &text, const QByteArray &password,
+RecordPlainTexts Credential::argon_decrypt_record(const QByteArray &text, QByteArrayView password,
                                                   const QByteArray &salt, qint64 calcCost,
                                                   qint64 memoryCost, const QByteArray &text2) const
 {
     TwoTexts texts = underRowKey(rowPassword(password), salt, rowCalcCost(calcCost), rowMemoryCost(memoryCost),
-                                 text, text2, &Credential::aes_decrypt, m_derivationMemory);
+                                 text, text2, false, m_derivationMemory);
     return {texts.milliseconds, std::move(texts.first), std::move(texts.second)};
 }
 
@@ -60,9 +61,9 @@ QString Credential::argon_random_salt()
     return Password().generate_password(150, 0, false, true, true, true, true);
 }
 
-const QByteArray &Credential::rowPassword(const QByteArray &password) const
+QByteArrayView Credential::rowPassword(QByteArrayView password) const
 {
-    return password.isEmpty() ? local_db_record_encryption_key : password;
+    return password.isEmpty() ? QByteArrayView(local_db_record_encryption_key) : password;
 }
 
 qint64 Credential::rowCalcCost(qint64 calcCost) const

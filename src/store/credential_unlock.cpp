@@ -9,8 +9,6 @@
 #include "store/stored_numbers.h"
 #include "store/text_codec.h"
 
-#include <openssl/crypto.h>
-
 #include <algorithm>
 #include <cctype>
 #include <optional>
@@ -24,18 +22,6 @@ const QString accessError = QStringLiteral("Error accessing file.");
 // The records' memory cost is only shown, and kept by the setup, so it need not suit this
 // machine: any the setup of some machine may choose (none chooses more than the work bound).
 constexpr IntegerRange kAnySetupMemory{ArgonLimits::kMinMemory, ArgonLimits::kMaxWork};
-
-// Wipes a buffer that held a key or decrypted credentials once it is no longer needed.
-class Wiped {
-public:
-    explicit Wiped(QByteArray &bytes) : m_bytes(bytes) {}
-    ~Wiped() { OPENSSL_cleanse(m_bytes.data(), static_cast<size_t>(m_bytes.size())); }
-    Wiped(const Wiped &) = delete;
-    Wiped &operator=(const Wiped &) = delete;
-
-private:
-    QByteArray &m_bytes;
-};
 
 // Reads the entries of one data file by name; a missing entry or one of another type ends the
 // unlock with an error that names the file and the entry, never its value.
@@ -117,9 +103,9 @@ UnlockError damagedCredentials(const QString &file)
 constexpr qsizetype kProbeLength = 128;
 constexpr qsizetype kRightKeyHexDigits = kProbeLength / 2;
 
-bool openedByTheRightKey(const QByteArray &decrypted)
+bool openedByTheRightKey(QByteArrayView decrypted)
 {
-    const auto probe = QByteArrayView(decrypted).first(kProbeLength);
+    const auto probe = decrypted.first(kProbeLength);
     const auto hexDigits = std::count_if(probe.begin(), probe.end(), [](char c) { return std::isxdigit(uchar(c)); });
     return hexDigits >= kRightKeyHexDigits;
 }
@@ -128,21 +114,23 @@ bool openedByTheRightKey(const QByteArray &decrypted)
 // for a file that no key opens (not Base64, or too short to hold the credentials) and for one
 // that the right key opens but whose text is no complete hex form of a JSON object (cut short,
 // a byte changed, another JSON value).
-std::optional<QByteArray> credentialsText(const QByteArray &content, const QByteArray &masterKey, const QString &file)
+std::optional<SecretBytes> credentialsText(const QByteArray &content, QByteArrayView masterKey, const QString &file)
 {
     std::optional<QByteArray> decrypted = Credential::aesDecryptIfBase64(content, masterKey);
-    if (!decrypted || decrypted->size() < kProbeLength)
+    if (!decrypted)
         throw damagedCredentials(file);
-    const Wiped wipeDecrypted(*decrypted);
-    if (!openedByTheRightKey(*decrypted))
+    const SecretBytes hex(std::move(*decrypted));
+    if (hex.size() < kProbeLength)
+        throw damagedCredentials(file);
+    if (!openedByTheRightKey(hex))
         return std::nullopt;
-    std::optional<QByteArray> text = fromHexText(*decrypted);
-    if (!text)
+    std::optional<QByteArray> decoded = fromHexText(hex);
+    if (!decoded)
         throw damagedCredentials(file);
-    if (!text->startsWith('{') || !text->endsWith('}')) {
-        OPENSSL_cleanse(text->data(), static_cast<size_t>(text->size()));
+    SecretBytes text(std::move(*decoded));
+    const QByteArrayView json = text;
+    if (!json.startsWith('{') || !json.endsWith('}'))
         throw damagedCredentials(file);
-    }
     return text;
 }
 
@@ -208,32 +196,30 @@ Credential::Credential(const QString &masterPassword)
     if (!content)
         return;
 
-    QByteArray masterKey;
+    SecretBytes masterKey;
     try {
         // In the store's own memory, which the record keys use next, at the same memory cost.
-        masterKey = argon2_generate(masterPassword.toUtf8(), argon_salt, argon_calc_costs, argon_mem_costs,
-                                    m_derivationMemory)
+        masterKey = argon2_generate(SecretBytes(masterPassword.toUtf8()), argon_salt, argon_calc_costs,
+                                    argon_mem_costs, m_derivationMemory)
                         .hash;
     } catch (const CryptoError &error) {
         throw UnlockError(QStringLiteral("The master key could not be derived with the settings of %1: %2")
                               .arg(settingsPath, QString::fromUtf8(error.what())));
     }
-    const Wiped wipeKey(masterKey);
 
-    std::optional<QByteArray> decoded = credentialsText(*content, masterKey, credentialsPath);
+    const std::optional<SecretBytes> decoded = credentialsText(*content, masterKey, credentialsPath);
     if (!decoded)
         return;
-    const Wiped wipeDecoded(*decoded);
     Json credentials = parseJson(*decoded);
     if (!credentials.is_object())
         throw damagedCredentials(credentialsPath);
     const Entries entries(credentials, credentialsPath);
-    db_encryption_key = entries.utf8("local-db-encryption-key");
+    db_encryption_key = SecretBytes(entries.utf8("local-db-encryption-key"));
     api_enabled = entries.boolean("api-enabled");
     api_url = entries.text("api-url");
     api_user = entries.text("api-user");
     api_password = entries.text("api-password");
-    local_db_record_encryption_key = entries.utf8("local-db-record-encryption-key");
+    local_db_record_encryption_key = SecretBytes(entries.utf8("local-db-record-encryption-key"));
     argon_record_calc_cost = entries.integer("argon-record-calc-costs");
     argon_record_memory_cost = entries.integer("argon-record-mem-costs", kAnySetupMemory);
     credentials.clear();

@@ -58,6 +58,7 @@ std::uint8_t *DerivationMemory::take(std::size_t bytes)
         m_memory = static_cast<std::uint8_t *>(mapped);
         m_size = bytes;
         allHeldBytes += bytes;
+        ++m_mappings;
     }
     m_taken = true;
     ++m_uses;

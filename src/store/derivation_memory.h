@@ -25,6 +25,8 @@ public:
     bool wiped() const;
     // The derivations that have run in this memory.
     std::uint64_t uses() const { return m_uses; }
+    // The times the memory was mapped: at the first derivation and at each of another size.
+    std::uint64_t mappings() const { return m_mappings; }
     // Gives the memory back to the system.
     void release();
 
@@ -55,6 +57,7 @@ private:
     std::size_t m_size = 0;
     bool m_taken = false;
     std::uint64_t m_uses = 0;
+    std::uint64_t m_mappings = 0;
 };
 
 } // namespace ostrelle

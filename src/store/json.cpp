@@ -155,22 +155,22 @@ private:
     bool m_failed = false;
 };
 
-Json read(const QByteArray &text, bool build)
+Json read(QByteArrayView text, bool build)
 {
     Builder builder(build);
-    const bool parsed = Json::sax_parse(text.constBegin(), text.constEnd(), &builder, Json::input_format_t::json,
+    const bool parsed = Json::sax_parse(text.cbegin(), text.cend(), &builder, Json::input_format_t::json,
                                         true, false);
     return std::move(builder).result(parsed);
 }
 
 } // namespace
 
-Json parseJson(const QByteArray &text)
+Json parseJson(QByteArrayView text)
 {
     return read(text, true);
 }
 
-bool isJson(const QByteArray &text)
+bool isJson(QByteArrayView text)
 {
     return !read(text, false).is_discarded();
 }

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace ostrelle {
@@ -32,10 +33,10 @@ inline constexpr int kMaxJsonDepth = 64;
 // (another program's extra ones) costs no more than its text; only the size of the text and
 // kMaxJsonDepth bound it. A name that appears twice in one object keeps its first place and
 // takes the later value. A text that is not JSON gives a discarded value (is_discarded()).
-Json parseJson(const QByteArray &text);
+Json parseJson(QByteArrayView text);
 
 // Whether parseJson reads the text as JSON, without building the value.
-bool isJson(const QByteArray &text);
+bool isJson(QByteArrayView text);
 
 inline std::string toStd(const QString &text)
 {

@@ -1,6 +1,7 @@
 #include "store/local_database.h"
 
 #include "platform/data_folder.h"
+#include "store/secret_bytes.h"
 #include "store/stopwatch.h"
 #include "store/store_messages.h"
 
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <cerrno>
@@ -25,37 +25,28 @@ const QString migrationFolders2022 = QStringLiteral("change_folders_2022_02");
 // The database key is 120 random characters already, so the file is keyed with SQLCipher's
 // raw-key form x'<hex>' of its SHA-256: the engine's own passphrase stretching would only add
 // time to every opening.
-class EngineKey {
-public:
-    explicit EngineKey(const QString &keyText)
-    {
-        QByteArray text = keyText.toUtf8();
-        unsigned char digest[EVP_MAX_MD_SIZE];
-        unsigned int length = 0;
-        const bool ok = EVP_Digest(text.constData(), static_cast<size_t>(text.size()), digest, &length,
-                                   EVP_sha256(), nullptr) == 1;
-        OPENSSL_cleanse(text.data(), static_cast<size_t>(text.size()));
-        if (!ok)
-            throw sql::DatabaseError(SQLITE_ERROR, QStringLiteral("The database key could not be prepared."));
-        static constexpr char digits[] = "0123456789abcdef";
-        m_key.reserve(3 + 2 * static_cast<qsizetype>(length));
-        m_key.append("x'");
-        for (unsigned int i = 0; i < length; ++i) {
-            m_key.append(digits[digest[i] >> 4]);
-            m_key.append(digits[digest[i] & 0x0f]);
-        }
-        m_key.append('\'');
-        OPENSSL_cleanse(digest, sizeof digest);
+SecretBytes engineKey(const QString &keyText)
+{
+    const SecretBytes text(keyText.toUtf8());
+    SecretBytes digest(EVP_MAX_MD_SIZE);
+    unsigned int length = 0;
+    if (EVP_Digest(text.data(), static_cast<size_t>(text.size()), reinterpret_cast<unsigned char *>(digest.data()),
+                   &length, EVP_sha256(), nullptr)
+        != 1)
+        throw sql::DatabaseError(SQLITE_ERROR, QStringLiteral("The database key could not be prepared."));
+    static constexpr char digits[] = "0123456789abcdef";
+    SecretBytes key(3 + 2 * static_cast<qsizetype>(length));
+    char *out = key.data();
+    *out++ = 'x';
+    *out++ = '\'';
+    for (unsigned int i = 0; i < length; ++i) {
+        const auto byte = static_cast<unsigned char>(digest.data()[i]);
+        *out++ = digits[byte >> 4];
+        *out++ = digits[byte & 0x0f];
     }
-    ~EngineKey() { OPENSSL_cleanse(m_key.data(), static_cast<size_t>(m_key.size())); }
-    EngineKey(const EngineKey &) = delete;
-    EngineKey &operator=(const EngineKey &) = delete;
-
-    const QByteArray &bytes() const { return m_key; }
-
-private:
-    QByteArray m_key;
-};
+    *out = '\'';
+    return key;
+}
 
 bool hasTable(sql::Connection &db, const char *name)
 {
@@ -125,8 +116,7 @@ void addReadIndexes(sql::Connection &db)
 std::shared_ptr<sql::Connection> LocalDatabase::openFile(const QString &key, const QString &file,
                                                          sql::Connection::OpenMode mode)
 {
-    const EngineKey engineKey(key);
-    auto connection = std::make_shared<sql::Connection>(file, mode, engineKey.bytes());
+    auto connection = std::make_shared<sql::Connection>(file, mode, engineKey(key));
     // Every page is decrypted on its way into the page cache, which takes only what is read. 256
     // MiB hold a store of some tens of thousands of records, so a count or a walk over all titles
     // does not decrypt it again, and also a record of a hundred megabytes: a record's title and

@@ -3,9 +3,8 @@
 #include "ostrelle_config.h"
 #include "platform/small_file.h"
 #include "store/credential.h"
+#include "store/secret_bytes.h"
 #include "store/text_codec.h"
-
-#include <openssl/crypto.h>
 
 namespace ostrelle {
 
@@ -14,12 +13,13 @@ QByteArray settingsKey()
     return QByteArray(config::settingsKey);
 }
 
-void writeSettingsEnvelope(const QString &path, const Json &object, const QByteArray &keyText,
+void writeSettingsEnvelope(const QString &path, const Json &object, QByteArrayView keyText,
                            EnvelopeForm form)
 {
-    QByteArray text = compactJson(object);
+    // The object may hold keys ("y"): neither of its plain forms is left behind in freed memory.
+    SecretBytes text(compactJson(object));
     if (form == EnvelopeForm::Hex)
-        text = toHexText(text);
+        text = SecretBytes(toHexText(text));
     const QByteArray content = Credential::aes_encrypt(text, keyText) + '\n';
 
     try {
@@ -29,14 +29,14 @@ void writeSettingsEnvelope(const QString &path, const Json &object, const QByteA
     }
 }
 
-Json parseEnvelopeContent(const QByteArray &content, const QByteArray &keyText, EnvelopeForm form)
+Json parseEnvelopeContent(const QByteArray &content, QByteArrayView keyText, EnvelopeForm form)
 {
     const std::optional<QByteArray> text = decryptEnvelopeContent(content, keyText, form);
     Json object = text ? parseJson(*text) : Json(Json::value_t::discarded);
     return object.is_object() ? object : Json(Json::value_t::discarded);
 }
 
-Json readSettingsEnvelope(const QString &path, const QByteArray &keyText, EnvelopeForm form)
+Json readSettingsEnvelope(const QString &path, QByteArrayView keyText, EnvelopeForm form)
 {
     QByteArray content;
     try {
@@ -49,16 +49,15 @@ Json readSettingsEnvelope(const QString &path, const QByteArray &keyText, Envelo
     return parseEnvelopeContent(content, keyText, form);
 }
 
-std::optional<QByteArray> decryptEnvelopeContent(const QByteArray &content, const QByteArray &keyText,
+std::optional<QByteArray> decryptEnvelopeContent(const QByteArray &content, QByteArrayView keyText,
                                                  EnvelopeForm form)
 {
     std::optional<QByteArray> text = Credential::aesDecryptIfBase64(content, keyText);
     if (!text || form == EnvelopeForm::Plain)
         return text;
-    std::optional<QByteArray> decoded = fromHexText(*text);
     // The hex form may hold keys ("y"); it is not left behind in freed memory.
-    OPENSSL_cleanse(text->data(), static_cast<size_t>(text->size()));
-    return decoded;
+    const SecretBytes hex(std::move(*text));
+    return fromHexText(hex);
 }
 
 } // namespace ostrelle

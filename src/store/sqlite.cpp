@@ -37,7 +37,7 @@ QString Connection::damagedMessage(const QString &path)
     return QStringLiteral("The database %1 is damaged.").arg(path);
 }
 
-Connection::Connection(const QString &path, OpenMode mode, const QByteArray &key)
+Connection::Connection(const QString &path, OpenMode mode, QByteArrayView key)
     : m_path(path)
 {
     // Opening a FIFO would wait for a writer that never comes, and a device is no store: only a

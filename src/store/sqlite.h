@@ -61,7 +61,7 @@ public:
     // Once opened, a damaged page that any statement meets gives a DatabaseError with
     // damagedMessage(path), and from then on the connection writes nothing more: every statement
     // that would write throws that error too, so that a damaged file stays as it was found.
-    Connection(const QString &path, OpenMode mode, const QByteArray &key);
+    Connection(const QString &path, OpenMode mode, QByteArrayView key);
     ~Connection();
 
     Connection(const Connection &) = delete;

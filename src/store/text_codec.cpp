@@ -80,12 +80,13 @@ qsizetype wholeUtf8Length(const QByteArray &bytes)
     return bytes.size();
 }
 
-QByteArray toHexText(const QByteArray &bytes)
+QByteArray toHexText(QByteArrayView bytes)
 {
-    return bytes.toHex();
+    // Read where they lie: no copy of a secret is left behind.
+    return QByteArray::fromRawData(bytes.constData(), bytes.size()).toHex();
 }
 
-std::optional<QByteArray> fromHexText(const QByteArray &text)
+std::optional<QByteArray> fromHexText(QByteArrayView text)
 {
     // Checked and decoded in one pass: a description's hex text can be a hundred megabytes.
     if (text.size() % 2 != 0)

@@ -1,6 +1,7 @@
 #pragma once
 // The two text forms of the stored files: Base64 broken into lines, and hexadecimal digits.
 #include <QByteArray>
+#include <QByteArrayView>
 
 #include <optional>
 
@@ -27,10 +28,10 @@ qint64 base64LinesDecodedSize(qint64 size);
 qsizetype wholeUtf8Length(const QByteArray &bytes);
 
 // Each byte as two lower-case hexadecimal digits, without separators.
-QByteArray toHexText(const QByteArray &bytes);
+QByteArray toHexText(QByteArrayView bytes);
 
 // The inverse of toHexText. Accepts digits of either case; an odd number of digits or any other
 // character gives std::nullopt.
-std::optional<QByteArray> fromHexText(const QByteArray &text);
+std::optional<QByteArray> fromHexText(QByteArrayView text);
 
 } // namespace ostrelle

@@ -2,6 +2,7 @@
 
 #include "store/credential.h"
 #include "store/random.h"
+#include "store/secret_bytes.h"
 #include "store/text_codec.h"
 
 #include <openssl/crypto.h>
@@ -30,29 +31,27 @@ public:
     // False from valid() when the derivation reports failure.
     SealKey(const QString &keyText, const QByteArray &salt)
     {
-        QByteArray data = keyText.toUtf8();
+        const SecretBytes data(keyText.toUtf8());
         m_valid = data.size() <= std::numeric_limits<int>::max()
             && EVP_BytesToKey(cipher(), EVP_sha512(), reinterpret_cast<const unsigned char *>(salt.constData()),
-                              reinterpret_cast<const unsigned char *>(data.constData()), static_cast<int>(data.size()),
-                              derivationRounds, m_key, m_vector)
+                              reinterpret_cast<const unsigned char *>(data.data()), static_cast<int>(data.size()),
+                              derivationRounds, bytes(m_key), bytes(m_vector))
                 == aesKeyBytes;
-        OPENSSL_cleanse(data.data(), static_cast<size_t>(data.size()));
     }
-    ~SealKey()
-    {
-        OPENSSL_cleanse(m_key, sizeof m_key);
-        OPENSSL_cleanse(m_vector, sizeof m_vector);
-    }
-    SealKey(const SealKey &) = delete;
-    SealKey &operator=(const SealKey &) = delete;
 
     bool valid() const { return m_valid; }
-    const unsigned char *key() const { return m_key; }
-    const unsigned char *vector() const { return m_vector; }
+    const unsigned char *key() const { return bytes(m_key); }
+    const unsigned char *vector() const { return bytes(m_vector); }
 
 private:
-    unsigned char m_key[aesKeyBytes] = {};
-    unsigned char m_vector[aesVectorBytes] = {};
+    static unsigned char *bytes(SecretBytes &secret) { return reinterpret_cast<unsigned char *>(secret.data()); }
+    static const unsigned char *bytes(const SecretBytes &secret)
+    {
+        return reinterpret_cast<const unsigned char *>(secret.data());
+    }
+
+    SecretBytes m_key{aesKeyBytes};
+    SecretBytes m_vector{aesVectorBytes};
     bool m_valid = false;
 };
 
@@ -140,7 +139,8 @@ ExportImport::Opened ExportImport::open(const QString &key, const QByteArray &se
     const QByteArray digest = sha512(plain.constData(), plain.size());
     const bool same = CRYPTO_memcmp(digest.constData(), bytes->constData() + saltBytes + size, digestBytes) == 0;
     if (!same || !plain.isValidUtf8()) {
-        OPENSSL_cleanse(plain.data(), static_cast<size_t>(plain.size()));
+        // Text that did not open is wiped as it goes.
+        const SecretBytes discarded(std::move(plain));
         return keyOrDamage;
     }
     return {plain, OpenProblem::None};

@@ -71,7 +71,11 @@ void finish(const QList<PreparedFile> &files, const QString &mark, const Replace
                                     true);
         step(afterStep, QStringLiteral("renamed ") + file.prepared);
     }
-    platform::syncFolderOf(mark);
+    // The mark goes only once the renames are on disk; until then the next start finishes again.
+    if (const int error = platform::syncFolderOf(mark))
+        throw ReplaceFilesError("Could not save the new names in " + QFileInfo(mark).absolutePath().toStdString()
+                                    + " to disk (they will be saved at the next start): " + reason(error),
+                                true);
     removeIfThere(mark, afterStep);
 }
 

@@ -84,9 +84,10 @@ void saveSetup(const SetupValues &values, const QString &salt, bool dropDatabase
         prepared.removeLast();
 
     try {
-        const QByteArray masterKey = Credential::argon2_generate(values.masterPassword.toUtf8(), salt.toUtf8(),
-                                                                 values.masterTime, values.masterMemory)
-                                         .hash;
+        const SecretBytes masterKey = Credential::argon2_generate(SecretBytes(values.masterPassword.toUtf8()),
+                                                                  salt.toUtf8(), values.masterTime,
+                                                                  values.masterMemory)
+                                          .hash;
         const auto written = [&](const PreparedFile &file) {
             if (afterStep)
                 afterStep(QStringLiteral("wrote ") + file.prepared);

@@ -206,6 +206,8 @@ private slots:
             << ours << "t" << with(2, {"long", longValue.chopped(1) + u'w', "name"}) << longDescription << true;
         QTest::newRow("a late value one longer") << ours << "t" << with(2, {"long", longValue + u'v', "name"})
                                                  << longDescription << true;
+        QTest::newRow("the title alone") << ours << "T" << entries << longDescription << true;
+        QTest::newRow("a label alone") << ours << "t" << with(0, {"User", "ann", "name"}) << longDescription << true;
         QTest::newRow("a type") << ours << "t" << with(1, {"password", "pa55", "name"}) << longDescription << true;
         QTest::newRow("a row more") << ours << "t" << [&] {
             std::vector<PropertyEntry> more = entries;

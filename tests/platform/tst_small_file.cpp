@@ -1,3 +1,4 @@
+#include "failing_disk.h"
 #include "hostile_files.h"
 #include "planted_links.h"
 #include "platform/small_file.h"
@@ -7,16 +8,21 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+
 using ostrelle::platform::readSmallFile;
 using ostrelle::platform::SmallFileError;
 using ostrelle::platform::writeSmallFile;
+using ostrelle::test::FailingDisk;
 using ostrelle::test::HostileFile;
 
 namespace {
 // What may stand in a data file's place when it is written.
-enum class InPlace { Nothing, FileOpenToOthers, LinkToFile, LinkToFolder, DanglingLink, Fifo, LeftTemporaryLink };
+enum class InPlace { Nothing, FileOpenToOthers, LinkToFile, LinkToFolder, DanglingLink, Fifo, LeftTemporaryFile, LeftTemporaryLink };
 } // namespace
 Q_DECLARE_METATYPE(InPlace)
+Q_DECLARE_METATYPE(FailingDisk::Fault)
 
 class SmallFileTest : public QObject {
     Q_OBJECT
@@ -78,6 +84,7 @@ private slots:
         QTest::newRow("a link to a folder") << InPlace::LinkToFolder;
         QTest::newRow("a dangling link") << InPlace::DanglingLink;
         QTest::newRow("a FIFO") << InPlace::Fifo;
+        QTest::newRow("a crash's temporary file") << InPlace::LeftTemporaryFile;
         QTest::newRow("a crash's temporary name, a link") << InPlace::LeftTemporaryLink;
     }
 
@@ -109,6 +116,14 @@ private slots:
         case InPlace::Fifo:
             QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0644) == 0);
             break;
+        case InPlace::LeftTemporaryFile: {
+            QFile file(path + QStringLiteral(".writing"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("half of a con");
+            // Never read as the file.
+            QVERIFY_THROWS_EXCEPTION(SmallFileError, readSmallFile(path));
+            break;
+        }
         case InPlace::LeftTemporaryLink:
             QVERIFY(links.plant(path + QStringLiteral(".writing")));
             break;
@@ -139,6 +154,46 @@ private slots:
         }
         QCOMPARE(readSmallFile(path), QByteArray("old"));
         QVERIFY_THROWS_EXCEPTION(SmallFileError, writeSmallFile(dir.filePath(QStringLiteral("none/p")), "new"));
+    }
+
+    // A disk that fails under the writer: the error it gave is named, and the old file stays
+    // unless the failure came after the new one was in place.
+    void failingDiskIsReported_data()
+    {
+        QTest::addColumn<FailingDisk::Fault>("fault");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("a write that takes nothing") << FailingDisk::Fault::WriteTakesNothing << EIO << QByteArray("old");
+        QTest::newRow("the file's sync fails") << FailingDisk::Fault::FileSyncFails << EIO << QByteArray("old");
+        QTest::newRow("the folder's sync fails") << FailingDisk::Fault::FolderSyncFails << EIO << QByteArray("new");
+        QTest::newRow("a folder that has no sync") << FailingDisk::Fault::FolderCannotSync << 0 << QByteArray("new");
+    }
+
+    void failingDiskIsReported()
+    {
+        QFETCH(FailingDisk::Fault, fault);
+        QFETCH(int, error);
+        QFETCH(QByteArray, content);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("p"));
+        writeSmallFile(path, "old");
+        QString message;
+        {
+            const FailingDisk disk(fault);
+            try {
+                writeSmallFile(path, "new");
+            } catch (const SmallFileError &failure) {
+                QCOMPARE(failure.kind(), SmallFileError::Kind::Access);
+                message = QString::fromUtf8(failure.what());
+            }
+        }
+        const QString expected = error ? QStringLiteral("The file %1 could not be written: %2")
+                                             .arg(path, QString::fromLocal8Bit(std::strerror(error)))
+                                       : QString();
+        QCOMPARE(message, expected);
+        QCOMPARE(readSmallFile(path), content);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{"p"});
     }
 
     void missingFileAndFolder()

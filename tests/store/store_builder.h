@@ -54,9 +54,10 @@ inline void writeDerivationSettings(const QString &folder, const Json &settings)
 // The master key that `spec`'s password, salt and costs give.
 inline QByteArray masterKey(const StoreSpec &spec)
 {
-    return Credential::argon2_generate(spec.masterPassword.toUtf8(), spec.salt.toUtf8(), spec.timeCost,
-                                       spec.memoryCost)
-        .hash;
+    return QByteArrayView(Credential::argon2_generate(spec.masterPassword.toUtf8(), spec.salt.toUtf8(), spec.timeCost,
+                                                      spec.memoryCost)
+                              .hash)
+        .toByteArray();
 }
 
 // "y" under the master key of `spec`.

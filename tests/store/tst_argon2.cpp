@@ -6,10 +6,19 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 using ostrelle::ArgonLimits;
 using ostrelle::Credential;
 using ostrelle::CryptoError;
 using ostrelle::DerivationMemory;
+
+namespace {
+QByteArray hashOf(const ostrelle::Argon2Result &result)
+{
+    return QByteArrayView(result.hash).toByteArray();
+}
+} // namespace
 
 class Argon2Test : public QObject {
     Q_OBJECT
@@ -39,19 +48,19 @@ private slots:
         QFETCH(qint64, memoryCost);
         QFETCH(QByteArray, hashHex);
         const auto first = Credential::argon2_generate(password, salt, timeCost, memoryCost);
-        QCOMPARE(first.hash.toHex(), hashHex);
+        QCOMPARE(hashOf(first).toHex(), hashHex);
         QVERIFY(first.milliseconds > 0.0);
-        QCOMPARE(Credential::argon2_generate(password, salt, timeCost, memoryCost).hash, first.hash);
+        QCOMPARE(hashOf(Credential::argon2_generate(password, salt, timeCost, memoryCost)), hashOf(first));
     }
 
     void hashDependsOnEveryInput()
     {
-        const QByteArray base = Credential::argon2_generate("pw", "saltsalt", 1, 32).hash;
-        QVERIFY(Credential::argon2_generate("pW", "saltsalt", 1, 32).hash != base);
-        QVERIFY(Credential::argon2_generate("pw", "saltsalT", 1, 32).hash != base);
-        QVERIFY(Credential::argon2_generate("pw", "saltsalt", 2, 32).hash != base);
-        QVERIFY(Credential::argon2_generate("pw", "saltsalt", 1, 64).hash != base);
-        QVERIFY(Credential::argon2_generate("", "saltsalt", 1, 32).hash != base);
+        const QByteArray base = hashOf(Credential::argon2_generate("pw", "saltsalt", 1, 32));
+        QVERIFY(hashOf(Credential::argon2_generate("pW", "saltsalt", 1, 32)) != base);
+        QVERIFY(hashOf(Credential::argon2_generate("pw", "saltsalT", 1, 32)) != base);
+        QVERIFY(hashOf(Credential::argon2_generate("pw", "saltsalt", 2, 32)) != base);
+        QVERIFY(hashOf(Credential::argon2_generate("pw", "saltsalt", 1, 64)) != base);
+        QVERIFY(hashOf(Credential::argon2_generate("", "saltsalt", 1, 32)) != base);
     }
 
     void unsafeInputsRaise_data()
@@ -121,16 +130,40 @@ private slots:
         const std::size_t before = DerivationMemory::heldBytes();
         {
             DerivationMemory memory;
-            for (const qint64 cost : {qint64(64), qint64(64), qint64(256), qint64(32)}) {
-                const QByteArray salt = "salt of cost " + QByteArray::number(cost);
-                QCOMPARE(Credential::argon2_generate("pw", salt, 2, cost, memory).hash,
-                         Credential::argon2_generate("pw", salt, 2, cost).hash);
-                QCOMPARE(memory.size(), std::size_t(cost) * 1024);
+            const struct {
+                qint64 cost;
+                std::uint64_t mappings;
+            } derivations[] = {{64, 1}, {64, 1}, {256, 2}, {32, 3}, {32, 3}};
+            for (const auto &derivation : derivations) {
+                const QByteArray salt = "salt of cost " + QByteArray::number(derivation.cost);
+                QCOMPARE(hashOf(Credential::argon2_generate("pw", salt, 2, derivation.cost, memory)),
+                         hashOf(Credential::argon2_generate("pw", salt, 2, derivation.cost)));
+                QCOMPARE(memory.size(), std::size_t(derivation.cost) * 1024);
+                QCOMPARE(memory.mappings(), derivation.mappings);
                 QVERIFY(memory.wiped());
                 QCOMPARE(DerivationMemory::heldBytes(), before + memory.size());
             }
         }
         QCOMPARE(DerivationMemory::heldBytes(), before);
+    }
+
+    // Argon2 gives its memory back only when it ends; one that stops half-way (a thread that
+    // could not start) leaves it filled and taken. The memory wipes itself then, and serves the
+    // next derivation.
+    void memoryLeftByAStoppedDerivationIsWipedAndFree()
+    {
+        DerivationMemory memory;
+        {
+            const DerivationMemory::Use use(memory);
+            std::uint8_t *block = nullptr;
+            QCOMPARE(DerivationMemory::allocate(&block, 32 * 1024), 0);
+            std::fill_n(block, 32 * 1024, std::uint8_t(0xa5));
+            QVERIFY(!memory.wiped());
+        }
+        QVERIFY(memory.wiped());
+        QCOMPARE(hashOf(Credential::argon2_generate("pw", "saltsalt", 1, 32, memory)),
+                 hashOf(Credential::argon2_generate("pw", "saltsalt", 1, 32)));
+        QCOMPARE(memory.uses(), std::uint64_t(2));
     }
 
     // An unlocked store maps one memory for the master key and keeps it for every row key; it
@@ -161,7 +194,7 @@ private slots:
         const Credential store;
         QVERIFY(!store.authenticated);
         QVERIFY(!store.database_connection);
-        QVERIFY(store.local_db_record_encryption_key.isEmpty());
+        QCOMPARE(store.local_db_record_encryption_key.size(), 0);
     }
 };
 

@@ -264,7 +264,7 @@ private slots:
     void recordUnderAnotherKeyRaises()
     {
         const qint64 id = save(QStringLiteral("A"), properties, QStringLiteral("d"));
-        m_store->local_db_record_encryption_key = "a record key that changed";
+        m_store->local_db_record_encryption_key = SecretBytes(QByteArray("a record key that changed"));
         try {
             m_store->find_password(id);
             QFAIL("a record that does not decrypt must raise RecordError");

@@ -47,10 +47,12 @@ QString fixturePassword()
 QByteArray fixtureMasterKey()
 {
     const Json s = test::storeBasicExpected().at("s");
-    return Credential::argon2_generate(fixturePassword().toUtf8(),
-                                       QByteArray::fromStdString(s.at("argon-salt").get<std::string>()),
-                                       s.at("argon-calc-costs").get<qint64>(), s.at("argon-mem-costs").get<qint64>())
-        .hash;
+    return QByteArrayView(Credential::argon2_generate(fixturePassword().toUtf8(),
+                                                      QByteArray::fromStdString(s.at("argon-salt").get<std::string>()),
+                                                      s.at("argon-calc-costs").get<qint64>(),
+                                                      s.at("argon-mem-costs").get<qint64>())
+                              .hash)
+        .toByteArray();
 }
 
 // One Base64 character of the content, at `at` or the next one that is no line break, made
@@ -144,8 +146,8 @@ private slots:
         QCOMPARE(store.argon_mem_costs, s["argon-mem-costs"].get<qint64>());
         QCOMPARE(store.argon_salt, QByteArray::fromStdString(s["argon-salt"].get<std::string>()));
         const Json &y = expected["y"];
-        QCOMPARE(store.db_encryption_key, QByteArray::fromStdString(y["local-db-encryption-key"].get<std::string>()));
-        QCOMPARE(store.local_db_record_encryption_key,
+        QCOMPARE(QByteArrayView(store.db_encryption_key).toByteArray(), QByteArray::fromStdString(y["local-db-encryption-key"].get<std::string>()));
+        QCOMPARE(QByteArrayView(store.local_db_record_encryption_key).toByteArray(),
                  QByteArray::fromStdString(y["local-db-record-encryption-key"].get<std::string>()));
         QCOMPARE(store.argon_record_calc_cost, y["argon-record-calc-costs"].get<qint64>());
         QCOMPARE(store.argon_record_memory_cost, y["argon-record-mem-costs"].get<qint64>());

@@ -55,7 +55,7 @@ private slots:
         // The fields that the unlock loads from "s" and "y".
         const Json &y = m_expected["y"];
         m_store.local_db_record_encryption_key =
-            QByteArray::fromStdString(y["local-db-record-encryption-key"].get<std::string>());
+            SecretBytes(QByteArray::fromStdString(y["local-db-record-encryption-key"].get<std::string>()));
         m_store.argon_record_calc_cost = y["argon-record-calc-costs"].get<qint64>();
         m_store.argon_record_memory_cost = y["argon-record-mem-costs"].get<qint64>();
         m_store.argon_mem_costs = m_expected["s"]["argon-mem-costs"].get<qint64>();

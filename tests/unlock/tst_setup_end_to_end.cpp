@@ -139,7 +139,7 @@ private slots:
                  QStringLiteral("s3cr€t \"quoted\" \\ back"));
         QCOMPARE(bank.description, QStringLiteral("PIN hint: ü"));
         QCOMPARE(store.argon_mem_costs, qint64(256));
-        QCOMPARE(store.db_encryption_key.left(8), QByteArray("1NX7djUd"));
+        QCOMPARE(QByteArrayView(store.db_encryption_key).first(8).toByteArray(), QByteArray("1NX7djUd"));
     }
 
     void everySaveWritesNewKeyFiles()
@@ -181,7 +181,7 @@ private slots:
         Credential store(kNewPassword);
         QVERIFY(store.authenticated);
         QCOMPARE(store.passwords_count(), qint64(0));
-        QCOMPARE(store.db_encryption_key, setup->controls().LocalDbEncryptionKeyInput->toPlainText().toUtf8());
+        QCOMPARE(QByteArrayView(store.db_encryption_key).toByteArray(), setup->controls().LocalDbEncryptionKeyInput->toPlainText().toUtf8());
     }
 
     void shortDatabaseKeyWritesNothing()

@@ -1,3 +1,4 @@
+#include "failing_disk.h"
 #include "file_mode.h"
 #include "platform/data_folder.h"
 #include "store/credential.h"
@@ -80,7 +81,7 @@ private slots:
         QCOMPARE(QString::fromUtf8(compactJson(settings)),
                  QStringLiteral(R"({"argon-calc-costs":1,"argon-mem-costs":64,"argon-salt":"%1"})").arg(kSalt));
 
-        const QByteArray masterKey = Credential::argon2_generate("Abc!1234", kSalt.toUtf8(), 1, 64).hash;
+        const SecretBytes masterKey = Credential::argon2_generate("Abc!1234", kSalt.toUtf8(), 1, 64).hash;
         const Json credentials = readSettingsEnvelope(dir.filePath(QStringLiteral("y")), masterKey, EnvelopeForm::Hex);
         QCOMPARE(QString::fromUtf8(compactJson(credentials)),
                  QStringLiteral(R"({"api-url":" https://remote.example ","api-user":"me","api-password":"",)"
@@ -215,6 +216,30 @@ private slots:
         QCOMPARE(opened.authenticated, committed);
         if (committed)
             QCOMPARE(opened.find_password(recordId).rowset.exists, !drop);
+    }
+
+    // The mark stays until the renames are on disk: a folder whose sync fails once the new files
+    // count leaves it, and the next start finishes the replacement.
+    void theMarkStaysUntilTheRenamesAreOnDisk()
+    {
+        test::TemporaryDataFolder folder;
+        const StoreFiles files = filesIn(folder);
+        saveSetup(smallStore(), kSalt, false, files);
+        std::optional<test::FailingDisk> disk;
+        try {
+            saveSetup(changedStore(false), kSalt, false, files, [&](const QString &step) {
+                if (step == QStringLiteral("wrote ") + files.replacementMark())
+                    disk.emplace(test::FailingDisk::Fault::FolderSyncFails);
+            });
+            QFAIL("saved");
+        } catch (const SetupSaveError &error) {
+            QVERIFY(error.committed());
+        }
+        disk.reset();
+        QVERIFY(QFile::exists(files.replacementMark()));
+        repairStoreFiles(files);
+        QVERIFY(!QFile::exists(files.replacementMark()));
+        QVERIFY(Credential(changedStore(false).masterPassword).authenticated);
     }
 
     void theRepairRemovesWhatASaveLeftBeforeItsMark()
