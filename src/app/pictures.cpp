@@ -1,5 +1,8 @@
 #include "app/pictures.h"
 
+#include "app/highlight_colour.h"
+#include "platform/gui/screen.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -23,8 +26,69 @@ PictureStore::PictureStore(Loader loader)
 {
 }
 
+namespace {
+
+// The light appearance's icon grey (RGB 95, 99, 104), the blue of a highlighted icon and the grey
+// of a disabled one barely stand out from a dark background; these stand out from the darkest
+// fields and windows at 3:1 or more, as the enabled dark chevron does, and a disabled icon stays
+// clearly fainter than an enabled one.
+const QColor kIconOnDark(0xC8, 0xC8, 0xC8);
+const QColor kDisabledIconOnDark(0x70, 0x70, 0x70);
+const QColor kLogoOnDark(0x8A, 0xA7, 0xCF);
+
+// The picture's drawing in one colour: each pixel keeps its coverage.
+QPixmap tinted(const QPixmap &picture, const QColor &colour)
+{
+    QPixmap result(picture.size());
+    result.setDevicePixelRatio(picture.devicePixelRatio());
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    painter.drawPixmap(0, 0, picture);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(QRect(QPoint(0, 0), picture.deviceIndependentSize().toSize()), colour);
+    return result;
+}
+
+} // namespace
+
+std::optional<QColor> PictureStore::darkTint(const QString &name)
+{
+    static const QHash<QString, QColor> tints{
+        {QStringLiteral("copy"), kIconOnDark},
+        {QStringLiteral("link"), kIconOnDark},
+        {QStringLiteral("play"), kIconOnDark},
+        {QStringLiteral("sync_alt"), kIconOnDark},
+        {QStringLiteral("chevron_down"), kIconOnDark},
+        {QStringLiteral("copy_highlighted"), kHighlightOnDark},
+        {QStringLiteral("link_highlighted"), kHighlightOnDark},
+        {QStringLiteral("play_highlighted"), kHighlightOnDark},
+        {QStringLiteral("chevron_down_blue"), kHighlightOnDark},
+        {QStringLiteral("chevron_down_disabled"), kDisabledIconOnDark},
+        {QStringLiteral("Keylarge"), kLogoOnDark},
+    };
+    const auto tint = tints.constFind(name);
+    if (tint == tints.constEnd())
+        return std::nullopt;
+    return *tint;
+}
+
 QPixmap PictureStore::picture(const QString &name)
 {
+    return picture(name, platform::isDarkMode());
+}
+
+QPixmap PictureStore::picture(const QString &name, bool dark)
+{
+    const std::optional<QColor> tint = dark ? darkTint(name) : std::nullopt;
+    if (tint) {
+        const auto held = m_heldDark.constFind(name);
+        if (held != m_heldDark.constEnd())
+            return *held;
+        const QPixmap light = picture(name, false);
+        if (light.isNull())
+            return light;
+        return *m_heldDark.insert(name, tinted(light, *tint));
+    }
     const auto held = m_held.constFind(name);
     if (held != m_held.constEnd())
         return *held;

@@ -1,5 +1,7 @@
 #include "browser/paint_plan.h"
 
+#include "app/highlight_colour.h"
+
 #include <cmath>
 
 namespace ostrelle::browser {
@@ -56,7 +58,7 @@ CellPaintPlan highlightedPlan(const CellContext &cell, const Find &find, const S
     if (cell.selected)
         plan.pieces.append({shown[1], w0, cell.textColour, true});
     else
-        plan.pieces.append({shown[1], w0, kMatchColour, false});
+        plan.pieces.append({shown[1], w0, cell.darkMode ? kHighlightOnDark : kMatchColour, false});
     plan.pieces.append({shown[2], w0 + w1, cell.textColour, false});
     if (!ellipsis.isEmpty())
         plan.pieces.append({ellipsis, w0 + w1 + measure(find, shown[2], cell.font), cell.textColour, false});

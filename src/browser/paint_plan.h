@@ -16,7 +16,7 @@
 
 namespace ostrelle::browser {
 
-// The colour of a match on a row that is not selected.
+// The colour of a match on a row that is not selected; on a dark list kHighlightOnDark.
 inline const QColor kMatchColour{0x24, 0x65, 0xD9};
 
 // The cell as the list hands it to the painter.

@@ -1,5 +1,6 @@
 #include "editor/property_navigation.h"
 
+#include "app/highlight_colour.h"
 #include "platform/gui/modifier_keys.h"
 
 namespace ostrelle::editor {
@@ -60,12 +61,22 @@ ActingButton actingButton(PropertyKind kind)
     }
 }
 
+QColor highlightColour(bool darkMode)
+{
+    return darkMode ? kHighlightOnDark : kHighlightColour;
+}
+
+bool isHighlightColour(const QColor &colour)
+{
+    return colour == kHighlightColour || colour == kHighlightOnDark;
+}
+
 HighlightLook highlightLook(const QString &type, bool on, bool editMode, bool darkMode)
 {
     const QString suffix = on ? QStringLiteral("_highlighted") : QString();
     HighlightLook look;
     if (on)
-        look.textColour = kHighlightColour;
+        look.textColour = highlightColour(darkMode);
     look.copyPicture = QStringLiteral("copy") + suffix;
 
     const PropertyKind kind = propertyKind(type);

@@ -35,8 +35,11 @@ std::optional<ControlIndex> navigationTarget(const PropertyRows &rows, qint64 po
 enum class ActingButton { None, Copy, Run };
 ActingButton actingButton(PropertyKind kind);
 
-// The highlight colour of a row's texts: #2465D9.
+// The highlight colour of a row's texts: #2465D9; in the dark appearance kHighlightOnDark.
 inline const QColor kHighlightColour{36, 101, 217};
+QColor highlightColour(bool darkMode);
+// Whether a row's text colour is the highlight's, in either appearance.
+bool isHighlightColour(const QColor &colour);
 
 // What highlight_property(I, on) gives the row's controls.
 struct HighlightLook {

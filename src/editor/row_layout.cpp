@@ -110,7 +110,6 @@ RowAccessibleNames rowAccessibleNames(const QString &type, const QString &label)
 {
     const QString value = label.isEmpty() ? QStringLiteral("value") : label;
     RowAccessibleNames names;
-    names.labelInput = QStringLiteral("Label");
     names.valueInput = value;
     names.copyButton = QStringLiteral("Copy %1").arg(value);
     switch (propertyKind(type)) {
@@ -121,6 +120,11 @@ RowAccessibleNames rowAccessibleNames(const QString &type, const QString &label)
     }
     names.menuButton = QStringLiteral("Menu of %1").arg(value);
     return names;
+}
+
+QString labelInputAccessibleName(qint64 position)
+{
+    return QStringLiteral("Label of row %1").arg(position + 1);
 }
 
 bool maskedWhenMade(const QString &type)
@@ -149,10 +153,12 @@ RowLook rowLook(const QString &type, bool editMode, const Appearance &appearance
     // The menu of a password row offers show and generate also while viewing.
     look.menuEnabled = editMode || kind == PropertyKind::Password;
     look.menuCursor = look.menuEnabled ? Qt::PointingHandCursor : Qt::ArrowCursor;
-    if (appearance.dark)
-        look.menuPicture = QStringLiteral("chevron_down_darkmode");
+    // A disabled button looks disabled in both appearances; the picture store draws the
+    // disabled chevron fainter in the dark one.
+    if (!look.menuEnabled)
+        look.menuPicture = QStringLiteral("chevron_down_disabled");
     else
-        look.menuPicture = look.menuEnabled ? QStringLiteral("chevron_down") : QStringLiteral("chevron_down_disabled");
+        look.menuPicture = appearance.dark ? QStringLiteral("chevron_down_darkmode") : QStringLiteral("chevron_down");
 
     if (kind == PropertyKind::Separator) {
         look.labelInputVisible = false;

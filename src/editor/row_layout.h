@@ -112,13 +112,15 @@ bool separatorLinesShown(const QString &type);
 // What an assistive tool reads for a row's controls: the value input by the row's label, each
 // picture button by what it does to that row. An empty label reads as "value".
 struct RowAccessibleNames {
-    QString labelInput;
     QString valueInput;
     QString copyButton;
     QString runButton;  // "Open" for a link, "Run" for a command; empty for a row without one
     QString menuButton;
 };
 RowAccessibleNames rowAccessibleNames(const QString &type, const QString &label);
+// The label input reads as the label of its row, counted from 1 at the top: its text is the
+// label itself, and a name that followed the text would be read out again at every key.
+QString labelInputAccessibleName(qint64 position);
 
 // What the layout pass does to one row's controls in the form's mode. Entries left empty are
 // not changed by the pass. The label input and the value input are always enabled, the copy

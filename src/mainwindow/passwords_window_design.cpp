@@ -152,6 +152,8 @@ void PasswordsWindow::_CreateControls0()
     SearchInput->KeyUp = [this](const QString &key) { SearchInput_KeyUp(SearchInput, key); };
     SearchInput->KeyDown = [this](const QString &key) { return SearchInput_KeyDown(SearchInput, key); };
     SearchInput->GotFocus = [this] { SearchInput_GotFocus(SearchInput); };
+    // Fields with no label beside them: an assistive tool reads these names instead.
+    SearchInput->setAccessibleName(QStringLiteral("Search"));
     // Its key-up searches: the release of a key that brought the focus here is no search.
     skipReleasesOfKeysPressedElsewhere(SearchInput);
 
@@ -164,12 +166,14 @@ void PasswordsWindow::_CreateControls0()
     DescriptionInput->KeyUp = [this](const QString &key) { DescriptionInput_KeyUp(DescriptionInput, key); };
     DescriptionInput->TextChange = [this] { DescriptionInput_TextChange(DescriptionInput); };
     DescriptionInput->GotFocus = [this] { DescriptionInput_GotFocus(DescriptionInput); };
+    DescriptionInput->setAccessibleName(QStringLiteral("Description"));
 
     SearchPasswordsBox = new ostrelle::SearchPasswordsBox(m_canvas);
     SearchPasswordsBox->setObjectName(QStringLiteral("SearchPasswordsBox"));
     SearchPasswordsBox->setGeometry(0, 29, 232, 433);
     SearchPasswordsBox->setFocusPolicy(Qt::ClickFocus);
     m_canvas->locks().lock(SearchPasswordsBox, kLeftTopBottom);
+    SearchPasswordsBox->setAccessibleName(QStringLiteral("Records"));
     SearchPasswordsBox->MouseDown = [this](int x, int y) { return SearchPasswordsBox_MouseDown(SearchPasswordsBox, x, y); };
     SearchPasswordsBox->ExpandRow = [this](int row) { SearchPasswordsBox_ExpandRow(SearchPasswordsBox, row); };
     SearchPasswordsBox->CollapseRow = [this](int row) { SearchPasswordsBox_CollapseRow(SearchPasswordsBox, row); };
@@ -185,6 +189,7 @@ void PasswordsWindow::_CreateControls0()
 
     TitleInput = designTextField("TitleInput", {447, 58, 196, 34}, kLeftTop);
     setFontPixelSize(TitleInput, kTitlePixels);
+    TitleInput->setAccessibleName(QStringLiteral("Title"));
     TitleInput->KeyUp = [this](const QString &key) { TitleInput_KeyUp(TitleInput, key); };
     TitleInput->TextChange = [this] { TitleInput_TextChange(TitleInput); };
     TitleInput->KeyDown = [this](const QString &key) { return TitleInput_KeyDown(TitleInput, key); };
@@ -218,10 +223,12 @@ void PasswordsWindow::_CreateControls0()
     SyncedAtCanva = designCanvas("SyncedAtCanva", pictures::minus_circle_disabled(), {626, 413, 18, 18}, kRightBottom);
     DescriptionLabel = designLabel("DescriptionLabel", QStringLiteral("Description"), {245, 212, 72, 20}, kLeftTop);
 
-    PropertyValueInput.makeTemplate();
-    PropertyCopyButton.makeTemplate();
-    PropertyDropdownButton.makeTemplate();
-    PropertyLabelInput.makeTemplate();
+    // The templates lie above the window and are never shown: hidden, neither Tab nor an
+    // assistive tool reaches them.
+    PropertyValueInput.makeTemplate()->hide();
+    PropertyCopyButton.makeTemplate()->hide();
+    PropertyDropdownButton.makeTemplate()->hide();
+    PropertyLabelInput.makeTemplate()->hide();
 
     NewPasswordButton = designButton("NewPasswordButton", QStringLiteral("+"), {245, 23, 25, 20}, kLeftTop);
     onAction(NewPasswordButton, &PasswordsWindow::NewPasswordButton_Action);
@@ -240,14 +247,14 @@ void PasswordsWindow::_CreateControls0()
         return LayoutPartDragFormLabelIcon_MouseDown(LayoutPartDragFormLabelIcon, x, y);
     };
 
-    PropertyRunButton.makeTemplate();
+    PropertyRunButton.makeTemplate()->hide();
 
     TitleLabel = designLabel("TitleLabel", QStringLiteral("Title"), {244, 59, 184, 34}, kLeftTop);
     setFontPixelSize(TitleLabel, kTitlePixels);
     TitleLabel->setElided(true);
 
-    PropertyLabelSeparatorLine.makeTemplate();
-    PropertyValueSeparatorLine.makeTemplate();
+    PropertyLabelSeparatorLine.makeTemplate()->hide();
+    PropertyValueSeparatorLine.makeTemplate()->hide();
 
     CancelFolderButton = designButton("CancelFolderButton", QStringLiteral("Cancel"), {357, 348, 80, 20}, kLeftTop);
     CancelFolderButton->hide();
@@ -282,9 +289,10 @@ void PasswordsWindow::_CreateControls1()
     FolderTitleInput2 = designTextField("FolderTitleInput2", {425, 64, 80, 34}, kLeftTop);
     setFontPixelSize(FolderTitleInput2, kTitlePixels);
     FolderTitleInput2->hide();
+    FolderTitleInput2->setAccessibleName(QStringLiteral("Folder title"));
     FolderTitleInput2->TextChange = [this] { FolderTitleInput2_TextChange(FolderTitleInput2); };
 
-    PropertyLabel.makeTemplate();
+    PropertyLabel.makeTemplate()->hide();
 
     TitleCopyButton = designCanvas("TitleCopyButton", pictures::copy(), {403, 76, 21, 22}, kTopRight);
     TitleCopyButton->setFocusPolicy(Qt::ClickFocus);

@@ -1,5 +1,7 @@
 #include "app/img.h"
+#include "app/contrast.h"
 #include "app/pictures.h"
+#include "dark_desktop.h"
 #include "test_registry.h"
 
 #include <QFile>
@@ -108,6 +110,48 @@ private slots:
         QVERIFY(!first.isNull());
         QCOMPARE(ostrelle::pictures::times_circle().cacheKey(), first.cacheKey());
         QCOMPARE(PictureStore::shared().loadCount(QStringLiteral("times_circle")), 1);
+    }
+
+    // On a dark desktop the icons, the highlighted icons and the logo drawn in colours made for a
+    // light one come in a lighter colour, which stands out at 3:1 from the dark window and the
+    // dark fields alike; the disabled chevron stays fainter than the dark one. The light ones stay.
+    void darkVariants_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"copy", "link", "play", "sync_alt", "chevron_down", "copy_highlighted",
+                                 "link_highlighted", "play_highlighted", "chevron_down_blue", "Keylarge",
+                                 "chevron_down_darkmode", "cogs_large_white"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void darkVariants()
+    {
+        QFETCH(QString, name);
+        const ostrelle::test::DarkDesktop dark;
+        PictureStore store;
+        const QPixmap picture = store.picture(name);
+        QCOMPARE(picture.size(), PictureStore::loadPictureResource(name).size());
+        QCOMPARE(store.picture(name).cacheKey(), picture.cacheKey());
+        const QColor colour = ostrelle::test::pictureColour(picture);
+        const QPalette palette = QApplication::palette();
+        for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button}) {
+            const double ratio = ostrelle::contrastRatio(colour, palette.color(role));
+            QVERIFY2(ratio >= 3, qPrintable(QStringLiteral("%1 on role %2").arg(ratio, 0, 'f', 2).arg(role)));
+        }
+        QCOMPARE(store.picture(name, false).toImage(), PictureStore::loadPictureResource(name).toImage());
+        QCOMPARE(store.loadCount(name), 1);
+    }
+
+    void darkDisabledChevronIsFainter()
+    {
+        const ostrelle::test::DarkDesktop dark;
+        const QColor window = QApplication::palette().color(QPalette::Window);
+        PictureStore store;
+        const auto ratio = [&](const char *name) {
+            return ostrelle::contrastRatio(ostrelle::test::pictureColour(store.picture(QLatin1String(name))), window);
+        };
+        QVERIFY(ratio("chevron_down_disabled") < ratio("chevron_down_darkmode") / 2);
+        QVERIFY(ratio("chevron_down_disabled") < ratio("chevron_down") / 2);
     }
 
     void imgKeepsTheCopyDrawingAsText()

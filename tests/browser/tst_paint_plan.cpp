@@ -73,6 +73,16 @@ private slots:
         QCOMPARE(describe(plan), (QStringList{"Bank @0 #112233", "Acc@35 #2465d9", "ount@56 #112233"}));
     }
 
+    // On a dark list the match is drawn in the dark appearance's lighter blue, which reads there.
+    void matchOnADarkList()
+    {
+        m_find.StringFormat.insert(2, Find::highlight_middle(QStringLiteral("Bank Account"), QStringLiteral("acc"), false));
+        CellContext dark = cell(2, QStringLiteral("Bank Account"), 40, RowKind::Password);
+        dark.darkMode = true;
+        QCOMPARE(describe(planCellPaint(dark, m_find, m_tree)),
+                 (QStringList{"Bank @0 #112233", "Acc@35 #8ab4f8", "ount@56 #112233"}));
+    }
+
     void matchOnTheSelectedRow()
     {
         m_find.StringFormat.insert(2, Find::highlight_middle(QStringLiteral("Bank Account"), QStringLiteral("acc"), false));

@@ -157,6 +157,8 @@ void PropertyNavigationTest::highlightLook_data()
     QTest::newRow("url on") << "url" << true << false << false << "copy_highlighted" << "link_highlighted" << "";
     QTest::newRow("url off, edit, dark") << "url" << false << true << true << "copy" << "link"
                                          << "chevron_down_darkmode";
+    QTest::newRow("url on, edit, dark") << "url" << true << true << true << "copy_highlighted" << "link_highlighted"
+                                        << "chevron_down_blue";
     QTest::newRow("shell on") << "shell" << true << false << false << "copy_highlighted" << "play_highlighted" << "";
     QTest::newRow("hidden-shell off") << "hidden-shell" << false << false << false << "copy" << "play" << "";
     QTest::newRow("separator on") << "separator" << true << false << false << "copy_highlighted" << "" << "";
@@ -172,7 +174,9 @@ void PropertyNavigationTest::highlightLook()
     QFETCH(QString, run);
     QFETCH(QString, menu);
     const editor::HighlightLook look = editor::highlightLook(type, on, editMode, dark);
-    QCOMPARE(look.textColour, on ? std::optional<QColor>(QColor(0x24, 0x65, 0xD9)) : std::nullopt);
+    // The dark appearance's blue is lighter: the light one reads at 2:1 on a dark field.
+    const QColor blue = dark ? QColor(0x8A, 0xB4, 0xF8) : QColor(0x24, 0x65, 0xD9);
+    QCOMPARE(look.textColour, on ? std::optional<QColor>(blue) : std::nullopt);
     QCOMPARE(look.copyPicture, copy);
     QCOMPARE(look.runPicture, run);
     QCOMPARE(look.menuPicture, menu);

@@ -234,16 +234,16 @@ private slots:
     {
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("label");
-        QTest::addColumn<QStringList>("names"); // label input, value, copy, run, menu
+        QTest::addColumn<QStringList>("names"); // value, copy, run, menu
         QTest::newRow("name") << "name" << "login name"
-                              << QStringList{"Label", "login name", "Copy login name", "", "Menu of login name"};
-        QTest::newRow("url") << "URL" << "site" << QStringList{"Label", "site", "Copy site", "Open site", "Menu of site"};
+                              << QStringList{"login name", "Copy login name", "", "Menu of login name"};
+        QTest::newRow("url") << "URL" << "site" << QStringList{"site", "Copy site", "Open site", "Menu of site"};
         QTest::newRow("shell") << "shell" << "backup"
-                               << QStringList{"Label", "backup", "Copy backup", "Run backup", "Menu of backup"};
+                               << QStringList{"backup", "Copy backup", "Run backup", "Menu of backup"};
         QTest::newRow("hidden-shell, no label")
-            << "hidden-shell" << "" << QStringList{"Label", "value", "Copy value", "Run value", "Menu of value"};
+            << "hidden-shell" << "" << QStringList{"value", "Copy value", "Run value", "Menu of value"};
         QTest::newRow("a label with a place marker")
-            << "password" << "%1 pin" << QStringList{"Label", "%1 pin", "Copy %1 pin", "", "Menu of %1 pin"};
+            << "password" << "%1 pin" << QStringList{"%1 pin", "Copy %1 pin", "", "Menu of %1 pin"};
     }
 
     // What an assistive tool reads for a row's controls.
@@ -253,7 +253,7 @@ private slots:
         QFETCH(QString, label);
         QFETCH(QStringList, names);
         const editor::RowAccessibleNames got = editor::rowAccessibleNames(type, label);
-        QCOMPARE((QStringList{got.labelInput, got.valueInput, got.copyButton, got.runButton, got.menuButton}), names);
+        QCOMPARE((QStringList{got.valueInput, got.copyButton, got.runButton, got.menuButton}), names);
     }
 
     // The run button's picture (none: no run button), the masking and the lines of a new row.
@@ -290,7 +290,7 @@ private slots:
         QTest::newRow("separator, view") << "separator" << false << false
             << "label hidden ro; static shown; value hidden ro; bg234; copy hidden; lines shown; menu off arrow chevron_down_disabled";
         QTest::newRow("name, view, dark") << "name" << false << true
-            << "label hidden ro; static shown; value - ro; bg -; copy -; lines -; menu off arrow chevron_down_darkmode";
+            << "label hidden ro; static shown; value - ro; bg -; copy -; lines -; menu off arrow chevron_down_disabled";
         QTest::newRow("password, view, dark") << "password" << false << true
             << "label hidden ro; static shown; value - ro masked; bg -; copy -; lines -; menu on hand chevron_down_darkmode";
         QTest::newRow("shell, edit, dark") << "shell" << true << true

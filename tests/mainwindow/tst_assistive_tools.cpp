@@ -97,7 +97,7 @@ private slots:
                                        button("Menu of value")}));
         QCOMPARE(readByTool(edit ? static_cast<QWidget *>(w.PropertyLabelInput[rows[0]])
                                  : static_cast<QWidget *>(w.PropertyLabel[rows[0]])),
-                 edit ? lineEdit("Label", "login name")
+                 edit ? lineEdit("Label of row 1", "login name")
                       : QString::number(QAccessible::StaticText, 16) + QStringLiteral("|login name|"));
 
         QAccessibleInterface *copy = QAccessible::queryAccessibleInterface(w.PropertyCopyButton[rows[1]]);
@@ -114,6 +114,76 @@ private slots:
             QCOMPARE(read(2), (QStringList{lineEdit("home page", "example.org"), button("Copy home page"),
                                            button("Open home page"), button("Menu of home page")}));
         }
+    }
+
+    // The fields with no label of their own read by name; each label input by its row, also
+    // after the rows moved; the design's templates above the window read as not shown, so a tool
+    // never stops on them.
+    void controlsNamed_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("shown");
+
+        QTest::newRow("search field") << false << "SearchInput" << "Search" << true;
+        QTest::newRow("record list") << false << "SearchPasswordsBox" << "Records" << true;
+        QTest::newRow("title") << true << "TitleInput" << "Title" << true;
+        QTest::newRow("description, view") << false << "DescriptionInput" << "Description" << true;
+        QTest::newRow("description, edit") << true << "DescriptionInput" << "Description" << true;
+        QTest::newRow("label input of the top row") << true << "label 1" << "Label of row 1" << true;
+        QTest::newRow("label input of the last row") << true << "label 3" << "Label of row 3" << true;
+        QTest::newRow("top row after a move down") << true << "moved label 2" << "Label of row 2" << true;
+        QTest::newRow("template label input") << true << "PropertyLabelInput 0" << "" << false;
+        QTest::newRow("template value input") << true << "PropertyValueInput 0" << "" << false;
+        QTest::newRow("template copy button") << true << "PropertyCopyButton 0" << "" << false;
+        QTest::newRow("template run button") << true << "PropertyRunButton 0" << "" << false;
+        QTest::newRow("template menu button") << true << "PropertyDropdownButton 0" << "" << false;
+        QTest::newRow("template label") << false << "PropertyLabel 0" << "" << false;
+    }
+
+    void controlsNamed()
+    {
+        QFETCH(bool, edit);
+        QFETCH(QString, control);
+        QFETCH(QString, name);
+        QFETCH(bool, shown);
+        test::MainWindowEnvironment env;
+        PasswordsWindow &w = *env.openSettled();
+        w.load_record(test::storeRecord(
+            w, QStringLiteral(R"([{"label":"login name","value":"alice","type":"name"},)"
+                              R"({"label":"secret","value":"pw123","type":"password"},)"
+                              R"({"label":"site","value":"example.org","type":"url"}])")));
+        if (edit)
+            w.EditButton->click();
+        QApplication::processEvents();
+        const QList<qint64> rows = w.PropertiesOrder;
+        QWidget *widget = nullptr;
+        if (control.startsWith(QLatin1String("label ")))
+            widget = w.PropertyLabelInput[rows[control.sliced(6).toInt() - 1]];
+        else if (control.startsWith(QLatin1String("moved label "))) {
+            w.recordForm().rows().move_property(rows[0], editor::MoveDirection::Down);
+            QApplication::processEvents();
+            widget = w.PropertyLabelInput[rows[0]];
+        } else if (control.endsWith(QLatin1String(" 0"))) {
+            const QHash<QString, QWidget *> templates{
+                {"PropertyLabelInput", w.PropertyLabelInput[0]},
+                {"PropertyValueInput", w.PropertyValueInput[0]},
+                {"PropertyCopyButton", w.PropertyCopyButton[0]},
+                {"PropertyRunButton", w.PropertyRunButton[0]},
+                {"PropertyDropdownButton", w.PropertyDropdownButton[0]},
+                {"PropertyLabel", w.PropertyLabel[0]},
+            };
+            widget = templates.value(control.chopped(2));
+        } else {
+            widget = w.findChild<QWidget *>(control);
+        }
+        QVERIFY(widget);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(accessible);
+        if (!name.isEmpty())
+            QCOMPARE(accessible->text(QAccessible::Name), name);
+        QCOMPARE(!accessible->state().invisible, shown);
     }
 
     // A row made late, far from sight in a record of many rows, is named as a row made at load.

@@ -158,15 +158,17 @@ void plainColours(QWidget *control, bool backgroundSetAgain)
         control->setPalette(QPalette());
 }
 
+// A name set anew is announced anew: only a changed one is set.
+void name(QWidget *control, const QString &text)
+{
+    if (control->accessibleName() != text)
+        control->setAccessibleName(text);
+}
+
 // What an assistive tool reads for the row's controls; they follow its label as it is edited.
 void nameRow(const RowControls &row, const QString &type)
 {
     const editor::RowAccessibleNames names = editor::rowAccessibleNames(type, row.labelInput->text());
-    const auto name = [](QWidget *control, const QString &text) {
-        if (control->accessibleName() != text)
-            control->setAccessibleName(text);
-    };
-    name(row.labelInput, names.labelInput);
     name(row.valueInput, names.valueInput);
     name(row.copyButton, names.copyButton);
     name(row.runButton, names.runButton);
@@ -312,6 +314,7 @@ void PropertyRowControls::makeControls(ControlIndex index, qint64 position, cons
     row.valueInput->setEchoMode(editor::maskedWhenMade(type) ? QLineEdit::Password : QLineEdit::Normal);
     row.valueInput->setText(value);
     nameRow(row, type);
+    name(row.labelInput, editor::labelInputAccessibleName(position));
 
     for (QWidget *control : {static_cast<QWidget *>(row.labelInput), static_cast<QWidget *>(row.label),
                              static_cast<QWidget *>(row.menuButton), static_cast<QWidget *>(row.copyButton),
@@ -441,6 +444,7 @@ void PropertyRowControls::layoutRow(const RowControls &row, ControlIndex index, 
     setTop(row.labelInput, geometry.top - origin);
     setTop(row.label, geometry.top - origin);
     setTop(row.valueInput, geometry.top - origin);
+    name(row.labelInput, editor::labelInputAccessibleName(position));
     setEnabled(row.copyButton, true);
     setCursorShape(row.copyButton, Qt::PointingHandCursor);
     setCursorShape(row.runButton, Qt::PointingHandCursor);

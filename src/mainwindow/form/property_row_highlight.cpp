@@ -64,7 +64,7 @@ qint64 PropertyRowHighlight::current_property_index() const
 {
     return editor::currentPropertyIndex(w.recordForm().rows().rows().order(), [this](editor::ControlIndex index) {
         return !w.PropertyLabel.waiting(index)
-            && w.PropertyLabel[index]->palette().color(QPalette::WindowText) == editor::kHighlightColour;
+            && editor::isHighlightColour(w.PropertyLabel[index]->palette().color(QPalette::WindowText));
     });
 }
 
