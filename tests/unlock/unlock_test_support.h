@@ -18,6 +18,9 @@
 
 namespace ostrelle::test {
 
+// The master password of the store fixture (tests/fixtures/README.md).
+inline const QString kFixturePassword = QStringLiteral("correct horse battery staple");
+
 // A machine of 256,000,000 bytes: minimum memory figure 64, so the calibration fills the
 // master memory cost 256 and the records' 64. Every master-cost derivation "takes" 600 ms and
 // every other one 5 ms, so the calibration ends after one step of each phase with time costs
