@@ -145,4 +145,14 @@ public:
     ObservedWindow *window = nullptr;
 };
 
+// Three segments of a search, whatever their texts.
+inline const browser::Segments kSomeSegments{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+
+// The title of the list's selected row; empty when none is selected.
+inline QString selectedTitle(const RecordListWindow &w)
+{
+    const int row = w.list().selectedRow();
+    return row < 0 ? QString() : w.list().cellText(row, 0);
+}
+
 } // namespace ostrelle::test

@@ -19,7 +19,6 @@
 using namespace ostrelle;
 
 Q_DECLARE_METATYPE(ostrelle::ColourInputs)
-Q_DECLARE_METATYPE(ostrelle::Json)
 
 namespace {
 

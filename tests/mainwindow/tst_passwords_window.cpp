@@ -15,7 +15,6 @@
 
 using namespace ostrelle;
 
-Q_DECLARE_METATYPE(ostrelle::Json)
 
 namespace {
 

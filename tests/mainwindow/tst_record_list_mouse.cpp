@@ -44,12 +44,6 @@ QPoint emptyArea(const RecordListWindow &w)
     return QPoint(40, w.list().viewport()->height() - 5);
 }
 
-QString selectedTitle(const RecordListWindow &w)
-{
-    const int row = w.list().selectedRow();
-    return row < 0 ? QString() : w.list().cellText(row, 0);
-}
-
 const QStringList kFolderMenu{"add login", "add password", "add credit card", "add emailaddress", "add subfolder",
                               "-", "edit", "-"};
 const QStringList kEmptyAreaMenu{"add login", "add password", "add credit card", "add emailaddress",

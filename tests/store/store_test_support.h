@@ -104,3 +104,6 @@ inline QStringList rowTexts(sql::Connection &db, const char *sql, qint64 id, con
 }
 
 } // namespace ostrelle::test
+
+// A table column of JSON values.
+Q_DECLARE_METATYPE(ostrelle::Json)
