@@ -12,7 +12,7 @@
 //   a paint of the list with a title of 100,000 characters             goal < 10 ms
 //   a rebuild with a chain of 1,000 to 4,000 nested folders beside them   goal: well under 1 s
 //   the folders alone read into the tree, as after a record's save
-#include "../tests/store/store_builder.h"
+#include "../tests/common/store_builder.h"
 #include "browser/folder_tree.h"
 #include "browser/find.h"
 #include "browser/folder_view.h"

@@ -6,10 +6,8 @@
 #   fatal error: mainwindow/passwords_window.h: No such file or directory
 #
 # The include folder (build/layers/<library>/) is made at configure time out of symbolic links to
-# the folders under src/. A folder is linked whole unless one of its subfolders belongs to a layer
-# the library may not see (src/platform below src/platform/gui): then the folder is made anew and
-# its headers are linked one by one, so a new header there is picked up by the glob at the next
-# build. Sources come in by glob, folder by folder, as before.
+# the folders under src/, each linked whole; no layer's folder lies inside another's. Sources come
+# in by glob, folder by folder.
 #
 # Each compile searches that one folder only: a library's include folder is its own and is not
 # handed on to the libraries above it, which have their own. A target outside the layers (a test,
@@ -38,30 +36,8 @@ function(ostrelle_layer_includes library)
   set(_root ${OSTRELLE_LAYER_ROOT}/${library})
   ostrelle_remove_links(${_root})
   file(MAKE_DIRECTORY ${_root})
-  set(_visible ${ARGN})
-  foreach(folder IN LISTS _visible)
-    # A subfolder of this one that holds sources but is not visible to the library.
-    set(_hidden FALSE)
-    file(GLOB _subfolders LIST_DIRECTORIES true RELATIVE ${PROJECT_SOURCE_DIR}/src
-        ${PROJECT_SOURCE_DIR}/src/${folder}/*)
-    foreach(sub IN LISTS _subfolders)
-      if(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/src/${sub} AND NOT sub IN_LIST _visible)
-        list(FIND OSTRELLE_LAYER_FOLDERS ${sub} _placed)
-        if(_placed GREATER -1)
-          set(_hidden TRUE)
-        endif()
-      endif()
-    endforeach()
-    get_filename_component(_parent ${_root}/${folder} DIRECTORY)
-    file(MAKE_DIRECTORY ${_parent})
-    if(_hidden)
-      file(MAKE_DIRECTORY ${_root}/${folder})
-      file(GLOB _headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.h)
-      foreach(header IN LISTS _headers)
-        get_filename_component(_name ${header} NAME)
-        file(CREATE_LINK ${header} ${_root}/${folder}/${_name} SYMBOLIC)
-      endforeach()
-    elseif(NOT EXISTS ${_root}/${folder})
+  foreach(folder IN LISTS ARGN)
+    if(NOT EXISTS ${_root}/${folder}) # a subfolder comes with its folder
       file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${folder} ${_root}/${folder} SYMBOLIC)
     endif()
   endforeach()

@@ -1,6 +1,6 @@
 #include "editor/property_navigation.h"
 
-#include "platform/gui/modifier_keys.h"
+#include "platform_gui/modifier_keys.h"
 
 namespace ostrelle::editor {
 

@@ -1,8 +1,8 @@
 #include "transfer/export_window.h"
 
 #include "app/single_window.h"
-#include "platform/gui/dialogs.h"
-#include "platform/gui/error_boundary.h"
+#include "platform_gui/dialogs.h"
+#include "platform_gui/error_boundary.h"
 #include "store/credential.h"
 #include "transfer/export_document.h"
 #include "transfer/transfer_sheets.h"

@@ -4,7 +4,7 @@
 
 #include "app/pictures.h"
 #include "widgets/design_controls.h"
-#include "platform/gui/error_boundary.h"
+#include "platform_gui/error_boundary.h"
 #include "transfer/result_line.h"
 #include "transfer/transfer_sheets.h"
 #include "widgets/design_helpers.h"

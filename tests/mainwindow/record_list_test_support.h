@@ -8,7 +8,7 @@
 #include "browser/folders.h"
 #include "browser/search_passwords_box.h"
 #include "mainwindow/passwords_window.h"
-#include "platform/gui/application_quit.h"
+#include "platform_gui/application_quit.h"
 
 #include <QApplication>
 #include <QFile>

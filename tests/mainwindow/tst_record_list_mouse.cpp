@@ -5,7 +5,7 @@
 
 #include "app/main_menu_bar.h"
 #include "browser/drag_drop.h"
-#include "platform/gui/popup_menu.h"
+#include "platform_gui/popup_menu.h"
 #include "store/sqlite.h"
 
 #include <QMimeData>

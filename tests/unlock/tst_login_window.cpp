@@ -1,7 +1,7 @@
 #include "app/app.h"
 #include "app/main_menu_bar.h"
 #include "mainwindow/passwords_window.h" // check-layers: allowed, the window the login opens
-#include "platform/gui/screen.h"
+#include "platform_gui/screen.h"
 #include "unlock/credentials_window.h"
 #include "unlock/credentials_window_design.h"
 #include "unlock/login_position.h"

@@ -3,8 +3,8 @@
 // Argon2 timings are scripted and whose memory gives small costs, and dialogs answered by the
 // test.
 #include "../app/app_test_support.h"
-#include "../store/temporary_data_folder.h"
-#include "platform/gui/dialogs.h"
+#include "temporary_data_folder.h"
+#include "platform_gui/dialogs.h"
 #include "store/store_messages.h"
 #include "test_registry.h"
 #include "unlock/machine_probe.h"
