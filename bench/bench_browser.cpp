@@ -15,7 +15,7 @@
 //     list and drawn; the deepest folder closed and opened again; a folder near the top closed;
 //     and the folder view rebuilt with the whole chain open          goal: a few seconds each
 //   the folders alone read into the tree, as after a record's save
-#include "../tests/store/store_builder.h"
+#include "../tests/common/store_builder.h"
 #include "browser/folder_tree.h"
 #include "browser/find.h"
 #include "browser/folder_view.h"

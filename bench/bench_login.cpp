@@ -26,8 +26,8 @@
 #include "derivation_clock.h"
 #include "mainwindow/main_window_settings.h"
 #include "mainwindow/passwords_window.h"
-#include "platform/gui/application_quit.h"
-#include "platform/gui/dialogs.h"
+#include "platform_gui/application_quit.h"
+#include "platform_gui/dialogs.h"
 #include "unlock/login_window.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 // The store the benchmarks measure: 10,000 records in 500 folders (20 at the top, the others
 // below them), built at the small Argon2 costs of the test stores.
-#include "../tests/store/store_builder.h"
+#include "../tests/common/store_builder.h"
 #include "store/credential.h"
 #include "store/sqlite.h"
 

@@ -1,7 +1,7 @@
 #include "fuzz_support.h"
 
 #include "platform/data_folder.h"
-#include "platform/gui/dialogs.h"
+#include "platform_gui/dialogs.h"
 #include "store/credential.h"
 #include "store/text_codec.h"
 

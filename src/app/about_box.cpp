@@ -1,7 +1,7 @@
 #include "app/about_box.h"
 
 #include "app/app.h"
-#include "platform/gui/dialogs.h"
+#include "platform_gui/dialogs.h"
 
 namespace ostrelle {
 

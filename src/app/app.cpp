@@ -4,9 +4,9 @@
 #include "ostrelle_config.h"
 #include "platform/data_folder.h"
 #include "platform/data_folder_lock.h"
-#include "platform/gui/dialogs.h"
-#include "platform/gui/error_boundary.h"
-#include "platform/gui/screen.h"
+#include "platform_gui/dialogs.h"
+#include "platform_gui/error_boundary.h"
+#include "platform_gui/screen.h"
 #include "store/store_messages.h"
 
 #include <QApplication>

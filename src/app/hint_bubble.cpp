@@ -1,9 +1,9 @@
 #include "app/hint_bubble.h"
 
 #include "app/pictures.h"
-#include "platform/gui/error_boundary.h"
-#include "platform/gui/screen.h"
-#include "platform/gui/text_measurer.h"
+#include "platform_gui/error_boundary.h"
+#include "platform_gui/screen.h"
+#include "platform_gui/text_measurer.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -2,7 +2,7 @@
 #include "app/main_menu_bar.h"
 
 #include "app/text_commands.h"
-#include "platform/gui/error_boundary.h"
+#include "platform_gui/error_boundary.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "app/pictures.h"
 
 #include "app/highlight_colour.h"
-#include "platform/gui/screen.h"
+#include "platform_gui/screen.h"
 
 #include <QGuiApplication>
 #include <QPainter>

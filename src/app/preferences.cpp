@@ -1,7 +1,7 @@
 #include "app/preferences.h"
 
 #include "platform/data_folder.h"
-#include "platform/gui/dialogs.h"
+#include "platform_gui/dialogs.h"
 #include "store/settings_envelope.h"
 #include "store/stored_numbers.h"
 

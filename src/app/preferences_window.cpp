@@ -2,9 +2,9 @@
 
 #include "app/preferences.h"
 #include "app/preferences_window_state.h"
-#include "platform/gui/dialogs.h"
-#include "platform/gui/error_boundary.h"
-#include "platform/gui/screen.h"
+#include "platform_gui/dialogs.h"
+#include "platform_gui/error_boundary.h"
+#include "platform_gui/screen.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 #include "app/app.h"
 #include "app/version_document.h"
 #include "ostrelle_config.h"
-#include "platform/gui/dialogs.h"
+#include "platform_gui/dialogs.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

@@ -2,8 +2,8 @@
 
 #include "app/pictures.h"
 #include "browser/search_passwords_box.h"
-#include "platform/gui/error_boundary.h"
-#include "platform/gui/screen.h"
+#include "platform_gui/error_boundary.h"
+#include "platform_gui/screen.h"
 
 #include <QApplication>
 #include <QFontInfo>

@@ -3,7 +3,7 @@
 // pointer (a record row, a folder row or the empty area below the last row), and what a chosen
 // item does. The window opens the menu and carries out the choice.
 #include "browser/list_rows.h"
-#include "platform/gui/popup_menu.h"
+#include "platform_gui/popup_menu.h"
 
 #include <QList>
 #include <QString>

@@ -4,7 +4,7 @@
 // splitting of a title around a match, text measurement and shortening, and the lookup of a row
 // by kind and id. No widget here: the list, the clock and the measurer are handed in.
 #include "browser/list_rows.h"
-#include "platform/gui/text_measurer.h"
+#include "platform_gui/text_measurer.h"
 
 #include <QDateTime>
 #include <QHash>

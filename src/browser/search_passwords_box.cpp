@@ -2,7 +2,7 @@
 
 #include "browser/cell_delegate.h"
 #include "widgets/key_text.h"
-#include "platform/gui/error_boundary.h"
+#include "platform_gui/error_boundary.h"
 
 #include <QDrag>
 #include <QDropEvent>

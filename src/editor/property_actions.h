@@ -4,9 +4,9 @@
 // minimised afterwards, and the memory of the property last used in each record. The window
 // reads its controls, calls these and hands the results to the platform services.
 #include "editor/hint.h"
-#include "platform/gui/clipboard.h"
-#include "platform/gui/modifier_keys.h"
-#include "platform/gui/url_opener.h"
+#include "platform_gui/clipboard.h"
+#include "platform_gui/modifier_keys.h"
+#include "platform_gui/url_opener.h"
 #include "platform/shell_runner.h"
 #include "platform/terminal.h"
 #include "store/json.h"

@@ -1,7 +1,7 @@
 #include "editor/property_navigation.h"
 
 #include "app/highlight_colour.h"
-#include "platform/gui/modifier_keys.h"
+#include "platform_gui/modifier_keys.h"
 
 namespace ostrelle::editor {
 

@@ -1,6 +1,6 @@
 #include "generator/generator_controls.h"
 
-#include "platform/gui/error_boundary.h"
+#include "platform_gui/error_boundary.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -3,7 +3,7 @@
 #include "app/hint_bubble.h"
 #include "app/main_menu_bar.h"
 #include "generator/generator_controls.h"
-#include "platform/gui/error_boundary.h"
+#include "platform_gui/error_boundary.h"
 #include "store/password.h"
 
 #include <QCheckBox>

@@ -3,8 +3,8 @@
 #include "generator/password_generator_window.h"
 
 #include "app/hint_bubble.h"
-#include "platform/gui/clipboard.h"
-#include "platform/gui/error_boundary.h"
+#include "platform_gui/clipboard.h"
+#include "platform_gui/error_boundary.h"
 #include "store/password.h"
 
 #include <QCheckBox>

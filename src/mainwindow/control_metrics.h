@@ -1,7 +1,7 @@
 #pragma once
 // Measurements of the window's own controls that the layout rules take as input: a control's
 // font as the text measurer names it, and how a multi-line text area sits around its text.
-#include "platform/gui/text_measurer.h"
+#include "platform_gui/text_measurer.h"
 
 class QFont;
 class QPlainTextEdit;

@@ -3,7 +3,7 @@
 // the title at a fixed height, the description below it as tall as its wrapped text. The
 // horizontal placement is the form's own pass (formWidths with the description label hidden).
 // No widgets here.
-#include "platform/gui/text_measurer.h"
+#include "platform_gui/text_measurer.h"
 
 #include <QString>
 

@@ -9,8 +9,8 @@
 #include "browser/paint_plan.h"
 #include "browser/search_passwords_box.h"
 #include "browser/title_search.h"
-#include "platform/gui/dialogs.h"
-#include "platform/gui/error_boundary.h"
+#include "platform_gui/dialogs.h"
+#include "platform_gui/error_boundary.h"
 #include "store/credential.h"
 #include "store/sqlite.h"
 

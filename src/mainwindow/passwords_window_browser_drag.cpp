@@ -5,7 +5,7 @@
 #include "browser/drag_drop.h"
 #include "browser/folders.h"
 #include "browser/search_passwords_box.h"
-#include "platform/gui/error_boundary.h"
+#include "platform_gui/error_boundary.h"
 
 namespace ostrelle {
 

@@ -8,8 +8,8 @@
 #include "browser/folders.h"
 #include "browser/key_navigation.h"
 #include "browser/search_passwords_box.h"
-#include "platform/gui/error_boundary.h"
-#include "platform/gui/popup_menu.h"
+#include "platform_gui/error_boundary.h"
+#include "platform_gui/popup_menu.h"
 
 #include <QDebug>
 

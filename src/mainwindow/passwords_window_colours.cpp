@@ -5,7 +5,7 @@
 
 #include "app/app.h"
 #include "mainwindow/colour_state.h"
-#include "platform/gui/screen.h"
+#include "platform_gui/screen.h"
 
 #include <QPushButton>
 

@@ -12,7 +12,7 @@
 #include "mainwindow/colour_state.h"
 #include "mainwindow/control_metrics.h"
 #include "mainwindow/form_scroll.h"
-#include "platform/gui/error_boundary.h"
+#include "platform_gui/error_boundary.h"
 #include "widgets/key_release_guard.h"
 
 #include <QLayout>

@@ -10,7 +10,7 @@
 #include "mainwindow/form/record_form.h"
 #include "editor/record_templates.h"
 #include "widgets/key_text.h"
-#include "platform/gui/error_boundary.h"
+#include "platform_gui/error_boundary.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -7,8 +7,8 @@
 #include "browser/search_passwords_box.h"
 #include "editor/folder_form.h"
 #include "mainwindow/positions.h"
-#include "platform/gui/error_boundary.h"
-#include "platform/gui/screen.h"
+#include "platform_gui/error_boundary.h"
+#include "platform_gui/screen.h"
 #include "store/credential.h"
 
 #include <QPushButton>

@@ -11,7 +11,7 @@
 #include "mainwindow/form_geometry.h"
 #include "mainwindow/form_scroll.h"
 #include "mainwindow/positions.h"
-#include "platform/gui/screen.h"
+#include "platform_gui/screen.h"
 #include "store/credential.h"
 
 #include <QPushButton>

@@ -10,8 +10,8 @@
 #include "editor/property_navigation.h"
 #include "mainwindow/form/record_form.h"
 #include "generator/password_generator_window.h"
-#include "platform/gui/error_boundary.h"
-#include "platform/gui/screen.h"
+#include "platform_gui/error_boundary.h"
+#include "platform_gui/screen.h"
 
 #include <QApplication>
 #include <QCursor>

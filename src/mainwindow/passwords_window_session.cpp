@@ -8,8 +8,8 @@
 
 #include "app/preferences.h"
 #include "mainwindow/positions.h"
-#include "platform/gui/application_quit.h"
-#include "platform/gui/error_boundary.h"
+#include "platform_gui/application_quit.h"
+#include "platform_gui/error_boundary.h"
 
 #include <QApplication>
 

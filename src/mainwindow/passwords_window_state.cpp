@@ -6,7 +6,7 @@
 #include "mainwindow/main_window_settings.h"
 #include "mainwindow/width_fitting.h"
 #include "platform/data_folder.h"
-#include "platform/gui/screen.h"
+#include "platform_gui/screen.h"
 #include "store/credential.h"
 
 #include <QDebug>

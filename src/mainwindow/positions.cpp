@@ -4,7 +4,7 @@
 #include "mainwindow/control_metrics.h"
 #include "mainwindow/form/record_form.h"
 #include "mainwindow/passwords_window.h"
-#include "platform/gui/screen.h"
+#include "platform_gui/screen.h"
 
 #include <QGuiApplication>
 #include <QLabel>

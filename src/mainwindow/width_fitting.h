@@ -3,7 +3,7 @@
 // column's share of the form) as plain functions: fitting the window to its contents, widening
 // the columns to given minimums, and dragging the two separators. The window gathers texts,
 // fonts and rectangles into an input struct and applies the result. No widgets here.
-#include "platform/gui/text_measurer.h"
+#include "platform_gui/text_measurer.h"
 
 #include <QList>
 #include <QRect>

@@ -1,8 +1,8 @@
 #include "transfer/export_window.h"
 
 #include "app/single_window.h"
-#include "platform/gui/dialogs.h"
-#include "platform/gui/error_boundary.h"
+#include "platform_gui/dialogs.h"
+#include "platform_gui/error_boundary.h"
 #include "store/credential.h"
 #include "transfer/export_document.h"
 #include "transfer/transfer_sheets.h"
@@ -16,7 +16,7 @@ namespace ostrelle {
 
 namespace {
 using OpenExportWindow = SingleWindow<ExportWindow>;
-const QSize kSheetSize(443, 190);
+const QSize kExportSheetSize(443, 190);
 } // namespace
 
 ExportWindow::ExportWindow(QWidget *window)
@@ -44,7 +44,7 @@ ExportWindow *ExportWindow::current()
 void ExportWindow::buildDesign()
 {
     transfer::makeSheet(this, QStringLiteral("Export"));
-    setFixedSize(kSheetSize);
+    setFixedSize(kExportSheetSize);
 
     MasterPasswordInput = design::textField(this, "MasterPasswordInput", {144, 20, 279, 22});
     MasterPasswordInput->setEchoMode(QLineEdit::Password);

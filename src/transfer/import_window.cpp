@@ -4,7 +4,7 @@
 
 #include "app/pictures.h"
 #include "widgets/design_controls.h"
-#include "platform/gui/dialogs.h"
+#include "platform_gui/dialogs.h"
 #include "platform/small_file.h"
 #include "store/credential.h"
 #include "transfer/export_import.h"

@@ -4,7 +4,7 @@
 
 #include "app/pictures.h"
 #include "widgets/design_controls.h"
-#include "platform/gui/error_boundary.h"
+#include "platform_gui/error_boundary.h"
 #include "transfer/result_line.h"
 #include "transfer/transfer_sheets.h"
 #include "widgets/design_helpers.h"
@@ -20,7 +20,7 @@ namespace ostrelle {
 
 namespace {
 
-const QSize kSheetSize(600, 552);
+const QSize kImportSheetSize(600, 552);
 const QSize kMinimumSize(64, 64);
 constexpr Locks kLeftTop = Lock::Left | Lock::Top;
 constexpr Locks kLeftTopRight = Lock::Left | Lock::Top | Lock::Right;
@@ -73,11 +73,11 @@ void ImportWindow::buildDesign()
     transfer::makeSheet(this, QStringLiteral("Import"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *c = new WindowCanvas(this, kSheetSize);
+    auto *c = new WindowCanvas(this, kImportSheetSize);
     c->setObjectName(QStringLiteral("ImportContent"));
     layout->addWidget(c);
     setMinimumSize(kMinimumSize);
-    resize(kSheetSize);
+    resize(kImportSheetSize);
 
     EncryptionKeyInput = locked(c, design::textField(c, "EncryptionKeyInput", {153, 53, 419, 22}), kLeftTopRight);
     Label1 = design::label(c, {"Label1", "Encryption Key", {29, 55, 112, 20}});

@@ -5,7 +5,7 @@
 
 #include "app/app.h"
 #include "widgets/design_controls.h"
-#include "platform/gui/dialogs.h"
+#include "platform_gui/dialogs.h"
 #include "store/credential.h"
 #include "transfer/import_merge.h"
 #include "transfer/transfer_sheets.h"

@@ -1,7 +1,7 @@
 #include "transfer/transfer_sheets.h"
 
 #include "app/window_frame.h"
-#include "platform/gui/dialogs.h"
+#include "platform_gui/dialogs.h"
 #include "store/credential.h"
 
 #include <QDialog>

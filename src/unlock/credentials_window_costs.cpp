@@ -1,8 +1,8 @@
 // The setup window's Argon2 costs: the calibration chain and the timing buttons.
 #include "unlock/credentials_window.h"
 
-#include "platform/gui/dialogs.h"
-#include "platform/gui/error_boundary.h"
+#include "platform_gui/dialogs.h"
+#include "platform_gui/error_boundary.h"
 #include "store/credential.h"
 #include "unlock/credentials_window_design.h"
 #include "unlock/encryption_test_window.h"

@@ -2,8 +2,8 @@
 #include "unlock/credentials_window.h"
 
 #include "app/app.h"
-#include "platform/gui/dialogs.h"
-#include "platform/gui/error_boundary.h"
+#include "platform_gui/dialogs.h"
+#include "platform_gui/error_boundary.h"
 #include "store/local_database.h"
 #include "store/password.h"
 #include "unlock/credentials_window_design.h"

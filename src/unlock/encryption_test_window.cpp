@@ -2,9 +2,9 @@
 
 #include "app/main_menu_bar.h"
 #include "app/window_frame.h"
-#include "platform/gui/dialogs.h"
-#include "platform/gui/error_boundary.h"
-#include "platform/gui/screen.h"
+#include "platform_gui/dialogs.h"
+#include "platform_gui/error_boundary.h"
+#include "platform_gui/screen.h"
 #include "store/credential.h"
 #include "widgets/design_helpers.h"
 #include "unlock/machine_probe.h"

@@ -5,8 +5,8 @@
 #include "app/pictures.h"
 #include "app/single_window.h"
 #include "app/window_frame.h"
-#include "platform/gui/error_boundary.h"
-#include "platform/gui/screen.h"
+#include "platform_gui/error_boundary.h"
+#include "platform_gui/screen.h"
 #include "widgets/design_helpers.h"
 #include "unlock/login_position.h"
 

@@ -4,9 +4,9 @@
 
 #include "app/app.h"
 #include "app/pictures.h"
-#include "platform/gui/dialogs.h"
-#include "platform/gui/error_boundary.h"
-#include "platform/gui/screen.h"
+#include "platform_gui/dialogs.h"
+#include "platform_gui/error_boundary.h"
+#include "platform_gui/screen.h"
 #include "store/credential.h"
 #include "unlock/credentials_window.h"
 

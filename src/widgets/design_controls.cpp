@@ -1,6 +1,6 @@
 #include "widgets/design_controls.h"
 
-#include "platform/gui/error_boundary.h"
+#include "platform_gui/error_boundary.h"
 #include "widgets/key_text.h"
 
 #include <QKeyEvent>

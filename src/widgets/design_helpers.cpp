@@ -1,6 +1,6 @@
 #include "widgets/design_helpers.h"
 
-#include "platform/gui/screen.h"
+#include "platform_gui/screen.h"
 
 #include <QEvent>
 #include <QLayout>

@@ -1,8 +1,8 @@
 #pragma once
 // Shared by the tests of the application shell: each test leaves no window behind, works in a
 // temporary data folder and answers the dialogs itself.
-#include "../store/temporary_data_folder.h"
-#include "platform/gui/dialogs.h"
+#include "temporary_data_folder.h"
+#include "platform_gui/dialogs.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/gui/clipboard.h"
+#include "platform_gui/clipboard.h"
 #include "test_registry.h"
 
 #include <QClipboard>

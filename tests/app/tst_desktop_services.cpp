@@ -1,5 +1,5 @@
-#include "platform/gui/modifier_keys.h"
-#include "platform/gui/url_opener.h"
+#include "platform_gui/modifier_keys.h"
+#include "platform_gui/url_opener.h"
 #include "test_registry.h"
 
 #include <QDesktopServices>

@@ -1,5 +1,5 @@
 #include "box_answerer.h"
-#include "platform/gui/dialogs.h"
+#include "platform_gui/dialogs.h"
 #include "test_registry.h"
 
 #include <QPointer>

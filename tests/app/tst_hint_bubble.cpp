@@ -1,6 +1,6 @@
 #include "app/contrast.h"
 #include "app/hint_bubble.h"
-#include "platform/gui/text_measurer.h"
+#include "platform_gui/text_measurer.h"
 #include "appearance.h"
 #include "fixed_width_measurer.h"
 #include "manual_timers.h"

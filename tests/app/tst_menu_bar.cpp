@@ -5,7 +5,7 @@
 #include "generator/password_generator_window.h" // check-layers: allowed, the menu bar as each window binds it
 #include "mainwindow/passwords_window.h" // check-layers: allowed, the menu bar as each window binds it
 #include "platform/data_folder.h"
-#include "platform/gui/dialogs.h"
+#include "platform_gui/dialogs.h"
 #include "store/credential.h"
 #include "test_registry.h"
 #include "unlock/credentials_window.h" // check-layers: allowed, the menu bar as each window binds it

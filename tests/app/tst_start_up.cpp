@@ -4,8 +4,8 @@
 #include "lock_files.h"
 #include "platform/data_folder.h"
 #include "platform/data_folder_lock.h"
-#include "platform/gui/dialogs.h"
-#include "platform/gui/screen.h"
+#include "platform_gui/dialogs.h"
+#include "platform_gui/screen.h"
 #include "test_registry.h"
 #include "unlock/credentials_window.h" // check-layers: allowed, the windows the start-up opens
 #include "unlock/login_window.h" // check-layers: allowed, the windows the start-up opens

@@ -1,7 +1,7 @@
 // The program's measurer against itself and against a plain text area laid out with the same
 // font. Whatever face the desktop gives for a family (a missing Helvetica falls back to another
 // face), the measurer must agree with itself and with the text areas it sizes.
-#include "platform/gui/text_measurer.h"
+#include "platform_gui/text_measurer.h"
 #include "test_registry.h"
 
 #include <QAbstractTextDocumentLayout>

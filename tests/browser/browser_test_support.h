@@ -2,7 +2,7 @@
 // Shared by the browser's tests: a store built at small costs with helpers that write folders
 // and records through it (and the odd parent link that the store itself never writes), a list
 // of plain rows, a host window, and the fixed-width text measurer.
-#include "../store/store_builder.h"
+#include "store_builder.h"
 #include "browser/browser_host.h"
 #include "browser/find.h"
 #include "browser/folder_tree.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A clipboard that records what the program copies, put in place of the system one for as long
 // as it lives.
-#include "platform/gui/clipboard.h"
+#include "platform_gui/clipboard.h"
 
 #include <QStringList>
 

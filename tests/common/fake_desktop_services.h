@@ -1,7 +1,7 @@
 #pragma once
 // Fakes of the URL opener and the modifier keys for widget and editor tests.
-#include "platform/gui/modifier_keys.h"
-#include "platform/gui/url_opener.h"
+#include "platform_gui/modifier_keys.h"
+#include "platform_gui/url_opener.h"
 
 #include <QStringList>
 

@@ -2,7 +2,7 @@
 // A text measurer with fixed character widths, so that layout tests give the same numbers on
 // every machine: each character is `charWidth` pixels wide (times 1.5 in bold), each line
 // `lineHeight` high, and wrapping breaks at whole characters.
-#include "platform/gui/text_measurer.h"
+#include "platform_gui/text_measurer.h"
 
 #include <QtMath>
 

@@ -1,4 +1,4 @@
-#include "../store/store_builder.h"
+#include "store_builder.h"
 #include "editor/folder_form.h"
 #include "test_registry.h"
 

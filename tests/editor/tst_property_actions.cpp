@@ -1,4 +1,4 @@
-#include "../store/temporary_data_folder.h"
+#include "temporary_data_folder.h"
 #include "app/preferences.h"
 #include "editor/property_actions.h"
 #include "fake_clipboard.h"

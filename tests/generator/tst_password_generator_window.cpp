@@ -1,5 +1,5 @@
-#include "../store/store_test_support.h"
-#include "../store/temporary_data_folder.h"
+#include "store_test_support.h"
+#include "temporary_data_folder.h"
 #include "app/hint_bubble.h"
 #include "app/main_menu_bar.h"
 #include "app/window_frame.h"

@@ -3,14 +3,14 @@
 // own, the unlocked store, dialogs and the quit answered by the test, and the two clocks of the
 // session under the test's control.
 #include "../app/app_test_support.h"
-#include "../store/store_test_support.h"
-#include "../store/temporary_data_folder.h"
+#include "store_test_support.h"
+#include "temporary_data_folder.h"
 #include "app/app.h"
 #include "app/preferences.h"
 #include "mainwindow/main_window_settings.h"
 #include "mainwindow/passwords_window.h"
-#include "platform/gui/application_quit.h"
-#include "platform/gui/text_measurer.h"
+#include "platform_gui/application_quit.h"
+#include "platform_gui/text_measurer.h"
 #include "store/credential.h"
 #include "store/settings_envelope.h"
 

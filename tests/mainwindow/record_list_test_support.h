@@ -8,7 +8,7 @@
 #include "browser/folders.h"
 #include "browser/search_passwords_box.h"
 #include "mainwindow/passwords_window.h"
-#include "platform/gui/application_quit.h"
+#include "platform_gui/application_quit.h"
 
 #include <QApplication>
 #include <QFile>
@@ -144,5 +144,15 @@ public:
     QList<int> quits;
     ObservedWindow *window = nullptr;
 };
+
+// Three segments of a search, whatever their texts.
+inline const browser::Segments kSomeSegments{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+
+// The title of the list's selected row; empty when none is selected.
+inline QString selectedTitle(const RecordListWindow &w)
+{
+    const int row = w.list().selectedRow();
+    return row < 0 ? QString() : w.list().cellText(row, 0);
+}
 
 } // namespace ostrelle::test

@@ -1,6 +1,6 @@
 // Every writer of a data file puts a new regular file of its owner in the file's place: a link
 // there is replaced, never written through, and what it points to stays as it was.
-#include "../store/temporary_data_folder.h"
+#include "temporary_data_folder.h"
 #include "app/preferences.h"
 #include "mainwindow/main_window_settings.h"
 #include "planted_links.h"

@@ -1,7 +1,7 @@
 // The main window's rules that need no window: the settings file's members, the countdown's
 // text and monotonic end, the colour-state key, key texts, locked edges and control arrays.
-#include "../store/store_test_support.h"
-#include "../store/temporary_data_folder.h"
+#include "store_test_support.h"
+#include "temporary_data_folder.h"
 #include "mainwindow/colour_state.h"
 #include "widgets/control_array.h"
 #include "widgets/design_controls.h"
@@ -19,7 +19,6 @@
 using namespace ostrelle;
 
 Q_DECLARE_METATYPE(ostrelle::ColourInputs)
-Q_DECLARE_METATYPE(ostrelle::Json)
 
 namespace {
 

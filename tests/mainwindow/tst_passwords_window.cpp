@@ -3,7 +3,7 @@
 #include "browser/search_passwords_box.h"
 #include "main_window_test_support.h"
 #include "mainwindow/colour_state.h"
-#include "platform/gui/screen.h"
+#include "platform_gui/screen.h"
 #include "test_registry.h"
 
 #include <QApplication>
@@ -15,7 +15,6 @@
 
 using namespace ostrelle;
 
-Q_DECLARE_METATYPE(ostrelle::Json)
 
 namespace {
 

@@ -26,7 +26,7 @@ const QString kPassword = QStringLiteral(R"(password|s3cr€t "quoted" \ back|pa
 const QString kLink = QStringLiteral("link|https://bank.example/login|url");
 
 // A row in the highlight's look: blue texts and the blue menu picture.
-bool highlighted(const PasswordsWindow &window, qint64 index)
+bool inHighlightLook(const PasswordsWindow &window, qint64 index)
 {
     return window.PropertyLabel[index]->textColour() == editor::kHighlightColour
         && window.PropertyLabelInput[index]->palette().color(QPalette::Text) == editor::kHighlightColour
@@ -173,7 +173,7 @@ private slots:
         // The pointer rests outside the button once the menu has closed: the hover has ended.
         QCursor::setPos(w.canvas()->mapToGlobal(QPoint(0, 0)));
         w.PropertyDropdownButton_MouseEnter(w.PropertyDropdownButton[1]);
-        QVERIFY(highlighted(w, 1));
+        QVERIFY(inHighlightLook(w, 1));
         QTest::mouseClick(w.PropertyDropdownButton[1], Qt::LeftButton);
         QTRY_VERIFY(!shown.isEmpty());
 
@@ -182,7 +182,7 @@ private slots:
                                      "add separator", "-", "remove"}));
         QCOMPARE(rowTexts(w), (QStringList{kPassword, kLogin, kLink}));
         QVERIFY(w.SaveButton->isEnabled());
-        QVERIFY(!highlighted(w, 1));
+        QVERIFY(!inHighlightLook(w, 1));
         QVERIFY(w.property_menu_items(2).contains("add property above"));
         QVERIFY(!w.property_menu_items(1).contains("add property above"));
         QVERIFY(w.property_menu_items(1).contains("move up"));
@@ -194,22 +194,22 @@ private slots:
         MenuWindow form(1);
         PasswordsWindow &w = *form.window;
         w.PropertyDropdownButton_MouseEnter(w.PropertyDropdownButton[1]);
-        QVERIFY(!highlighted(w, 1));
+        QVERIFY(!inHighlightLook(w, 1));
         QCOMPARE(w.PropertyLabel[1]->textColour(), QApplication::palette(w.PropertyLabel[1]).color(QPalette::WindowText));
         w.PropertyDropdownButton_MouseEnter(w.PropertyDropdownButton[2]);
-        QVERIFY(highlighted(w, 2));
+        QVERIFY(inHighlightLook(w, 2));
         QCOMPARE(w.PropertyCopyButton[2]->backdrop().cacheKey(), pictures::copy_highlighted().cacheKey());
         w.PropertyDropdownButton_MouseExit(w.PropertyDropdownButton[2]);
-        QVERIFY(!highlighted(w, 2));
+        QVERIFY(!inHighlightLook(w, 2));
         QCOMPARE(w.PropertyDropdownButton[2]->backdrop().cacheKey(), pictures::chevron_down().cacheKey());
         QCOMPARE(w.PropertyCopyButton[2]->backdrop().cacheKey(), pictures::copy().cacheKey());
 
         w.EditButton->click();
         w.PropertyDropdownButton_MouseEnter(w.PropertyDropdownButton[3]);
-        QVERIFY(highlighted(w, 3));
+        QVERIFY(inHighlightLook(w, 3));
         QCOMPARE(w.PropertyRunButton[3]->backdrop().cacheKey(), pictures::link_highlighted().cacheKey());
         w.PropertyDropdownButton_MouseExit(w.PropertyDropdownButton[3]);
-        QVERIFY(!highlighted(w, 3));
+        QVERIFY(!inHighlightLook(w, 3));
         QCOMPARE(w.PropertyRunButton[3]->backdrop().cacheKey(), pictures::link().cacheKey());
     }
 
@@ -245,15 +245,15 @@ private slots:
         QVERIFY(sheet && sheet->isVisible());
         QCOMPARE(sheet->propertyIndex, qint64(2));
         QCOMPARE(sheet->PasswordWindowInstance, static_cast<GeneratorHost *>(&w));
-        QVERIFY(highlighted(w, 2));
+        QVERIFY(inHighlightLook(w, 2));
         QVERIFY(w.highlight_property_lock);
 
         QTest::ignoreMessage(QtDebugMsg, "Properties highlighting locked");
         w.PropertyDropdownButton_MouseEnter(w.PropertyDropdownButton[1]);
         QTest::ignoreMessage(QtDebugMsg, "Properties highlighting locked");
         w.PropertyDropdownButton_MouseExit(w.PropertyDropdownButton[2]);
-        QVERIFY(!highlighted(w, 1));
-        QVERIFY(highlighted(w, 2));
+        QVERIFY(!inHighlightLook(w, 1));
+        QVERIFY(inHighlightLook(w, 2));
 
         const QString generated = control<QLineEdit>(sheet, "PasswordInput")->text();
         QVERIFY(!generated.isEmpty());
@@ -262,14 +262,14 @@ private slots:
         QCOMPARE(w.PropertyValueInput[2]->text(), generated);
         QVERIFY(w.SaveButton->isEnabled());
         QVERIFY(!w.HintLabelIndexes().isEmpty());
-        QVERIFY(highlighted(w, 2));
+        QVERIFY(inHighlightLook(w, 2));
         QVERIFY(w.highlight_property_lock);
 
         QTRY_VERIFY(!sheet);
         QVERIFY(!w.highlight_property_lock);
-        QVERIFY(highlighted(w, 2));
+        QVERIFY(inHighlightLook(w, 2));
         w.PropertyDropdownButton_MouseExit(w.PropertyDropdownButton[2]);
-        QVERIFY(!highlighted(w, 2));
+        QVERIFY(!inHighlightLook(w, 2));
     }
 
     void generatorCancelLeavesTheRow()

@@ -7,7 +7,7 @@
 #include "main_window_test_support.h"
 #include "row_checks.h"
 #include "mainwindow/form_scroll.h"
-#include "platform/gui/screen.h"
+#include "platform_gui/screen.h"
 #include "test_registry.h"
 
 #include <QApplication>

@@ -9,8 +9,6 @@ using namespace ostrelle::test;
 
 namespace {
 
-const browser::Segments kSomeSegments{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
-
 // Entries in both highlight tables, so that a test sees them emptied.
 void fillHighlights(PasswordsWindow &window)
 {

@@ -10,14 +10,6 @@ using namespace ostrelle::test;
 
 namespace {
 
-const browser::Segments kSomeSegments{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
-
-QString selectedTitle(const RecordListWindow &w)
-{
-    const int row = w.list().selectedRow();
-    return row < 0 ? QString() : w.list().cellText(row, 0);
-}
-
 bool listHasFocus(const RecordListWindow &w)
 {
     return QApplication::focusWidget() == &w.list();

@@ -5,7 +5,7 @@
 
 #include "app/main_menu_bar.h"
 #include "browser/drag_drop.h"
-#include "platform/gui/popup_menu.h"
+#include "platform_gui/popup_menu.h"
 #include "store/sqlite.h"
 
 #include <QMimeData>
@@ -42,12 +42,6 @@ QPoint centreOfRow(const RecordListWindow &w, int row)
 QPoint emptyArea(const RecordListWindow &w)
 {
     return QPoint(40, w.list().viewport()->height() - 5);
-}
-
-QString selectedTitle(const RecordListWindow &w)
-{
-    const int row = w.list().selectedRow();
-    return row < 0 ? QString() : w.list().cellText(row, 0);
 }
 
 const QStringList kFolderMenu{"add login", "add password", "add credit card", "add emailaddress", "add subfolder",

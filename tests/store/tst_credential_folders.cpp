@@ -11,6 +11,8 @@
 #include <memory>
 
 using namespace ostrelle;
+using ostrelle::test::kNowColumn;
+using ostrelle::test::kNullColumn;
 using ostrelle::test::StoreMessages;
 
 namespace {
@@ -22,8 +24,6 @@ const QDateTime syncedTime(QDate(2024, 5, 6), QTime(7, 8, 9), QTimeZone::utc());
 const QDateTime updatedTime(QDate(2023, 1, 2), QTime(13, 4, 5), QTimeZone(3600));
 const QString syncedText = QStringLiteral("2024-05-06 07:08:09");
 const QString updatedText = QStringLiteral("2023-01-02 12:04:05");
-const QString now = QStringLiteral("<now>");
-const QString null = QStringLiteral("<null>");
 
 QStringList folderRow(sql::Connection &db, qint64 id, const QDateTime &from, const QDateTime &to)
 {
@@ -84,11 +84,11 @@ private slots:
 
         QTest::newRow("create, nothing optional") << FolderOperation([](Credential &store) {
             return store.create_folder("New", "about it", -1, -1, std::nullopt, -1, std::nullopt);
-        }) << qint64(2) << qint64(2) << QStringList{"New", "about it", null, null, null, now} << qint64(2)
+        }) << qint64(2) << qint64(2) << QStringList{"New", "about it", kNullColumn, kNullColumn, kNullColumn, kNowColumn} << qint64(2)
                                                   << QStringList{};
         QTest::newRow("create, parent 0 and position -1 are not given") << FolderOperation([](Credential &store) {
             return store.create_folder("New", "", 0, -1, std::nullopt, 0, std::nullopt);
-        }) << qint64(2) << qint64(2) << QStringList{"New", "", null, null, null, now} << qint64(2) << QStringList{};
+        }) << qint64(2) << qint64(2) << QStringList{"New", "", kNullColumn, kNullColumn, kNullColumn, kNowColumn} << qint64(2) << QStringList{};
         QTest::newRow("create, everything given") << FolderOperation([](Credential &store) {
             return store.create_folder("New", "d", 1, 0, syncedTime, 40, updatedTime);
         }) << qint64(40) << qint64(40) << QStringList{"New", "d", "1", "0", syncedText, updatedText} << qint64(2)
@@ -99,17 +99,17 @@ private slots:
                                                  << QStringList{};
         QTest::newRow("create, its own parent") << FolderOperation([](Credential &store) {
             return store.create_folder("Loop", "", 9, 2, std::nullopt, 9, std::nullopt);
-        }) << qint64(9) << qint64(9) << QStringList{"Loop", "", "0", "2", null, now} << qint64(2)
+        }) << qint64(9) << qint64(9) << QStringList{"Loop", "", "0", "2", kNullColumn, kNowColumn} << qint64(2)
                                                  << QStringList{"Info: Parent-ID of folder \"Loop\" equals its own "
                                                                 "parent-id so parent-id is set to null. Please check "
                                                                 "hierarchy."};
         QTest::newRow("update, nothing optional") << FolderOperation([](Credential &store) {
             return qint64(store.update_folder(1, "Renamed", "new", -1, -1, std::nullopt, std::nullopt));
-        }) << qint64(1) << qint64(1) << QStringList{"Renamed", "new", "3", "4", old, now} << qint64(1)
+        }) << qint64(1) << qint64(1) << QStringList{"Renamed", "new", "3", "4", old, kNowColumn} << qint64(1)
                                                  << QStringList{};
         QTest::newRow("update, parent 0 moves to the top") << FolderOperation([](Credential &store) {
             return qint64(store.update_folder(1, "Existing", "old", 0, -1, std::nullopt, std::nullopt));
-        }) << qint64(1) << qint64(1) << QStringList{"Existing", "old", "0", "4", old, now} << qint64(1)
+        }) << qint64(1) << qint64(1) << QStringList{"Existing", "old", "0", "4", old, kNowColumn} << qint64(1)
                                                  << QStringList{};
         QTest::newRow("update, everything given") << FolderOperation([](Credential &store) {
             return qint64(store.update_folder(1, "Existing", "old", 5, 0, syncedTime, updatedTime));

@@ -12,6 +12,8 @@
 #include <memory>
 
 using namespace ostrelle;
+using ostrelle::test::kNowColumn;
+using ostrelle::test::kNullColumn;
 using ostrelle::test::StoreMessages;
 
 namespace {
@@ -20,8 +22,6 @@ const QString properties = QStringLiteral("[{\"label\":\"login\",\"value\":\"ali
                                          "{\"label\":\"pin\",\"value\":\"€ 1 \\\"2\\\"\",\"type\":\"password\"}]");
 const QDateTime givenTime(QDate(2024, 5, 6), QTime(7, 8, 9), QTimeZone::utc());
 const QString givenText = QStringLiteral("2024-05-06 07:08:09");
-const QString now = QStringLiteral("<now>");
-const QString null = QStringLiteral("<null>");
 const QString old = QStringLiteral("2020-01-01 00:00:00");
 
 // The optional arguments of one save_password call.
@@ -103,7 +103,7 @@ private slots:
             arguments.id = 1;
             return arguments;
         };
-        const QStringList unchanged{"3", "4", old, "5", now, old};
+        const QStringList unchanged{"3", "4", old, "5", kNowColumn, old};
         SaveArguments none;
         SaveArguments folder;
         folder.folderId = 7;
@@ -125,34 +125,34 @@ private slots:
         minusOne.id = -1;
 
         QTest::newRow("insert, none given") << insert(none) << "created"
-                                            << QStringList{null, null, null, null, now, now};
-        QTest::newRow("insert, id -1") << minusOne << "created" << QStringList{null, null, null, null, now, now};
+                                            << QStringList{kNullColumn, kNullColumn, kNullColumn, kNullColumn, kNowColumn, kNowColumn};
+        QTest::newRow("insert, id -1") << minusOne << "created" << QStringList{kNullColumn, kNullColumn, kNullColumn, kNullColumn, kNowColumn, kNowColumn};
         QTest::newRow("insert, folder_id") << insert(folder) << "created"
-                                           << QStringList{"7", null, null, null, now, now};
+                                           << QStringList{"7", kNullColumn, kNullColumn, kNullColumn, kNowColumn, kNowColumn};
         QTest::newRow("insert, folder_id 0") << insert(folderZero) << "created"
-                                             << QStringList{null, null, null, null, now, now};
+                                             << QStringList{kNullColumn, kNullColumn, kNullColumn, kNullColumn, kNowColumn, kNowColumn};
         QTest::newRow("insert, remote_id") << insert(remote) << "created"
-                                           << QStringList{null, "8", null, null, now, now};
+                                           << QStringList{kNullColumn, "8", kNullColumn, kNullColumn, kNowColumn, kNowColumn};
         QTest::newRow("insert, remote_id 0") << insert(remoteZero) << "created"
-                                             << QStringList{null, null, null, null, now, now};
+                                             << QStringList{kNullColumn, kNullColumn, kNullColumn, kNullColumn, kNowColumn, kNowColumn};
         QTest::newRow("insert, synced_at") << insert(synced) << "created"
-                                           << QStringList{null, null, givenText, null, now, now};
+                                           << QStringList{kNullColumn, kNullColumn, givenText, kNullColumn, kNowColumn, kNowColumn};
         QTest::newRow("insert, position is never stored")
-            << insert(position) << "created" << QStringList{null, null, null, null, now, now};
+            << insert(position) << "created" << QStringList{kNullColumn, kNullColumn, kNullColumn, kNullColumn, kNowColumn, kNowColumn};
         QTest::newRow("insert, updated_at") << insert(updated) << "created"
-                                            << QStringList{null, null, null, null, givenText, now};
+                                            << QStringList{kNullColumn, kNullColumn, kNullColumn, kNullColumn, givenText, kNowColumn};
 
         QTest::newRow("update, none given") << update(none) << "updated" << unchanged;
         QTest::newRow("update, folder_id") << update(folder) << "updated"
-                                           << QStringList{"7", "4", old, "5", now, old};
+                                           << QStringList{"7", "4", old, "5", kNowColumn, old};
         QTest::newRow("update, folder_id 0") << update(folderZero) << "updated" << unchanged;
         QTest::newRow("update, remote_id") << update(remote) << "updated"
-                                           << QStringList{"3", "8", old, "5", now, old};
+                                           << QStringList{"3", "8", old, "5", kNowColumn, old};
         QTest::newRow("update, remote_id 0") << update(remoteZero) << "updated" << unchanged;
         QTest::newRow("update, synced_at") << update(synced) << "updated"
-                                           << QStringList{"3", "4", givenText, "5", now, old};
+                                           << QStringList{"3", "4", givenText, "5", kNowColumn, old};
         QTest::newRow("update, position") << update(position) << "updated"
-                                          << QStringList{"3", "4", old, "9", now, old};
+                                          << QStringList{"3", "4", old, "9", kNowColumn, old};
         QTest::newRow("update, position 0") << update(positionZero) << "updated" << unchanged;
         QTest::newRow("update, updated_at") << update(updated) << "updated"
                                             << QStringList{"3", "4", old, "5", givenText, old};
@@ -320,7 +320,7 @@ private slots:
                                 "SELECT remote_id, title, created_at, sync_errors, synced_at FROM DeletedPasswords "
                                 "WHERE ID = ?;",
                                 query.int64(0), before, after),
-                 (QStringList{"17", "Bank", now, null, null}));
+                 (QStringList{"17", "Bank", kNowColumn, kNullColumn, kNullColumn}));
     }
 
     void deletedEntryDatabaseError()

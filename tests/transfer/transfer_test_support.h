@@ -1,8 +1,8 @@
 #pragma once
 // Shared by the transfer tests: the export fixture, a store-basic copy to unlock, and whole
 // table contents to compare a store before and after.
-#include "../store/store_builder.h"
-#include "../store/store_test_support.h"
+#include "store_builder.h"
+#include "store_test_support.h"
 #include "store/credential.h"
 #include "store/sqlite.h"
 #include "test_registry.h"

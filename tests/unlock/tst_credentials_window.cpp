@@ -1,5 +1,5 @@
 #include "app/app.h"
-#include "platform/gui/screen.h"
+#include "platform_gui/screen.h"
 #include "store/credential.h"
 #include "store/local_database.h"
 #include "unlock/credentials_window.h"

@@ -1,6 +1,6 @@
 #include "box_answerer.h"
 #include "mainwindow/passwords_window.h" // check-layers: allowed, the window the login opens
-#include "platform/gui/error_boundary.h"
+#include "platform_gui/error_boundary.h"
 #include "store/credential.h"
 #include "store/sqlite.h"
 #include "unlock/login_window.h"

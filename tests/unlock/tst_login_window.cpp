@@ -1,7 +1,7 @@
 #include "app/app.h"
 #include "app/main_menu_bar.h"
 #include "mainwindow/passwords_window.h" // check-layers: allowed, the window the login opens
-#include "platform/gui/screen.h"
+#include "platform_gui/screen.h"
 #include "unlock/credentials_window.h"
 #include "unlock/credentials_window_design.h"
 #include "unlock/login_position.h"
@@ -23,11 +23,10 @@
 #include <sys/stat.h>
 
 using namespace ostrelle;
+using ostrelle::test::kFixturePassword;
 using ostrelle::test::UnlockEnvironment;
 
 namespace {
-
-const QString kFixturePassword = QStringLiteral("correct horse battery staple");
 
 // The window's frame, title bar and menu bar included, is centred on the main screen. The frame
 // is known only once the window is shown: the one it was centred with may differ from it by a

@@ -15,11 +15,11 @@
 #include <QPushButton>
 
 using namespace ostrelle;
+using ostrelle::test::kFixturePassword;
 using ostrelle::test::UnlockEnvironment;
 
 namespace {
 
-const QString kFixturePassword = QStringLiteral("correct horse battery staple");
 const QString kNewPassword = QStringLiteral("N3w!master");
 
 bool unlocks(const QString &password)

@@ -3,8 +3,8 @@
 // Argon2 timings are scripted and whose memory gives small costs, and dialogs answered by the
 // test.
 #include "../app/app_test_support.h"
-#include "../store/temporary_data_folder.h"
-#include "platform/gui/dialogs.h"
+#include "temporary_data_folder.h"
+#include "platform_gui/dialogs.h"
 #include "store/store_messages.h"
 #include "test_registry.h"
 #include "unlock/machine_probe.h"
@@ -17,6 +17,9 @@
 #include <utility>
 
 namespace ostrelle::test {
+
+// The master password of the store fixture (tests/fixtures/README.md).
+inline const QString kFixturePassword = QStringLiteral("correct horse battery staple");
 
 // A machine of 256,000,000 bytes: minimum memory figure 64, so the calibration fills the
 // master memory cost 256 and the records' 64. Every master-cost derivation "takes" 600 ms and

@@ -2,8 +2,8 @@
 
 #include "app/preferences.h"
 #include "mainwindow/passwords_window.h"
-#include "platform/gui/clipboard.h"
-#include "platform/gui/error_boundary.h"
+#include "platform_gui/clipboard.h"
+#include "platform_gui/error_boundary.h"
 
 #include <QPushButton>
 

@@ -4,8 +4,8 @@
 // are those of property_actions.h; this class reads the row's controls, owns the platform
 // services the actions use, and applies what an action gives back to the window.
 #include "editor/property_actions.h"
-#include "platform/gui/modifier_keys.h"
-#include "platform/gui/url_opener.h"
+#include "platform_gui/modifier_keys.h"
+#include "platform_gui/url_opener.h"
 #include "platform/shell_runner.h"
 #include "platform/terminal.h"
 

@@ -7,7 +7,7 @@
 #include "mainwindow/form_geometry.h"
 #include "mainwindow/form_scroll.h"
 #include "mainwindow/passwords_window.h"
-#include "platform/gui/screen.h"
+#include "platform_gui/screen.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -5,7 +5,7 @@
 #include "browser/folders.h"
 #include "editor/form_states.h"
 #include "mainwindow/passwords_window.h"
-#include "platform/gui/clipboard.h"
+#include "platform_gui/clipboard.h"
 #include "store/credential.h"
 
 #include <QPushButton>

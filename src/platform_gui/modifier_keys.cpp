@@ -1,4 +1,4 @@
-#include "platform/gui/modifier_keys.h"
+#include "platform_gui/modifier_keys.h"
 
 #include <QGuiApplication>
 

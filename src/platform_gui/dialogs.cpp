@@ -1,4 +1,4 @@
-#include "platform/gui/dialogs.h"
+#include "platform_gui/dialogs.h"
 
 #include <QLabel>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "platform/gui/text_measurer.h"
+#include "platform_gui/text_measurer.h"
 
 #include <QFont>
 #include <QFontMetricsF>

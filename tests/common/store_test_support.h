@@ -76,8 +76,11 @@ private:
     QtMessageHandler m_previous = nullptr;
 };
 
-// The columns of the one row that `sql` selects for `id`, as texts: NULL as "<null>", and a
-// date-time column within [from, to] (the operation's own "now") as "<now>". Empty when no row.
+inline const QString kNullColumn = QStringLiteral("<null>");
+inline const QString kNowColumn = QStringLiteral("<now>");
+
+// The columns of the one row that `sql` selects for `id`, as texts: NULL as kNullColumn, and a
+// date-time column within [from, to] (the operation's own "now") as kNowColumn. Empty when no row.
 inline QStringList rowTexts(sql::Connection &db, const char *sql, qint64 id, const QDateTime &from,
                             const QDateTime &to)
 {
@@ -88,16 +91,19 @@ inline QStringList rowTexts(sql::Connection &db, const char *sql, qint64 id, con
         return row;
     for (int column = 0; column < query.columnCount(); ++column) {
         if (query.isNull(column)) {
-            row.append(QStringLiteral("<null>"));
+            row.append(kNullColumn);
             continue;
         }
         const QString text = query.text(column);
         QDateTime time = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         time.setTimeZone(QTimeZone::utc());
         const bool now = time.isValid() && time >= from && time <= to;
-        row.append(now ? QStringLiteral("<now>") : text);
+        row.append(now ? kNowColumn : text);
     }
     return row;
 }
 
 } // namespace ostrelle::test
+
+// A table column of JSON values.
+Q_DECLARE_METATYPE(ostrelle::Json)

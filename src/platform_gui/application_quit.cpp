@@ -1,4 +1,4 @@
-#include "platform/gui/application_quit.h"
+#include "platform_gui/application_quit.h"
 
 #include <QCoreApplication>
 

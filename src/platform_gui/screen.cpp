@@ -1,4 +1,4 @@
-#include "platform/gui/screen.h"
+#include "platform_gui/screen.h"
 
 #include <QApplication>
 #include <QGuiApplication>

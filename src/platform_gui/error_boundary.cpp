@@ -1,8 +1,8 @@
-#include "platform/gui/error_boundary.h"
+#include "platform_gui/error_boundary.h"
 
 #include <QApplication>
 #include <QDebug>
-#include "platform/gui/dialogs.h"
+#include "platform_gui/dialogs.h"
 
 namespace ostrelle::platform {
 

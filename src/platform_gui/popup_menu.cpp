@@ -1,4 +1,4 @@
-#include "platform/gui/popup_menu.h"
+#include "platform_gui/popup_menu.h"
 
 #include <QAction>
 #include <QMenu>
