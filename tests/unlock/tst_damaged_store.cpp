@@ -5,7 +5,7 @@
 #include "store/sqlite.h"
 #include "unlock/login_window.h"
 #include "unlock_test_support.h"
-#include "../store/store_test_support.h"
+#include "store_test_support.h"
 
 #include <QPushButton>
 #include <QTest>
