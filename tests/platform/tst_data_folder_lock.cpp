@@ -5,6 +5,7 @@
 #include "test_registry.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QSysInfo>
 #include <QProcess>
@@ -240,10 +241,13 @@ private slots:
             }
             for (const auto &program : started)
                 QVERIFY(program->waitForReadyRead(30000) && program->readLine() == "ready\n");
-            for (const auto &program : started) {
+            // QProcess writes when it waits: each byte goes out here, all within microseconds.
+            for (const auto &program : started)
                 program->write("g");
+            for (const auto &program : started)
+                QVERIFY(program->waitForBytesWritten(30000));
+            for (const auto &program : started)
                 program->closeWriteChannel();
-            }
             QList<std::pair<qint64, qint64>> held;
             for (const auto &program : started) {
                 QVERIFY(program->waitForFinished(30000));
@@ -298,6 +302,38 @@ private slots:
         QCOMPARE(::fstat(made, &ours), 0);
         QCOMPARE(named.st_ino, ours.st_ino);
         ::close(made);
+    }
+
+    // A folder in the lock's place: an empty one is removed like anything else that is no lock;
+    // one holding files stays as it is and is named.
+    void folderInTheLocksPlace_data()
+    {
+        QTest::addColumn<ostrelle::test::LockFile>("folder");
+        QTest::addColumn<int>("state");
+        QTest::newRow("empty") << ostrelle::test::LockFile::EmptyFolder << int(State::Held);
+        QTest::newRow("with a file in it") << ostrelle::test::LockFile::FullFolder << int(State::Failed);
+    }
+
+    void folderInTheLocksPlace()
+    {
+        QFETCH(ostrelle::test::LockFile, folder);
+        QFETCH(int, state);
+        QTemporaryDir data;
+        const QString path = DataFolderLock::lockFilePath(data.path());
+        QVERIFY(ostrelle::test::makeLockFile(folder, path));
+        const DataFolderLock lock(data.path());
+        QCOMPARE(int(lock.state()), state);
+        if (lock.state() == State::Held) {
+            QVERIFY(lock.failure().isEmpty());
+            QVERIFY(QFileInfo(path).isFile());
+            return;
+        }
+        QCOMPARE(lock.failure(), QStringLiteral("The folder %1 stands in the place of the lock file and is not empty. "
+                                                "Move it out of the data folder, then start Ostrelle again.")
+                                     .arg(path));
+        QFile kept(path + QStringLiteral("/kept"));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("the user's"));
     }
 
     void folderThatIsNotThereFails()
