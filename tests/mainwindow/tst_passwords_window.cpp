@@ -132,8 +132,8 @@ private slots:
         for (const QString &name : kArrayNames) {
             const QList<QWidget *> members = window->findChildren<QWidget *>(name);
             QCOMPARE(members.size(), 1);
-            // Visible and enabled, but above the window's top edge.
-            QVERIFY2(!members.first()->isHidden(), qPrintable(name));
+            // Above the window's top edge, and hidden, so that no assistive tool reaches it.
+            QVERIFY2(members.first()->isHidden(), qPrintable(name));
             QVERIFY2(members.first()->mapTo(window->canvas(), QPoint(0, members.first()->height())).y() <= 0,
                      qPrintable(name));
         }
