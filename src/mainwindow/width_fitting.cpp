@@ -183,11 +183,6 @@ Fitting fitWidths(const FittingInput &input, const platform::TextMeasurer &measu
         }
         if (H < input.minimumWidth)
             H = input.minimumWidth;
-        // The columns' shares above leave out the gaps around the form, which the window then
-        // takes from the label column: the column the window will give must still hold the
-        // labels, or an edited label runs under the column's handle.
-        if (hasRows && formEdges(H, p, g).labelWidth() < L)
-            grow = true;
         if (grow)
             extra += 5;
         // A screen of no size sets no cap; the loop still ends, since each pass widens the

@@ -88,9 +88,8 @@ struct Fitting {
 
 // Chooses the window's width and both percentages so that list, labels and values show their
 // texts in full. The window never becomes narrower than its minimum width nor wider than the
-// screen, and shrinks only when its contents need at most 60 percent of its width. The label
-// column that formEdges gives at the chosen width holds the widest label. Without property rows
-// the label percentage stays as it is.
+// screen, and shrinks only when its contents need at most 60 percent of its width. Without
+// property rows the label percentage stays as it is.
 Fitting fitWidths(const FittingInput &input, const platform::TextMeasurer &measurer);
 
 // --- Widening the columns for the folder form (adjust_withs_to_required_min) ---

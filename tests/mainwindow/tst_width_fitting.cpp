@@ -1,5 +1,4 @@
 #include "fixed_width_measurer.h"
-#include "mainwindow/form_geometry.h"
 #include "mainwindow/width_fitting.h"
 #include "test_registry.h"
 
@@ -205,32 +204,6 @@ private slots:
         input.screen.setWidth(1920);
         input.rows = {{"url", "", chars(80)}};
         QCOMPARE(fitWidths(input, kMeasurer).formLabelsPercent, 16.0);
-    }
-
-    // The label column the window gives at the fitted width holds the widest label, also where
-    // the contents are wider than the window and the gaps around the form come off the column.
-    void fittedLabelColumnHoldsTheLabels_data()
-    {
-        QTest::addColumn<int>("listChars");
-        QTest::addColumn<int>("labelChars");
-        QTest::addColumn<int>("valueChars");
-        QTest::newRow("contents within the window") << 4 << 8 << 17;
-        QTest::newRow("contents wider than the window") << 40 << 10 << 30;
-        QTest::newRow("long label, short value") << 30 << 25 << 2;
-        QTest::newRow("label share at its floor") << 10 << 1 << 80;
-    }
-
-    void fittedLabelColumnHoldsTheLabels()
-    {
-        QFETCH(int, listChars);
-        QFETCH(int, labelChars);
-        QFETCH(int, valueChars);
-        FittingInput input = listOnly(665, listChars);
-        input.rows = {{"name", chars(labelChars), chars(valueChars)}};
-        const Fitting fitting = fitWidths(input, kMeasurer);
-        const FormEdges edges = formEdges(fitting.windowWidth, fitting.searchBoxPercent, fitting.formLabelsPercent);
-        QVERIFY2(edges.labelWidth() >= minWidthLabels(input, kMeasurer),
-                 qPrintable(QStringLiteral("%1 < %2").arg(edges.labelWidth()).arg(minWidthLabels(input, kMeasurer))));
     }
 
     void snapping_data()

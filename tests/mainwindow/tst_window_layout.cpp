@@ -572,38 +572,6 @@ private slots:
                                     static_cast<QLabel *>(window->FolderParentTitleLabel)})
             QVERIFY2(label->height() >= QFontMetrics(label->font()).height(), qPrintable(label->objectName()));
     }
-
-    // With a larger desktop font a window fitted to a new credit card shows each label whole
-    // in its label input, clear of the label column's handle.
-    void fittedLabelsHoldALargerFont()
-    {
-        const test::DesktopFont font(14);
-        test::MainWindowEnvironment env;
-        PasswordsWindow *window = env.openSettled();
-        QVERIFY(window);
-        window->move(QGuiApplication::primaryScreen()->geometry().topLeft());
-        window->new_credit_card(-1);
-        QApplication::processEvents();
-        QVERIFY(window->_WindowsAdjustWidth_Action());
-        QApplication::processEvents();
-        const QWidget *handle = window->LayoutPartDragFormLabelIcon;
-        QVERIFY(handle->isVisible());
-        const int handleLeft = handle->mapTo(window, QPoint()).x();
-        for (const qint64 index : window->PropertiesOrder) {
-            const QLineEdit *field = window->PropertyLabelInput[index];
-            QVERIFY(field->isVisible());
-            QStyleOptionFrame option;
-            option.initFrom(field);
-            option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
-            const QRect contents = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
-            // The field draws its text 2 px into its contents.
-            const int textRight = contents.left() + field->textMargins().left() + 2
-                                  + QFontMetrics(field->font()).horizontalAdvance(field->text());
-            const QString where = field->text() + QStringLiteral(" ends at %1").arg(textRight);
-            QVERIFY2(textRight < contents.right() - field->textMargins().right(), qPrintable(where));
-            QVERIFY2(field->mapTo(window, QPoint(textRight, 0)).x() < handleLeft, qPrintable(where));
-        }
-    }
 };
 
 OSTRELLE_REGISTER_TEST(WindowLayoutTest)
