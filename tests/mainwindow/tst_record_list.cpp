@@ -276,7 +276,7 @@ private slots:
         typeKey(&list, Qt::Key_Return);
         QCOMPARE(list.rowCount(), 2);
         typeKey(&list, Qt::Key_Return);
-        QTRY_COMPARE(w.rows(), (QStringList{"Level 1|folder|0|+|b", "Level 2|folder|1|+|b", "Level 3|folder|2"}));
+        QTRY_COMPARE(w.rows(), (QStringList{"Level 1|folder|0|+|b", "Level 2|folder|1|+|b|s", "Level 3|folder|2"}));
 
         w.window->CurrentFolderID = depth;
         QTest::keyClick(w.window->SearchInput, Qt::Key_Backspace);
