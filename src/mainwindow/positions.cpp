@@ -43,11 +43,22 @@ FittingInput Positions::fittingInput() const
     input.listFont = fontSpecOf(list->font());
     // Qt indents a level by the list's own indentation, which its style sets.
     input.listIndentation = list->indentation();
-    // The list holds exactly the rows it shows; a row is indented as deep as the list nests it.
+    // The rows as the list shows them, in one pass: the rows that follow a closed or hidden row
+    // more deeply lie inside it and are not shown. A row is indented as deep as the list nests it.
+    int closedAt = -1; // the depth of the closed row whose rows are being passed over
     for (int i = 0; i < list->rowCount(); ++i) {
         const browser::ListRow row = list->row(i);
+        if (closedAt >= 0 && row.depth > closedAt)
+            continue;
+        closedAt = -1;
+        if (list->itemAtRow(i)->isHidden()) {
+            closedAt = row.depth;
+            continue;
+        }
         input.listRows.push_back(
             {row.title, std::min(row.depth, ostrelle::SearchPasswordsBox::kNestedLevels), row.bold});
+        if (!row.expanded)
+            closedAt = row.depth;
     }
 
     // A password row's value input holds the real characters behind its mask: they are

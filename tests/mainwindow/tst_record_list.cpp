@@ -282,7 +282,9 @@ private slots:
         QTest::keyClick(w.window->SearchInput, Qt::Key_Backspace);
         QCOMPARE(list.rowCount(), depth + 1);
         QCOMPARE(list.row(depth).id, bottom);
-        QVERIFY(list.row(depth).bold);
+        // The current folder's path is shown bold down to the current folder.
+        QCOMPARE(list.row(depth - 1).id, depth);
+        QVERIFY(list.row(depth - 1).bold);
         QVERIFY(!list.viewport()->grab().isNull());
     }
 

@@ -460,10 +460,8 @@ private slots:
         window->move(QGuiApplication::primaryScreen()->geometry().topLeft());
         window->SearchPasswordsBox->setIndentation(indentation);
         fillList(window, {QStringLiteral("F")});
-        QTreeWidgetItem *folder = window->SearchPasswordsBox->topLevelItem(0);
-        folder->addChild(new QTreeWidgetItem({QString(40, QLatin1Char('r')), QStringLiteral("5"),
-                                              QStringLiteral("password")}));
-        folder->setExpanded(expanded);
+        window->SearchPasswordsBox->insertChildRows(0, {{QString(40, QLatin1Char('r')), 5}});
+        window->SearchPasswordsBox->topLevelItem(0)->setExpanded(expanded);
         QVERIFY(window->_WindowsAdjustWidth_Action());
         QTRY_COMPARE(window->canvas()->width(), width);
         QCOMPARE(window->search_passwords_box_percent, listPercent);
