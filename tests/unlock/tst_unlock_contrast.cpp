@@ -43,11 +43,16 @@ private slots:
         window->initialize(QString());
         const CredentialsControls &c = window->controls();
         QTRY_VERIFY(c.LocalDbFilePathInfo->text() != QLatin1String("local db path"));
-        for (int tab = 0; tab < c.TabPanel1->count(); ++tab) {
-            if (c.TabPanel1->widget(tab)->isAncestorOf(c.LocalDbFilePathInfo))
-                c.TabPanel1->setCurrentIndex(tab);
-        }
-        QVERIFY(c.LocalDbFilePathInfo->isVisible());
+        // The window's own deferred start-up steps may choose the tab again; the path's tab is
+        // chosen until it stays shown.
+        const auto pathShown = [&c] {
+            for (int tab = 0; tab < c.TabPanel1->count(); ++tab) {
+                if (c.TabPanel1->widget(tab)->isAncestorOf(c.LocalDbFilePathInfo))
+                    c.TabPanel1->setCurrentIndex(tab);
+            }
+            return c.LocalDbFilePathInfo->isVisible();
+        };
+        QTRY_VERIFY(pathShown());
         const double ratio =
             contrastRatio(c.LocalDbFilePathInfo->palette().color(QPalette::WindowText), test::colourBehind(c.LocalDbFilePathInfo));
         QVERIFY2(ratio >= 4.5, qPrintable(QString::number(ratio, 'f', 2)));
