@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace ostrelle::sql {
@@ -87,9 +88,22 @@ Connection::~Connection()
 void Connection::fail(int code)
 {
     const DatabaseError error(code, QString::fromUtf8(sqlite3_errmsg(m_db)));
-    if (m_opened && error.isDamage())
+    if (m_opened && (error.isDamage() || failedPageCheck(code)))
         failDamaged();
     throw error;
+}
+
+// SQLCipher reports a page that fails its check under the key by setting the bare SQLITE_ERROR on
+// the connection, with no message of its own, and hands the page on as zeros. The engine finds
+// most such pages malformed at once; a page that zeros leave valid (the last page of a long
+// value, a free page) passes, and the bare error comes with the step that read it or the next
+// one. Errors of the SQL itself (a syntax error, a missing table or column, a failed constraint)
+// always carry their own message or code, so a bare SQLITE_ERROR, on a file that has already been
+// read under its key, is a damaged page.
+bool Connection::failedPageCheck(int code) const
+{
+    return code == SQLITE_ERROR && sqlite3_extended_errcode(m_db) == SQLITE_ERROR
+        && std::strcmp(sqlite3_errmsg(m_db), sqlite3_errstr(SQLITE_ERROR)) == 0;
 }
 
 void Connection::failDamaged()

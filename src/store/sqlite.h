@@ -93,6 +93,7 @@ private:
     friend class Statement;
     friend class ValueReader;
     [[noreturn]] void fail(int code);
+    bool failedPageCheck(int code) const;
     [[noreturn]] void failDamaged();
 
     struct CachedStatement {

@@ -58,6 +58,8 @@ private:
     LoginWindow();
     void CreateControls();
     void AddMenuHandlers();
+    // Opens the window that follows an unlock: the main window, or the setup window.
+    void openUnlocked(const QString &password, std::unique_ptr<Credential> store);
     void placeFromSettingsFile();
     void moveField(int dx);
 

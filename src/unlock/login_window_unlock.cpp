@@ -45,16 +45,22 @@ void LoginWindow::LoginButton_Action()
 void LoginWindow::authenticate()
 {
     const QString password = MasterPasswordInput->text();
-    std::unique_ptr<Credential> store;
     QString failure;
+    bool opened = false;
     try {
-        store = std::make_unique<Credential>(password);
+        auto store = std::make_unique<Credential>(password);
+        if (store->authenticated) {
+            openUnlocked(password, std::move(store));
+            opened = true;
+        }
     } catch (const std::exception &error) {
+        // Also from the window that the unlock opens: its first list is the first read of most
+        // of the store, and a damaged page found there leaves no window to work in. The store
+        // went with the half-built window; the user reads why and may try again.
         failure = QString::fromUtf8(error.what());
     }
 
-    if (!store || !store->authenticated) {
-        store.reset();
+    if (!opened) {
         if (!m_shaking) {
             m_shaking = true;
             say_no_left();
@@ -65,7 +71,12 @@ void LoginWindow::authenticate()
             platform::Dialogs::message(this, QStringLiteral("The store could not be opened."), failure);
         return;
     }
+    platform::later(10, this, [this] { close_me(); });
+    ProgressWheel1->hide();
+}
 
+void LoginWindow::openUnlocked(const QString &password, std::unique_ptr<Credential> store)
+{
     if (LoginForCredentials) {
         // This unlock only proves the password; the setup window opens the store on its own.
         store.reset();
@@ -76,8 +87,6 @@ void LoginWindow::authenticate()
         Q_ASSERT(mainWindowFactory());
         mainWindowFactory()(std::move(store));
     }
-    platform::later(10, this, [this] { close_me(); });
-    ProgressWheel1->hide();
 }
 
 void LoginWindow::moveField(int dx)
