@@ -23,6 +23,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+
+// The plain build runs a couple of hundred rounds, enough to show the race; a build with the
+// sanitizers starts each program many times slower and runs fewer, which still takes every path.
+#ifndef OSTRELLE_LOCK_ROUNDS
+#define OSTRELLE_LOCK_ROUNDS 70
+#endif
+
 using ostrelle::platform::DataFolderLock;
 using State = DataFolderLock::State;
 
@@ -220,7 +227,7 @@ private slots:
     {
         QFETCH(bool, planted);
         QFETCH(ostrelle::test::LockFile, left);
-        constexpr int rounds = 70;
+        constexpr int rounds = OSTRELLE_LOCK_ROUNDS;
         constexpr int programs = 8;
         QTemporaryDir folder;
         const QString path = DataFolderLock::lockFilePath(folder.path());
