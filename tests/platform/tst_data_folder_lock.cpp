@@ -26,8 +26,10 @@
 
 // The plain build runs a couple of hundred rounds, enough to show the race; a build with the
 // sanitizers starts each program many times slower and runs fewer, which still takes every path.
-#ifndef OSTRELLE_LOCK_ROUNDS
-#define OSTRELLE_LOCK_ROUNDS 70
+#ifdef OSTRELLE_SANITIZED_BUILD
+constexpr int kLockRounds = 10;
+#else
+constexpr int kLockRounds = 70;
 #endif
 
 using ostrelle::platform::DataFolderLock;
@@ -227,7 +229,7 @@ private slots:
     {
         QFETCH(bool, planted);
         QFETCH(ostrelle::test::LockFile, left);
-        constexpr int rounds = OSTRELLE_LOCK_ROUNDS;
+        constexpr int rounds = kLockRounds;
         constexpr int programs = 8;
         QTemporaryDir folder;
         const QString path = DataFolderLock::lockFilePath(folder.path());

@@ -21,6 +21,15 @@ const QDateTime fixedTime(QDate(2025, 3, 4), QTime(5, 6, 7), QTimeZone::utc());
 } // namespace
 
 // The export: the key, the document of a store, the file and the printed page.
+
+// The widest objects the table reads; a build with the sanitizers parses many times slower and
+// reads a tenth as many, still far beyond any member count the program writes.
+#ifdef OSTRELLE_SANITIZED_BUILD
+constexpr int kManyMembers = 10000;
+#else
+constexpr int kManyMembers = 100000;
+#endif
+
 class ExportDocumentTest : public QObject {
     Q_OBJECT
 
@@ -139,7 +148,7 @@ private slots:
         QTest::addColumn<QString>("place");
         QTest::addColumn<int>("members");
         for (const char *place : {"property", "record", "folder", "document"}) {
-            for (int members : {17, 100, 100000})
+            for (int members : {17, 100, kManyMembers})
                 QTest::addRow("%s of %d members", place, members) << QString::fromLatin1(place) << members;
         }
     }
