@@ -23,7 +23,8 @@ const QString kLongTitle = QStringLiteral("Long notes");
 QList<std::pair<qint64, QString>> storedRecords(qint64 longId)
 {
     QList<std::pair<qint64, QString>> records;
-    for (const Json &record : test::storeBasicExpected().at("records"))
+    const Json expected = test::storeBasicExpected();
+    for (const Json &record : expected.at("records"))
         records.append({record.at("id").get<qint64>(), fromStd(record.at("title").get<std::string>())});
     records.append({longId, kLongTitle});
     return records;
