@@ -193,6 +193,7 @@ DesignTextArea::DesignTextArea(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setTabChangesFocus(true);
+    m_window.setUndoSelects(false);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         m_hiddenSelection = QTextCursor();
         if (!m_giving)

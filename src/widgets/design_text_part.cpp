@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QScopedValueRollback>
 #include <QKeyEvent>
 
@@ -277,7 +278,11 @@ WindowView DesignTextArea::windowView() const
 
 void DesignTextArea::showWindow(const WindowView &view)
 {
-    if (shownText() != view.shown) {
+    // A new window keeps the caret at its height in the area, so that the page keys go on
+    // from where the user sees it.
+    const int caretTop = cursorRect().top();
+    const bool newWindow = shownText() != view.shown;
+    if (newWindow) {
         holdShown(view.shown);
         showPartNote();
     }
@@ -286,6 +291,11 @@ void DesignTextArea::showWindow(const WindowView &view)
     cursor.setPosition(int(lineEnds ? documentPosition(view.shown, view.anchor) : view.anchor));
     cursor.setPosition(int(lineEnds ? documentPosition(view.shown, view.caret) : view.caret), QTextCursor::KeepAnchor);
     setTextCursor(cursor);
+    const int lineHeight = fontMetrics().lineSpacing();
+    if (newWindow && lineHeight > 0) {
+        QScrollBar *bar = verticalScrollBar();
+        bar->setValue(bar->value() + (cursorRect().top() - caretTop) / lineHeight);
+    }
 }
 
 // As the document takes a text in, every line break a new line, and as the area gives it out.

@@ -177,6 +177,8 @@ WindowView TextWindow::replaceSelection(const WindowView &now, const QString &te
     const qsizetype length = std::max(anchor, caret) - from;
     QString whole = this->whole(now.shown);
     Step step{from, whole.sliced(from, length), text, anchor, caret, from + text.size(), from + text.size()};
+    if (!m_undoSelects)
+        step.anchorBefore = step.caretBefore = from + length;
     whole.replace(from, length, text);
     m_undo.push_back(std::move(step));
     m_redo.clear();

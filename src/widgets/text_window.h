@@ -45,6 +45,9 @@ class TextWindow {
 public:
     explicit TextWindow(const WindowLimits &limits) : m_limits(limits) {}
     void setLimits(const WindowLimits &limits) { m_limits = limits; }
+    // Whether an undone replacement comes back selected, as a one-line field gives it back; a
+    // text area leaves the caret after it.
+    void setUndoSelects(bool selects) { m_undoSelects = selects; }
 
     // A new text, with no undo: the window holds its start, which is returned.
     QString setWhole(const QString &text);
@@ -112,7 +115,8 @@ private:
     QString m_after;
     QString m_cutShown;          // what the last cut gave the control
     std::optional<qsizetype> m_farAnchor; // whole position, outside the window
-    bool m_typing = false;       // the last cut followed text typed over a selection
+    bool m_typing = false;
+    bool m_undoSelects = true;       // the last cut followed text typed over a selection
     std::vector<Step> m_undo;
     std::vector<Step> m_redo;
 };

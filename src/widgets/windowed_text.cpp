@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 
 namespace ostrelle {
 
@@ -19,7 +20,8 @@ struct Jump {
     bool extend;
 };
 
-// The keys that reach the text's ends: in a one-line field the line's ends are the text's.
+// The keys that reach the text's ends: in a one-line field the line's ends, in an area the
+// document's.
 constexpr Jump kDocumentJumps[] = {
     {QKeySequence::MoveToStartOfDocument, false, false}, {QKeySequence::MoveToEndOfDocument, true, false},
     {QKeySequence::SelectStartOfDocument, false, true},  {QKeySequence::SelectEndOfDocument, true, true},
@@ -33,15 +35,9 @@ constexpr Jump kLineJumps[] = {
 
 std::optional<Jump> jumpOf(const QKeyEvent &event, bool oneLine)
 {
-    for (const Jump &jump : kDocumentJumps) {
+    for (const Jump &jump : oneLine ? std::span<const Jump>(kLineJumps) : std::span<const Jump>(kDocumentJumps)) {
         if (event.matches(jump.key))
             return jump;
-    }
-    if (oneLine) {
-        for (const Jump &jump : kLineJumps) {
-            if (event.matches(jump.key))
-                return jump;
-        }
     }
     return std::nullopt;
 }
@@ -178,14 +174,6 @@ bool windowKey(TextWindow &window, WindowedText &control, QKeyEvent *event)
         return true;
     }
     if (window.hasFarAnchor(now)) {
-        const qsizetype anchor = window.anchorOf(now);
-        const qsizetype caret = window.caretOf(now);
-        // A move by a character ends the selection at its own end, as the platform's controls do.
-        if (event->matches(QKeySequence::MoveToPreviousChar) || event->matches(QKeySequence::MoveToNextChar)) {
-            const bool back = event->matches(QKeySequence::MoveToPreviousChar);
-            control.showWindow(window.moveTo(now, back ? std::min(anchor, caret) : std::max(anchor, caret), false));
-            return true;
-        }
         if (erases(*event)) {
             if (!control.isReadOnlyText())
                 replaceSelection(window, control, QString());
@@ -202,10 +190,34 @@ bool windowKey(TextWindow &window, WindowedText &control, QKeyEvent *event)
     return false;
 }
 
+namespace {
+
+// A field's menu names its commands only by their texts ("&Undo\tCtrl+Z"); they get the names
+// that an area's menu gives them.
+void nameByText(QAction *action)
+{
+    static const std::pair<QString, QString> kNames[] = {
+        {QStringLiteral("Undo"), QStringLiteral("edit-undo")},   {QStringLiteral("Redo"), QStringLiteral("edit-redo")},
+        {QStringLiteral("Cut"), QStringLiteral("edit-cut")},     {QStringLiteral("Copy"), QStringLiteral("edit-copy")},
+        {QStringLiteral("Paste"), QStringLiteral("edit-paste")}, {QStringLiteral("Delete"), QStringLiteral("edit-delete")},
+        {QStringLiteral("Select All"), QStringLiteral("select-all")},
+    };
+    if (!action->objectName().isEmpty())
+        return;
+    const QString text = action->text().section(u'\t', 0, 0).remove(u'&');
+    for (const auto &[shown, name] : kNames) {
+        if (text == shown)
+            action->setObjectName(name);
+    }
+}
+
+} // namespace
+
 void answerMenuOnTheWhole(QMenu *menu, TextWindow &window, WindowedText &control)
 {
     const WindowView now = control.windowView();
     for (QAction *action : menu->actions()) {
+        nameByText(action);
         const std::optional<WindowCommand> command = commandOf(action->objectName());
         if (!command)
             continue;

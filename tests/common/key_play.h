@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QHash>
 #include <QMenu>
 #include <QTest>
 
@@ -23,7 +24,18 @@ inline void menuCommand(QWidget *control, const QString &name)
     QApplication::sendEvent(control, &event);
     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     QVERIFY(menu);
-    QAction *action = menu->findChild<QAction *>(name);
+    // A field's menu names its commands only by their texts.
+    static const QHash<QString, QString> texts = {
+        {QStringLiteral("edit-undo"), QStringLiteral("Undo")},   {QStringLiteral("edit-redo"), QStringLiteral("Redo")},
+        {QStringLiteral("edit-cut"), QStringLiteral("Cut")},     {QStringLiteral("edit-copy"), QStringLiteral("Copy")},
+        {QStringLiteral("edit-paste"), QStringLiteral("Paste")}, {QStringLiteral("edit-delete"), QStringLiteral("Delete")},
+        {QStringLiteral("select-all"), QStringLiteral("Select All")},
+    };
+    QAction *action = nullptr;
+    for (QAction *item : menu->actions()) {
+        if (item->objectName() == name || item->text().section(u'\t', 0, 0).remove(u'&') == texts.value(name))
+            action = item;
+    }
     QVERIFY2(action && action->isEnabled(), qPrintable(name));
     action->trigger();
     menu->close();

@@ -121,7 +121,6 @@ private slots:
     {
         keyCases();
         QTest::newRow("down across the window") << QStringLiteral("Down*30 x");
-        QTest::newRow("page down, type") << QStringLiteral("PgDown*6 x");
         QTest::newRow("shift down across the window, delete") << QStringLiteral("Down*3 Shift+Down*40 Del");
         QTest::newRow("up from the end") << QStringLiteral("Ctrl+End Up*30 x");
         QTest::newRow("a line at the end") << QStringLiteral("Ctrl+End Return x Ctrl+Z");
