@@ -3,6 +3,7 @@
 // text and put the same text on the clipboard. Small limits keep the windows a few dozen
 // characters long, so that the keys cross their edges.
 #include "widgets/design_controls.h"
+#include "widgets/text_part.h"
 #include "widgets/text_window.h"
 #include "key_play.h"
 #include "test_registry.h"
@@ -114,7 +115,9 @@ private slots:
         test::playKeys(field, keys, copied);
         QCOMPARE(field->text(), plain->text());
         QCOMPARE(copied, copiedByPlain);
+        // However much was pasted, Qt's own field holds about its limit.
         QCOMPARE(field->isHeldInPart(), plain->text().size() > 40);
+        QVERIFY(static_cast<QLineEdit *>(field)->text().size() <= 2 * 40);
     }
 
     void areaKeys_data()
@@ -152,6 +155,9 @@ private slots:
         test::playKeys(area, keys, copied);
         QCOMPARE(area->text(), plain->toPlainText());
         QCOMPARE(copied, copiedByPlain);
+        const QString whole = plain->toPlainText();
+        QCOMPARE(area->isHeldInPart(), areaPartLength(whole, 300, 40) < whole.size());
+        QVERIFY(area->toPlainText().size() <= 2 * 300);
     }
 
     // The window follows the caret: it holds no more than its limit, always the caret, and the
