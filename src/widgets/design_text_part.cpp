@@ -301,6 +301,13 @@ void DesignTextArea::showWindow(const WindowView &view)
 // As the document takes a text in, every line break a new line, and as the area gives it out.
 QString DesignTextArea::asInserted(const QString &text) const
 {
+    const auto changes = [](QChar character) {
+        return character == u'\r' || character == QChar::LineSeparator || character == QChar::ParagraphSeparator
+               || character.unicode() == 0xFDD0 || character.unicode() == 0xFDD1;
+    };
+    // A text of "\n" line ends is taken as it is, with no copy: a paste can be a hundred megabytes.
+    if (std::none_of(text.cbegin(), text.cend(), changes))
+        return text;
     QString raw = text;
     raw.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     for (QChar &character : raw) {

@@ -175,14 +175,17 @@ WindowView TextWindow::replaceSelection(const WindowView &now, const QString &te
     const qsizetype caret = caretOf(now);
     const qsizetype from = std::min(anchor, caret);
     const qsizetype length = std::max(anchor, caret) - from;
-    QString whole = this->whole(now.shown);
-    Step step{from, whole.sliced(from, length), text, anchor, caret, from + text.size(), from + text.size()};
+    const QString old = whole(now.shown);
+    Step step{from, old.sliced(from, length), text, anchor, caret, from + text.size(), from + text.size()};
     if (!m_undoSelects)
         step.anchorBefore = step.caretBefore = from + length;
-    whole.replace(from, length, text);
+    // Built once: a paste can be a hundred megabytes.
+    QString whole;
+    whole.reserve(old.size() - length + text.size());
+    whole.append(QStringView(old).first(from)).append(text).append(QStringView(old).sliced(from + length));
     m_undo.push_back(std::move(step));
     m_redo.clear();
-    const WindowView view = cut(whole, from + text.size(), from + text.size());
+    const WindowView view = cut(std::move(whole), from + text.size(), from + text.size());
     m_typing = typed;
     return view;
 }
@@ -254,13 +257,21 @@ void TextWindow::takeEdits(const WindowView &now)
     m_cutShown = now.shown;
 }
 
-WindowView TextWindow::cut(const QString &whole, qsizetype anchor, qsizetype caret)
+WindowView TextWindow::cut(QString whole, qsizetype anchor, qsizetype caret)
 {
     m_typing = false;
     const WindowRange range = windowAround(whole, caret, m_limits);
-    m_before = whole.first(range.start);
-    m_after = whole.sliced(range.end);
     m_cutShown = whole.sliced(range.start, range.end - range.start);
+    // The longer side keeps the whole text's memory, with no copy of it.
+    if (range.start >= whole.size() - range.end) {
+        m_after = whole.sliced(range.end);
+        whole.truncate(range.start);
+        m_before = std::move(whole);
+    } else {
+        m_before = whole.first(range.start);
+        whole.remove(0, range.end);
+        m_after = std::move(whole);
+    }
     WindowView view{m_cutShown, anchor - range.start, caret - range.start};
     if (anchor < range.start || anchor > range.end) {
         m_farAnchor = anchor;

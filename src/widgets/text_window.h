@@ -107,7 +107,7 @@ private:
     bool nearHiddenEdge(const WindowView &now, qsizetype caret) const;
     // Takes the control's edits since the last cut as an undo step.
     void takeEdits(const WindowView &now);
-    WindowView cut(const QString &whole, qsizetype anchor, qsizetype caret);
+    WindowView cut(QString whole, qsizetype anchor, qsizetype caret);
     WindowView apply(const WindowView &now, const Step &step, bool forward);
 
     WindowLimits m_limits;
