@@ -48,11 +48,16 @@ QString quoted(const QString &title)
 
 QString FolderTree::cycleMessage(const QString &title)
 {
-    return QStringLiteral("ERROR: Folder-ID equals its own parent-id. App is skipping that lib. Folder: ") + title;
+    return loopMessage({title});
 }
 
 QString FolderTree::loopMessage(const QStringList &titles)
 {
+    if (titles.size() == 1) {
+        return QStringLiteral("ERROR: Folder ") + quoted(titles.first())
+               + QStringLiteral(" is its own parent-id. App lists it at the top level: move it elsewhere to mend "
+                                "the loop.");
+    }
     QStringList named;
     for (qsizetype i = 0; i < titles.size() && i < kMostNamedFolders; ++i)
         named.append(quoted(titles[i]));

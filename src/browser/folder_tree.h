@@ -67,8 +67,9 @@ public:
 
     // The message for a folder that is its own parent, titled `title`.
     static QString cycleMessage(const QString &title);
-    // The message for a loop of two or more folders, their titles in the order the list shows
-    // them from the folder at which the loop is cut.
+    // The message for a loop of folders, their titles in the order the list shows them from the
+    // folder at which the loop is cut; of one folder, the message for a folder that is its own
+    // parent.
     static QString loopMessage(const QStringList &titles);
 
     bool isEmpty() const { return m_order.isEmpty(); }

@@ -31,9 +31,11 @@ void PasswordsWindow::show_folder_info(qint64 folderId)
     DescriptionInput->setReadOnly(true);
     DescriptionInput->setText(folder.description);
     DescriptionInput->show();
-    // The area's frame and margins come on top of the text's height, so that it shows whole.
+    // The area's frame and margins, and the note of a text held in part, come on top of the
+    // text's height, so that it shows whole.
     DescriptionInput->setGeometry(DescriptionInput->x(), geometry.descriptionTop, DescriptionInput->width(),
-                                  geometry.descriptionHeight + textAreaChromeHeight(*DescriptionInput));
+                                  geometry.descriptionHeight + textAreaChromeHeight(*DescriptionInput)
+                                      + DescriptionInput->partNoteHeight());
 
     KeyGreyBig->hide();
     // The panel runs no vertical pass; the form ends with the description.

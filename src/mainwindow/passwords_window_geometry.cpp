@@ -252,7 +252,8 @@ void PasswordsWindow::set_text_area_height(DesignTextArea *area)
     const qint64 textHeight =
         pos->text_height(area->toPlainText(), qint64(font.size), font.family, false, textAreaWrapWidth(*area));
     const TextAreaFit fit = textAreaFit(double(textHeight + textAreaChromeHeight(*area)), CancelButton->isEnabled());
-    area->resize(area->width(), fit.height);
+    // The note of a text held in part comes under the text's room, not out of it.
+    area->resize(area->width(), fit.height + area->partNoteHeight());
     if (fit.verticalScrollBar)
         area->setVerticalScrollBarPolicy(*fit.verticalScrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     properties_window_size();

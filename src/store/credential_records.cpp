@@ -60,9 +60,10 @@ const char *const selectRecordStart =
 
 // The row with only the start of its description, when that is stored as a text longer than
 // `read.wholeUpTo` bytes: only the pages of the start are read and decrypted. Otherwise
-// std::nullopt, before any key is derived, and the whole read takes over.
+// std::nullopt, before any key is derived, and the whole read takes over. `wholeBytes` receives
+// about how many bytes the whole description holds.
 std::optional<StoredRecord> readStoredRecordStart(const Credential &store, sql::Connection &db, qint64 id,
-                                                  const DescriptionRead &read, qint64 &restBytes)
+                                                  const DescriptionRead &read, qint64 &wholeBytes)
 {
     sql::Statement query = db.prepareCached(selectRecordStart);
     query.bind(1, id);
@@ -73,9 +74,8 @@ std::optional<StoredRecord> readStoredRecordStart(const Credential &store, sql::
     if (description.size() <= read.wholeUpTo)
         return std::nullopt;
     const QByteArray start = description.start(read.startBytes);
-    // Base64 holds three bytes in four characters, and hex one in two. A rest too short for
-    // that estimate (a group or two characters) still counts: the area must append it on a save.
-    restBytes = std::max<qint64>((description.size() - start.size()) * 3 / 8, 1);
+    // The stored text is Base64 in lines of the description's hex digits, two to a byte.
+    wholeBytes = base64LinesDecodedSize(description.size()) / 2;
     return decryptRow(store, query, base64LinesStart(start));
 }
 
@@ -174,9 +174,9 @@ FoundPassword Credential::find_password(qint64 id, const DescriptionRead &read)
 {
     FoundPassword found;
     sql::Connection &db = openConnection(database_connection);
-    qint64 restBytes = 0;
+    qint64 wholeBytes = 0;
     std::optional<StoredRecord> stored =
-        read.wholeUpTo >= 0 ? readStoredRecordStart(*this, db, id, read, restBytes) : std::nullopt;
+        read.wholeUpTo >= 0 ? readStoredRecordStart(*this, db, id, read, wholeBytes) : std::nullopt;
     const bool inPart = stored.has_value();
     if (!stored)
         stored = readStoredRecord(*this, db, id);
@@ -203,6 +203,9 @@ FoundPassword Credential::find_password(qint64 id, const DescriptionRead &read)
     if (inPart) {
         description->truncate(wholeUtf8Length(*description));
         found.description = QString::fromUtf8(*description);
+        // A rest too short for the estimate (a Base64 group or a digit pair) still counts: the
+        // form must append it on a save.
+        const qint64 restBytes = std::max<qint64>(wholeBytes - description->size(), 1);
         found.descriptionStart = DescriptionStart{std::move(*description), restBytes};
     } else {
         found.description = QString::fromUtf8(*description);

@@ -47,8 +47,8 @@ struct DescriptionRead {
     qint64 startBytes = 0;
 };
 
-// Of a description read only in part: the UTF-8 bytes of its start as stored, and about how
-// many bytes follow them.
+// Of a description read only in part: the UTF-8 bytes of its start as stored, and how many
+// bytes follow them, give or take one (and at least one).
 struct DescriptionStart {
     QByteArray bytes;
     qint64 restBytes = 0;

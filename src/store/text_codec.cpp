@@ -59,6 +59,14 @@ QByteArray base64LinesStart(const QByteArray &start)
     return joined;
 }
 
+qint64 base64LinesDecodedSize(qint64 size)
+{
+    if (size <= 0)
+        return 0;
+    const qint64 lineBreaks = (size - 1) / (base64LineLength + 1);
+    return (size - lineBreaks) / 4 * 3;
+}
+
 qsizetype wholeUtf8Length(const QByteArray &bytes)
 {
     // A sequence is at most four bytes: its lead byte is among the last four.

@@ -18,6 +18,10 @@ std::optional<QByteArray> fromBase64Lines(const QByteArray &text);
 // What fromBase64Lines makes of them is the start of what it makes of the whole text.
 QByteArray base64LinesStart(const QByteArray &start);
 
+// About how many bytes fromBase64Lines makes of a text of `size` characters as toBase64Lines
+// writes it: up to two more than it does, since the padding at the end is not counted.
+qint64 base64LinesDecodedSize(qint64 size);
+
 // The length of the longest start of `bytes` that cuts no UTF-8 sequence in two: a trailing
 // sequence that its lead byte says is longer than what is left is dropped.
 qsizetype wholeUtf8Length(const QByteArray &bytes);

@@ -194,9 +194,10 @@ public:
     // separators come back unchanged from text() for as long as the content stays as it was.
     void setText(const QString &text);
     // The text given last while the content is still what it made of it (an edit undone
-    // included); otherwise the content as the user sees it, each line break a "\n" and every
-    // other character as it stands (area_text.h). The area's plain text (toPlainText) is what
-    // it shows, not what it was given.
+    // included); otherwise that text with the user's edit in it: what the user did not touch
+    // stays as given, line ends included, and each line break typed or pasted is the line end the text
+    // uses most (area_text.h). The area's plain text (toPlainText) is what it shows, not what it
+    // was given.
     QString text() const;
     // True when the content differs from what the last given text made.
     bool isEdited() const;
@@ -219,6 +220,8 @@ public:
     QString partNote() const;
     qsizetype partStart() const { return m_window.offset(); }
     void setPartLimits(const WindowLimits &limits) { m_window.setLimits(limits); }
+    // The room the note takes under the text at the area's present width; 0 without a note.
+    int partNoteHeight() const;
 
     KeyHandler KeyUp;
     Notification GotFocus;
@@ -264,6 +267,7 @@ private:
     QString m_givenShown;    // the window as the area was given it
     qint64 m_unreadBytes = 0;  // of a text given by its start: about how much was not read
     QString m_givenContent;  // the raw document content that m_givenShown made
+    QString m_lineEnd;       // the one the given text uses most: what a typed or pasted break becomes
     bool m_giving = false;   // m_givenShown is being placed; its change events see it as given
 };
 

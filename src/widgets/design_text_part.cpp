@@ -62,7 +62,7 @@ void DesignTextField::showPartNote()
     const qsizetype held = QLineEdit::text().size();
     const qsizetype whole = held + m_window.hiddenLength();
     m_partNote->setText(partNoteShort(held, whole));
-    setToolTip(ostrelle::partNote(held, whole));
+    setToolTip(ostrelle::partNote(held, whole, m_window.offset()));
     placePartNote();
     m_partNote->raise();
     m_partNote->show();
@@ -187,6 +187,9 @@ void DesignTextArea::setText(const QString &text)
 void DesignTextArea::setTextStart(const QString &text, qint64 restBytes)
 {
     m_unreadBytes = std::max<qint64>(restBytes, 0);
+    // Once, as given: the area's own windows and edits keep to it, and text() of a long text is
+    // not scanned again.
+    m_lineEnd = mainwindow::usualLineEnd(text);
     holdShown(m_window.setWhole(text));
     showPartNote();
 }
@@ -211,30 +214,42 @@ void DesignTextArea::showPartNote()
         return;
     }
     if (!m_partNote) {
+        // Wrapped to the area's width: the note says what editing the area does, so all of it
+        // shows, in any width.
         m_partNote = newPartNote(this);
-        m_partNote->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        m_partNote->setElided(false);
+        m_partNote->setWordWrap(true);
+        m_partNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        m_partNote->setContentsMargins(0, 2, 0, 2);
     }
     // What the area holds of the start but does not show is part of the rest too.
     const qsizetype held = m_givenShown.size();
-    const QString note = isStartOnly() ? partNoteOfStart(held, m_unreadBytes + m_window.hiddenLength())
-                                       : ostrelle::partNote(held, held + m_window.hiddenLength());
+    const QString note = isStartOnly() ? partNoteOfStart(held, m_unreadBytes + m_window.hiddenUtf8Size(), m_window.offset())
+                                       : ostrelle::partNote(held, held + m_window.hiddenLength(), m_window.offset());
     m_partNote->setText(note);
     m_partNote->setToolTip(note);
     placePartNote();
     m_partNote->show();
 }
 
+// Each line break the text's usual line end.
 QString DesignTextArea::outOfArea(const QString &rawContent) const
 {
-    return mainwindow::typedAreaText(rawContent);
+    QString text = mainwindow::typedAreaText(rawContent);
+    if (m_lineEnd != u"\n")
+        text.replace(u'\n', m_lineEnd);
+    return text;
 }
 
+// What the user did not touch stays as given; only the changed stretch leaves the area anew.
 QString DesignTextArea::shownText() const
 {
     if (m_giving)
         return m_givenShown;
     const QString content = document()->toRawText();
-    return content == m_givenContent ? m_givenShown : outOfArea(content);
+    if (content == m_givenContent)
+        return m_givenShown;
+    return mainwindow::editedAreaText(m_givenShown, m_givenContent, content, m_lineEnd, m_window.hiddenAfterStart());
 }
 
 QString DesignTextArea::text() const
@@ -305,8 +320,8 @@ QString DesignTextArea::asInserted(const QString &text) const
         return character == u'\r' || character == QChar::LineSeparator || character == QChar::ParagraphSeparator
                || character.unicode() == 0xFDD0 || character.unicode() == 0xFDD1;
     };
-    // A text of "\n" line ends is taken as it is, with no copy: a paste can be a hundred megabytes.
-    if (std::none_of(text.cbegin(), text.cend(), changes))
+    // A text the area takes as it is comes with no copy: a paste can be a hundred megabytes.
+    if (std::none_of(text.cbegin(), text.cend(), changes) && (m_lineEnd == u"\n" || !text.contains(u'\n')))
         return text;
     QString raw = text;
     raw.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -389,16 +404,21 @@ QMimeData *DesignTextArea::createMimeDataFromSelection() const
     return selected;
 }
 
-// Under the text, across the area's inside.
+// Under the text, across the area's inside, as high as its lines at that width.
 void DesignTextArea::placePartNote()
 {
     if (!m_partNote || !isHeldInPart())
         return;
-    const int height = fontMetrics().height() + 4;
     const QRect inside = contentsRect();
+    const int height = m_partNote->heightForWidth(inside.width());
     m_partNote->setGeometry(inside.left(), inside.bottom() + 1 - height, inside.width(), height);
     if (viewportMargins().bottom() != height)
         setViewportMargins(0, 0, 0, height);
+}
+
+int DesignTextArea::partNoteHeight() const
+{
+    return isHeldInPart() ? viewportMargins().bottom() : 0;
 }
 
 void DesignTextArea::resizeEvent(QResizeEvent *event)

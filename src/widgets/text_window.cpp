@@ -90,6 +90,34 @@ QString TextWindow::setWhole(const QString &text)
     return m_cutShown;
 }
 
+namespace {
+
+qsizetype utf8Size(QStringView text)
+{
+    qsizetype size = 0;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const char16_t unit = text[at].unicode();
+        if (unit < 0x80) {
+            size += 1;
+        } else if (unit < 0x800) {
+            size += 2;
+        } else if (QChar::isHighSurrogate(unit) && at + 1 < text.size() && text[at + 1].isLowSurrogate()) {
+            size += 4;
+            ++at;
+        } else {
+            size += 3; // a lone surrogate goes out as U+FFFD
+        }
+    }
+    return size;
+}
+
+} // namespace
+
+qsizetype TextWindow::hiddenUtf8Size() const
+{
+    return utf8Size(m_before) + utf8Size(m_after);
+}
+
 QString TextWindow::whole(QStringView shown) const
 {
     QString text;

@@ -57,6 +57,10 @@ public:
     qsizetype offset() const { return m_before.size(); }
     bool isPartial() const { return !m_before.isEmpty() || !m_after.isEmpty(); }
     qsizetype hiddenLength() const { return m_before.size() + m_after.size(); }
+    // How many bytes of UTF-8 the hidden text makes.
+    qsizetype hiddenUtf8Size() const;
+    // The character that follows the window, if any.
+    QChar hiddenAfterStart() const { return m_after.isEmpty() ? QChar() : m_after.front(); }
 
     // The selection in whole positions; a far anchor lies outside the window.
     qsizetype anchorOf(const WindowView &now) const;

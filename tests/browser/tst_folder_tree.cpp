@@ -240,11 +240,15 @@ private slots:
         QCOMPARE(m_folders->current_folder_path(-1), titlePathOfFirst);
     }
 
-    // The message names the folders of a loop from the one shown at the top, as many as fit.
+    // The message names the folders of a loop from the one shown at the top, as many as fit, and
+    // says where the list shows them.
     void loopMessages_data()
     {
         QTest::addColumn<QStringList>("titles");
         QTest::addColumn<QString>("message");
+        QTest::newRow("itself") << QStringList{"Self"}
+                                << "ERROR: Folder \"Self\" is its own parent-id. App lists it at the top level: "
+                                   "move it elsewhere to mend the loop.";
         QTest::newRow("two") << QStringList{"Ring A", "Ring B"}
                              << "ERROR: Folders \"Ring A\" and \"Ring B\" are each other's parent-id. App lists "
                                 "\"Ring A\" at the top level: move one of them elsewhere to mend the loop.";

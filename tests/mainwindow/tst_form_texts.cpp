@@ -14,27 +14,29 @@
 #include <QClipboard>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
 
 using namespace ostrelle;
 
 namespace {
 
 // Descriptions whose characters the text area shows otherwise than they are stored, and what
-// the store gets once the user has typed "!" at the end of each.
+// the store gets once the user has typed "!" at the end of each: every character before it as
+// it was.
 void descriptionCases()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("edited");
     QTest::newRow("no-break space") << QStringLiteral("PIN\u00A01234") << QStringLiteral("PIN\u00A01234!");
-    QTest::newRow("CR LF") << QStringLiteral("line1\r\nline2") << QStringLiteral("line1\nline2!");
-    QTest::newRow("lone CR") << QStringLiteral("line1\rline2") << QStringLiteral("line1\nline2!");
-    QTest::newRow("CR LF at the end") << QStringLiteral("line1\r\n") << QStringLiteral("line1\n!");
-    QTest::newRow("line separator") << QStringLiteral("a\u2028b") << QStringLiteral("a\nb!");
-    QTest::newRow("paragraph separator") << QStringLiteral("a\u2029b") << QStringLiteral("a\nb!");
+    QTest::newRow("CR LF") << QStringLiteral("line1\r\nline2") << QStringLiteral("line1\r\nline2!");
+    QTest::newRow("lone CR") << QStringLiteral("line1\rline2") << QStringLiteral("line1\rline2!");
+    QTest::newRow("CR LF at the end") << QStringLiteral("line1\r\n") << QStringLiteral("line1\r\n!");
+    QTest::newRow("line separator") << QStringLiteral("a\u2028b") << QStringLiteral("a\u2028b!");
+    QTest::newRow("paragraph separator") << QStringLiteral("a\u2029b") << QStringLiteral("a\u2029b!");
     QTest::newRow("tabs") << QStringLiteral("\tkey:\tvalue") << QStringLiteral("\tkey:\tvalue!");
     QTest::newRow("trailing blanks") << QStringLiteral("note  \n  ") << QStringLiteral("note  \n  !");
     QTest::newRow("all of them") << QStringLiteral("a\u00A0b\r\nc\rd\u2028e\u2029f\t ")
-                                 << QStringLiteral("a\u00A0b\nc\nd\ne\nf\t !");
+                                 << QStringLiteral("a\u00A0b\r\nc\rd\u2028e\u2029f\t !");
 }
 
 // Types `text` at the end of the description as the user would.
@@ -98,8 +100,8 @@ private slots:
 
     void recordDescriptionEdited_data() { descriptionCases(); }
 
-    // An edited description is saved as the user sees it: each line break a "\n", every other
-    // character as it stands.
+    // An edited description keeps what the user did not touch as it was stored, line ends
+    // included.
     void recordDescriptionEdited()
     {
         QFETCH(QString, stored);
@@ -141,7 +143,8 @@ private slots:
 
     void folderDescriptionEdited_data() { descriptionCases(); }
 
-    // A description edited in the folder form is saved as the user sees it, trimmed at both ends.
+    // A description edited in the folder form keeps what the user did not touch, trimmed at both
+    // ends.
     void folderDescriptionEdited()
     {
         QFETCH(QString, stored);
@@ -287,8 +290,7 @@ private slots:
         QTest::keyClicks(w.DescriptionInput, QStringLiteral("?"));
         QVERIFY(w.SaveButton->isEnabled());
         w.SaveButton->click();
-        // The area gives its line ends back as "\n" once it is edited, as for any description.
-        QCOMPARE(stored(), (QStringList{u'!' + value, QStringLiteral("?first line\n") + description.sliced(12)}));
+        QCOMPARE(stored(), (QStringList{u'!' + value, u'?' + description}));
     }
 
     void outsizedTextsTakeEveryKey_data()
@@ -397,7 +399,9 @@ private slots:
         QApplication::processEvents();
         QVERIFY(w.DescriptionInput->isStartOnly());
         QVERIFY(w.DescriptionInput->toPlainText().size() <= kAreaPartLength);
-        QVERIFY(w.DescriptionInput->partNote().contains(QStringLiteral("The rest, about ")));
+        const qsizetype held = areaPartLength(description);
+        QCOMPARE(w.DescriptionInput->partNote(),
+                 partNoteOfStart(held, description.toUtf8().size() - description.first(held).toUtf8().size()));
         QVERIFY(!w.form_status_changed());
         const auto stored = [&] { return w.CredentialInstance->find_password(id).description; };
 
@@ -406,8 +410,7 @@ private slots:
         w.SaveButton->click();
         QCOMPARE(stored(), description);
 
-        const qsizetype held = areaPartLength(description);
-        QString edited = description.first(held).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QString edited = description;
         for (const QString &typed : {QStringLiteral("?"), QStringLiteral("!")}) {
             w.EditButton->click();
             w.DescriptionInput->setFocus();
@@ -415,7 +418,7 @@ private slots:
             QTest::keyClicks(w.DescriptionInput, typed);
             w.SaveButton->click();
             edited.prepend(typed);
-            QCOMPARE(stored(), edited + description.sliced(held));
+            QCOMPARE(stored(), edited);
         }
 
         w.EditButton->click();
@@ -425,6 +428,61 @@ private slots:
         w.SaveButton->click();
         QCOMPARE(stored(), QStringLiteral("theirs"));
         QVERIFY(w.SaveButton->isEnabled());
+    }
+
+    void descriptionKeepsItsLineEnds_data()
+    {
+        QTest::addColumn<QString>("lineEnd");
+        QTest::addColumn<bool>("readInPart");
+        for (const bool inPart : {false, true}) {
+            const char *held = inPart ? "read in part" : "read whole";
+            QTest::addRow("LF, %s", held) << QStringLiteral("\n") << inPart;
+            QTest::addRow("CR LF, %s", held) << QStringLiteral("\r\n") << inPart;
+            QTest::addRow("CR, %s", held) << QStringLiteral("\r") << inPart;
+        }
+    }
+
+    // A description edited at its start and in its lines keeps its kind of line end, in the
+    // lines the user typed too; all else stays byte for byte, also the rest of a description
+    // read in part, which the save takes from the store.
+    void descriptionKeepsItsLineEnds()
+    {
+        QFETCH(QString, lineEnd);
+        QFETCH(bool, readInPart);
+        test::MainWindowEnvironment env;
+        PasswordsWindow &w = *env.openSettled();
+        // Over 12 MiB once stored as hex in Base64 when read in part.
+        const int lines = readInPart ? 500'000 : 20;
+        QString description;
+        for (int line = 0; line < lines; ++line)
+            description += QStringLiteral("line %1").arg(line) + lineEnd;
+        const qint64 id = storeRecord(w, description);
+        QVERIFY(id > 0);
+        w.load_record(id);
+        QApplication::processEvents();
+        QCOMPARE(w.DescriptionInput->isStartOnly(), readInPart);
+
+        w.EditButton->click();
+        w.DescriptionInput->setFocus();
+        QTest::keyClick(w.DescriptionInput, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClicks(w.DescriptionInput, QStringLiteral("EDIT "));
+        QTest::keyClick(w.DescriptionInput, Qt::Key_Return);
+        // At the end of "line 2": a new line.
+        QTextCursor cursor = w.DescriptionInput->textCursor();
+        cursor.setPosition(w.DescriptionInput->document()->findBlockByNumber(3).position() + 6);
+        w.DescriptionInput->setTextCursor(cursor);
+        QTest::keyClick(w.DescriptionInput, Qt::Key_Return);
+        QTest::keyClicks(w.DescriptionInput, QStringLiteral("X"));
+        w.SaveButton->click();
+
+        QString expected = description;
+        expected.insert(expected.indexOf(QStringLiteral("line 2")) + 6, lineEnd + u'X');
+        expected.prepend(QStringLiteral("EDIT ") + lineEnd);
+        QCOMPARE(w.CredentialInstance->find_password(id).description, expected);
+        QVERIFY(!w.form_status_changed());
+        w.load_record(id);
+        QApplication::processEvents();
+        QVERIFY(!w.form_status_changed());
     }
 
     // A 100,000-character title is drawn cut to the form, its copy button beside it; the

@@ -83,7 +83,7 @@ private slots:
     }
 
     // Wherever the read stops, the start is a start of the whole description, ends at a whole
-    // character and comes with its stored bytes; the rest's size is about what is left.
+    // character and comes with its stored bytes; the rest's size is what is left, to a byte.
     void startOfTheWhole_data()
     {
         QTest::addColumn<qint64>("startBytes"); // below zero: that many short of the stored text
@@ -114,8 +114,7 @@ private slots:
         QVERIFY(found.description.toUtf8().size() * 8 / 3 <= startBytes);
         QVERIFY(found.description.toUtf8().size() >= (startBytes * 76 / 77 - 4) * 3 / 8 - 4);
         const qint64 wholeBytes = description.toUtf8().size();
-        QVERIFY(qAbs(found.descriptionStart->restBytes - (wholeBytes - found.descriptionStart->bytes.size())) <= 10
-                                                                                                     + wholeBytes / 70);
+        QVERIFY(qAbs(found.descriptionStart->restBytes - (wholeBytes - found.descriptionStart->bytes.size())) <= 1);
         // A save of the start as read leaves the description as it was.
         QCOMPARE(save(found.description, id, &found.descriptionStart->bytes), id);
         QCOMPARE(m_store->find_password(id).description, description);

@@ -65,6 +65,40 @@ private slots:
         QCOMPARE(partNoteOfStart(1'000'000, 49'340'000),
                  QStringLiteral("Too long to show whole: the first 1,000,000 characters are shown and edited here. "
                                 "The rest, about 49.3 MB, is kept as it is and follows them."));
+        // A window moved away from the start says where it lies.
+        QCOMPARE(partNote(10'000, 50'000'000, 20'000),
+                 QStringLiteral("Too long to show whole: characters 20,001 to 30,000 of 50,000,000 are shown and "
+                                "edited here. The other 49,990,000 are kept as they are around them."));
+        QCOMPARE(partNote(10'000, 50'000'000, 49'990'000),
+                 QStringLiteral("Too long to show whole: the last 10,000 characters of 50,000,000 are shown and "
+                                "edited here. The other 49,990,000 are kept as they are and come before them."));
+        QCOMPARE(partNoteOfStart(1'000, 49'340'000, 5'000),
+                 QStringLiteral("Too long to show whole: characters 5,001 to 6,000 are shown and edited here. "
+                                "The rest, about 49.3 MB, is kept as it is around them."));
+    }
+
+    // The rest of a text read in part is named as a file manager names a file of its bytes.
+    void restSizes_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("a byte") << qint64(1) << QStringLiteral("1 byte");
+        QTest::newRow("bytes") << qint64(999) << QStringLiteral("999 bytes");
+        QTest::newRow("a thousand") << qint64(1000) << QStringLiteral("1.0 kB");
+        QTest::newRow("a MiB") << qint64(1'048'576) << QStringLiteral("1.0 MB");
+        QTest::newRow("just below 50 MB") << qint64(49'940'000) << QStringLiteral("49.9 MB");
+        QTest::newRow("50 MiB") << qint64(52'428'800) << QStringLiteral("52.4 MB");
+        QTest::newRow("gigabytes") << qint64(2'500'000'000) << QStringLiteral("2.5 GB");
+    }
+
+    void restSizes()
+    {
+        QFETCH(qint64, bytes);
+        QFETCH(QString, named);
+        QCOMPARE(partNoteOfStart(200'000, bytes),
+                 QStringLiteral("Too long to show whole: the first 200,000 characters are shown and edited here. "
+                                "The rest, about %1, is kept as it is and follows them.")
+                     .arg(named));
     }
 };
 

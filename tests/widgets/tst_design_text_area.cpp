@@ -1,0 +1,246 @@
+// A text area edited with the keyboard gives back the text it was given with the edit in it: the
+// characters the user did not touch stay as they were, line ends included, and the lines the user
+// typed end as the text's lines do.
+#include "widgets/area_text.h"
+#include "widgets/design_controls.h"
+#include "widgets/text_part.h"
+#include "key_play.h"
+#include "test_registry.h"
+
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QTest>
+
+using namespace ostrelle;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// A text longer than the area holds: its first line, then a line past the line limit, of which
+// the area holds only the start.
+QString heldInPart(const QString &lineEnd)
+{
+    return QStringLiteral("first") + lineEnd + QString(3 * kAreaPartLineLength, u'd') + lineEnd
+           + QStringLiteral("last") + lineEnd;
+}
+
+} // namespace
+
+class DesignTextAreaTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void editKeepsLineEnds_data()
+    {
+        QTest::addColumn<QString>("given");
+        // Where the caret goes, as a position in the area's content (a line end counts one),
+        // -1 for the end; then how many characters Delete removes there, the keys typed (each
+        // "\n" the Return key) and a text pasted after them.
+        QTest::addColumn<int>("at");
+        QTest::addColumn<int>("deleted");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("expected");
+
+        struct Kind {
+            const char *name;
+            QString end;
+        };
+        for (const Kind &kind : {Kind{"LF", QStringLiteral("\n")}, Kind{"CR LF", kCrLf}, Kind{"CR", QStringLiteral("\r")}}) {
+            const QString &e = kind.end;
+            const QString text = QStringLiteral("one") + e + QStringLiteral("two") + e + QStringLiteral("three");
+            QTest::addRow("%s, typed at the start", kind.name)
+                << text << 0 << 0 << QStringLiteral("EDIT ") << QString() << QStringLiteral("EDIT ") + text;
+            QTest::addRow("%s, new lines typed in the middle", kind.name)
+                << text << 5 << 0 << QStringLiteral("\nX\n") << QString()
+                << QStringLiteral("one") + e + u't' + e + u'X' + e + QStringLiteral("wo") + e + QStringLiteral("three");
+            QTest::addRow("%s, new lines typed at the end", kind.name)
+                << text + e << -1 << 0 << QStringLiteral("four\n") << QString()
+                << text + e + QStringLiteral("four") + e;
+            QTest::addRow("%s, a line end deleted", kind.name)
+                << text << 3 << 1 << QString() << QString()
+                << QStringLiteral("onetwo") + e + QStringLiteral("three");
+            QTest::addRow("%s, a line end deleted and typed again", kind.name)
+                << text << 3 << 1 << QStringLiteral("\n") << QString() << text;
+            QTest::addRow("%s, lines of each kind pasted", kind.name)
+                << text << 4 << 0 << QString() << QStringLiteral("a\nb\r\nc\rd\u2029")
+                << QStringLiteral("one") + e + u'a' + e + u'b' + e + u'c' + e + u'd' + e + QStringLiteral("two") + e
+                       + QStringLiteral("three");
+            QTest::addRow("%s, held in part, lines typed at the start", kind.name)
+                << heldInPart(e) << 0 << 0 << QStringLiteral("EDIT\n") << QString()
+                << QStringLiteral("EDIT") + e + heldInPart(e);
+            QTest::addRow("%s, held in part, typed at the end of the part", kind.name)
+                << heldInPart(e) << -1 << 0 << QStringLiteral("\n") << QString()
+                << heldInPart(e).insert(5 + e.size() + kAreaPartLineLength, e);
+        }
+
+        // Mixed line ends: the untouched lines keep theirs; typed lines take the most used one.
+        const QString mixed = QStringLiteral("a\r\nb\nc\r\nd\re");
+        QTest::newRow("mixed, a line typed") << mixed << 4 << 0 << QStringLiteral("X\n") << QString()
+                                             << QStringLiteral("a\r\nb\nX\r\nc\r\nd\re");
+        QTest::newRow("mixed, a line end deleted") << mixed << 3 << 1 << QString() << QString()
+                                                   << QStringLiteral("a\r\nbc\r\nd\re");
+        // A "\r" never comes to stand before a "\n" that is not its pair: the two would be one
+        // line end.
+        QTest::newRow("a lone CR before a typed LF") << QStringLiteral("a\rb\nc\nd") << 2 << 0 << QStringLiteral("\n")
+                                                    << QString() << QStringLiteral("a\r\r\nb\nc\nd");
+        QTest::newRow("a typed CR before a lone LF") << QStringLiteral("a\rb\rc\nd") << 5 << 0 << QStringLiteral("X\n")
+                                                    << QString() << QStringLiteral("a\rb\rcX\r\r\nd");
+        QTest::newRow("a lone CR and a lone LF brought together")
+            << QStringLiteral("a\rX\nb") << 2 << 1 << QString() << QString() << QStringLiteral("a\r\r\nb");
+
+        // Characters the area shows otherwise than they are stored stay as they are.
+        QTest::newRow("a lone CR within CR LF lines") << QStringLiteral("one\r\nt\rwo\r\n") << 5 << 0
+                                                     << QStringLiteral("X") << QString()
+                                                     << QStringLiteral("one\r\ntX\rwo\r\n");
+        QTest::newRow("the two separators")
+            << QStringLiteral("a\u2028b\u2029c\r\nd") << -1 << 0 << QStringLiteral("!\n") << QString()
+            << QStringLiteral("a\u2028b\u2029c\r\nd!\r\n");
+        QTest::newRow("paragraph separators only") << QStringLiteral("a\u2029b\u2029c") << 1 << 0
+                                                  << QStringLiteral("\n") << QString()
+                                                  << QStringLiteral("a\u2029\u2029b\u2029c");
+        QTest::newRow("no-break spaces and tabs") << QStringLiteral("PIN\u00A01234\r\n\tkey:\tvalue") << -1 << 0
+                                                 << QStringLiteral("!") << QString()
+                                                 << QStringLiteral("PIN\u00A01234\r\n\tkey:\tvalue!");
+        QTest::newRow("no line end at all") << QStringLiteral("one") << -1 << 0 << QStringLiteral("\ntwo")
+                                           << QString() << QStringLiteral("one\ntwo");
+    }
+
+    void editKeepsLineEnds()
+    {
+        QFETCH(QString, given);
+        QFETCH(int, at);
+        QFETCH(int, deleted);
+        QFETCH(QString, typed);
+        QFETCH(QString, pasted);
+        QFETCH(QString, expected);
+
+        QWidget window;
+        window.resize(400, 200);
+        auto *area = new DesignTextArea(&window);
+        area->setGeometry(10, 10, 380, 180);
+        window.show();
+        area->setText(given);
+        area->setFocus();
+        QCOMPARE(area->text(), given);
+
+        QTextCursor cursor = area->textCursor();
+        if (at < 0)
+            cursor.movePosition(QTextCursor::End);
+        else
+            cursor.setPosition(at);
+        area->setTextCursor(cursor);
+        for (int i = 0; i < deleted; ++i)
+            QTest::keyClick(area, Qt::Key_Delete);
+        for (const QChar character : typed) {
+            if (character == u'\n')
+                QTest::keyClick(area, Qt::Key_Return);
+            else
+                QTest::keyClicks(area, QString(character));
+        }
+        if (!pasted.isEmpty())
+            area->insertPlainText(pasted);
+        QCOMPARE(area->text(), expected);
+        QCOMPARE(area->isEdited(), expected != given);
+    }
+
+    // An area holding a window of a text whose lines end otherwise than in "\n" stores what a
+    // plain area holding the whole text with "\n" would, each of those line ends the text's own:
+    // typed and pasted lines as well, after the window moved, and after an undo.
+    void windowEditKeepsLineEnds_data()
+    {
+        QTest::addColumn<QString>("lineEnd");
+        QTest::addColumn<QString>("keys");
+        for (const auto &[name, end] : {std::pair{"CR LF", kCrLf}, std::pair{"CR", QStringLiteral("\r")}}) {
+            QTest::addRow("%s, End, Return, typing", name) << end << QStringLiteral("Ctrl+End Return X");
+            QTest::addRow("%s, a line typed far down", name) << end << QStringLiteral("Down*30 End Return Y");
+            QTest::addRow("%s, Select all, paste of LF lines", name)
+                << end << QStringLiteral("clip=a\nb\n Ctrl+A Ctrl+V");
+            QTest::addRow("%s, a paste larger than the window", name)
+                << end << QStringLiteral("clip=300x Ctrl+End Ctrl+V");
+            QTest::addRow("%s, a paste undone", name) << end << QStringLiteral("clip=a\nb Ctrl+End Ctrl+V Ctrl+Z");
+            QTest::addRow("%s, Select all, Delete, undo", name) << end << QStringLiteral("Ctrl+A Del Ctrl+Z");
+        }
+    }
+
+    void windowEditKeepsLineEnds()
+    {
+        QFETCH(QString, lineEnd);
+        QFETCH(QString, keys);
+        QWidget window;
+        auto *area = new DesignTextArea(&window);
+        auto *plain = new QPlainTextEdit(&window);
+        area->setGeometry(10, 10, 300, 100);
+        plain->setGeometry(10, 120, 300, 100);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QString text;
+        for (int line = 0; line < 60; ++line)
+            text += QStringLiteral("line %1\n").arg(line);
+        area->setPartLimits({120, 40});
+        area->setText(QString(text).replace(u'\n', lineEnd));
+        plain->setPlainText(text);
+        QVERIFY(area->isHeldInPart());
+
+        QStringList copied;
+        test::playKeys(plain, keys, copied);
+        QGuiApplication::clipboard()->clear();
+        test::playKeys(area, keys, copied);
+        QCOMPARE(area->text(), plain->toPlainText().replace(u'\n', lineEnd));
+    }
+
+    // The note under a start read in part shows whole at any width, under the text, and names
+    // the rest in bytes of UTF-8: the part of the start the area does not show counts as the
+    // bytes it is, not as characters.
+    void noteOfAStartShowsWhole_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("wide") << 1200 << 10;
+        QTest::newRow("narrow") << 220 << 10;
+        QTest::newRow("narrow, 14 pt") << 220 << 14;
+    }
+
+    void noteOfAStartShowsWhole()
+    {
+        QFETCH(int, width);
+        QFETCH(int, pointSize);
+        QWidget window;
+        window.resize(width + 20, 400);
+        QFont font = window.font();
+        font.setPointSize(pointSize);
+        window.setFont(font);
+        auto *area = new DesignTextArea(&window);
+        area->setGeometry(10, 10, width, 380);
+        window.show();
+        area->setTextStart(QString(3 * kAreaPartLineLength, u'€'), 1000);
+        QVERIFY(area->isStartOnly());
+        QCOMPARE(area->partNote(), partNoteOfStart(kAreaPartLineLength, 2 * kAreaPartLineLength * 3 + 1000));
+
+        auto *note = area->findChild<DesignLabel *>();
+        QVERIFY(note && note->isVisible());
+        QCOMPARE(note->text(), area->partNote());
+        QCOMPARE(note->shownText(), note->text());
+        QVERIFY(note->height() >= note->heightForWidth(note->width()));
+        QVERIFY(note->geometry().bottom() <= area->contentsRect().bottom());
+        QCOMPARE(area->partNoteHeight(), note->height());
+        QVERIFY(area->viewport()->geometry().bottom() < note->geometry().top());
+    }
+
+    // A document that made of the given text something other than one character for each of
+    // its characters and each "\r\n": the whole content is taken as typed.
+    void contentNotMadeOfTheGivenText()
+    {
+        using mainwindow::editedAreaText;
+        QCOMPARE(editedAreaText(u"a\r\nb", u"a\u2029\u2029b", u"a\u2029\u2029bc", u"\r\n"),
+                 QStringLiteral("a\r\n\r\nbc"));
+        // A "\r" at the end is kept apart from the "\n" that follows.
+        QCOMPARE(editedAreaText(u"a", u"a", u"a\u2029", u"\r", u'\n'), QStringLiteral("a\r\r"));
+    }
+};
+
+OSTRELLE_REGISTER_TEST(DesignTextAreaTest)
+
+#include "tst_design_text_area.moc"
