@@ -267,7 +267,8 @@ private:
     QString m_givenShown;    // the window as the area was given it
     qint64 m_unreadBytes = 0;  // of a text given by its start: about how much was not read
     QString m_givenContent;  // the raw document content that m_givenShown made
-    QString m_lineEnd;       // the one the given text uses most: what a typed or pasted break becomes
+    // The line end the given text uses most: what a typed or pasted line break becomes.
+    QString m_lineEnd = QStringLiteral("\n");
     bool m_giving = false;   // m_givenShown is being placed; its change events see it as given
 };
 

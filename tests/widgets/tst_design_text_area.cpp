@@ -145,6 +145,18 @@ private slots:
         QCOMPARE(area->isEdited(), expected != given);
     }
 
+    // Lines typed into an area that was never given a text end in "\n".
+    void linesTypedIntoANewArea()
+    {
+        DesignTextArea area(nullptr);
+        area.show();
+        area.setFocus();
+        QTest::keyClicks(&area, QStringLiteral("a"));
+        QTest::keyClick(&area, Qt::Key_Return);
+        QTest::keyClicks(&area, QStringLiteral("b"));
+        QCOMPARE(area.text(), QStringLiteral("a\nb"));
+    }
+
     // An area holding a window of a text whose lines end otherwise than in "\n" stores what a
     // plain area holding the whole text with "\n" would, each of those line ends the text's own:
     // typed and pasted lines as well, after the window moved, and after an undo.
