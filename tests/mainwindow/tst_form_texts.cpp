@@ -344,8 +344,10 @@ private slots:
         test::playKeys(field, keys, copied);
         QTest::keyClick(w.DescriptionInput, Qt::Key_Home, Qt::ControlModifier);
         test::playKeys(w.DescriptionInput, keys, copied);
-        QVERIFY(w.SaveButton->isEnabled());
-        w.SaveButton->click();
+        // Keys that leave both texts as they were (an undone edit) leave nothing to save.
+        QCOMPARE(w.SaveButton->isEnabled(), plainField.text() != value || plainArea.toPlainText() != description);
+        if (w.SaveButton->isEnabled())
+            w.SaveButton->click();
         const FoundPassword record = w.CredentialInstance->find_password(saved.id);
         QCOMPARE(fromStd(record.properties.at(0).at("value").get<std::string>()), plainField.text());
         QCOMPARE(record.description, plainArea.toPlainText());
@@ -370,11 +372,12 @@ private slots:
         QTextCursor shown = w.DescriptionInput->textCursor();
         shown.select(QTextCursor::Document);
         w.DescriptionInput->setTextCursor(shown);
+        const qsizetype shownLength = w.DescriptionInput->toPlainText().size();
+        QVERIFY(shownLength < description.size());
         QTest::keyClick(w.DescriptionInput, Qt::Key_Delete);
         w.SaveButton->click();
         QVERIFY(w.SaveButton->isHidden());
-        QCOMPARE(w.CredentialInstance->find_password(id).description,
-                 description.sliced(areaPartLength(description)));
+        QCOMPARE(w.CredentialInstance->find_password(id).description, description.sliced(shownLength));
         QVERIFY(!w.DescriptionInput->isHidden());
     }
 
