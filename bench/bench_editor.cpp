@@ -20,6 +20,9 @@
 //   open a record whose description is 50,000,000 characters, on one line (/0) or in lines of 80
 //     (/1), until it is painted; then a click into it and a typed character in edit mode
 //                                                                      goal < 1 s each
+//   in edit mode paste 10,000,000 characters into a value (/0) or 50,000,000 into the description
+//     (/1), then type a character: each until the window has answered it, and the highest
+//     resident memory meanwhile (peak_MB)                             goal < 1 s each
 //   open 500 records in a row in a fresh window: the mean of the first and of the last ten
 //     opens, the widgets and the resident memory after 10 and after 500 opens
 //                                                                      goal last within 10% of first,
@@ -38,6 +41,7 @@
 #include "store/stopwatch.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
@@ -408,6 +412,69 @@ void BM_ShowLongDescription(benchmark::State &state)
     state.counters["derivations"] = benchmark::Counter(double(derivations), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ShowLongDescription)->Arg(0)->Arg(1)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The process's highest resident memory since the last reset, in MiB.
+double peakMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+void resetPeakMemory()
+{
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    if (clearRefs.open(QIODevice::WriteOnly))
+        clearRefs.write("5");
+}
+
+// In edit mode the user pastes 10,000,000 characters into a short value (0) or 50,000,000 into
+// the description (1), in lines of 80, then types a character: each step until the window has
+// answered it, the paste's as the iteration's time, and the highest resident memory meanwhile.
+void BM_PasteLongText(benchmark::State &state)
+{
+    BenchWindow &bench = benchWindow();
+    PasswordsWindow &w = *bench.window;
+    const bool description = state.range(0) != 0;
+    const qint64 id = bench.addRecord(QStringLiteral(R"([{"label":"name","value":"short","type":"name"}])"));
+    QString pasted((description ? 50 : 10) * 1000 * 1000, QLatin1Char('p'));
+    for (qsizetype at = 79; at < pasted.size(); at += 80)
+        pasted[at] = u'\n';
+    for (auto _ : state) {
+        w.load_record(id);
+        w.EditButton->click();
+        QApplication::processEvents();
+        QWidget *control = description ? static_cast<QWidget *>(w.DescriptionInput)
+                                       : w.PropertyValueInput[w.PropertiesOrder.value(0)];
+        if (!control) {
+            state.SkipWithError("the record did not load");
+            break;
+        }
+        control->setFocus();
+        QApplication::clipboard()->setText(pasted);
+        QApplication::processEvents();
+        resetPeakMemory();
+        const double paste = stepMilliseconds(w, [&] { QTest::keyClick(control, Qt::Key_V, Qt::ControlModifier); });
+        const double type = stepMilliseconds(w, [&] { QTest::keyClick(control, Qt::Key_X); });
+        state.SetIterationTime(paste / 1e3);
+        state.counters["paste_ms"] = paste;
+        state.counters["type_ms"] = type;
+        state.counters["peak_MB"] = peakMegabytes();
+        const qsizetype held = description ? w.DescriptionInput->text().size() : w.properties_json().size();
+        if (held < pasted.size())
+            state.SkipWithError("the paste was not held whole");
+        w.CancelButton->click();
+        w.clear_form();
+        QApplication::clipboard()->clear();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_PasteLongText)->Arg(0)->Arg(1)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 double residentMegabytes()
 {

@@ -2,10 +2,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+
+#include <array>
 
 namespace ostrelle {
 
@@ -55,26 +59,20 @@ bool canPerformArea(const Area &area, TextCommand command)
     return false;
 }
 
-template <typename Control>
-void perform(Control &control, TextCommand command)
+// The command goes to the control as its key: a control that holds only a window of an outsized
+// text answers the key on the whole text, which a direct call of Qt's command would not reach.
+void perform(QWidget &control, TextCommand command)
 {
-    switch (command) {
-    case TextCommand::Undo:
-        control.undo();
-        break;
-    case TextCommand::Cut:
-        control.cut();
-        break;
-    case TextCommand::Copy:
-        control.copy();
-        break;
-    case TextCommand::Paste:
-        control.paste();
-        break;
-    case TextCommand::SelectAll:
-        control.selectAll();
-        break;
-    }
+    static const std::array<QKeySequence::StandardKey, 5> keys{QKeySequence::Undo, QKeySequence::Cut,
+                                                               QKeySequence::Copy, QKeySequence::Paste,
+                                                               QKeySequence::SelectAll};
+    const QList<QKeySequence> bindings = QKeySequence::keyBindings(keys[std::size_t(command)]);
+    if (bindings.isEmpty())
+        return;
+    const QKeyCombination key = bindings.front()[0];
+    QKeyEvent press(QEvent::KeyPress, key.key(), key.keyboardModifiers());
+    // To the control alone: a key it leaves would go on to its window, whose menu sends it here.
+    static_cast<QObject &>(control).event(&press);
 }
 } // namespace
 
@@ -108,12 +106,7 @@ bool performTextCommand(QWidget *focus, TextCommand command)
 {
     if (!canPerformTextCommand(focus, command))
         return false;
-    if (auto *field = qobject_cast<QLineEdit *>(focus))
-        perform(*field, command);
-    else if (auto *area = qobject_cast<QTextEdit *>(focus))
-        perform(*area, command);
-    else if (auto *plain = qobject_cast<QPlainTextEdit *>(focus))
-        perform(*plain, command);
+    perform(*focus, command);
     return true;
 }
 

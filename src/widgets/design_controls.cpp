@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QStyle>
 
+#include <cstdlib>
 #include <limits>
 
 namespace ostrelle {
@@ -107,12 +108,20 @@ DesignTextField::DesignTextField(QWidget *parent)
     setMaxLength(std::numeric_limits<int>::max());
     connect(this, &QLineEdit::textChanged, this, [this] {
         m_drawing.reset();
+        if (!m_showingWindow)
+            m_window.editedInControl();
         settleLater();
         notify(TextChange);
     });
-    connect(this, &QLineEdit::cursorPositionChanged, this, [this] { settleLater(); });
+    connect(this, &QLineEdit::cursorPositionChanged, this, [this] {
+        if (!m_showingWindow && !hasSelectedText())
+            m_window.dropFarAnchor();
+        settleLater();
+    });
     // A selection is drawn and handed out by Qt's own field, which must have the text at once.
     connect(this, &QLineEdit::selectionChanged, this, [this] {
+        if (!m_showingWindow && !hasSelectedText())
+            m_window.dropFarAnchor();
         if (m_resting)
             wake();
     });
@@ -145,6 +154,10 @@ bool DesignTextField::event(QEvent *event)
         m_skippedRelease = 0;
     if (consumedByKeyDown(KeyDown, event))
         return true;
+    if (event->type() == QEvent::KeyPress && windowKey(m_window, *this, static_cast<QKeyEvent *>(event))) {
+        event->accept();
+        return true;
+    }
     return QLineEdit::event(event);
 }
 
@@ -163,6 +176,10 @@ void DesignTextField::focusInEvent(QFocusEvent *event)
     if (m_resting)
         wake();
     QLineEdit::focusInEvent(event);
+    // A focus by the keyboard selects all of the text, not only of the part Qt's field holds.
+    const WindowView now = windowView();
+    if (isHeldInPart() && hasSelectedText() && std::abs(now.anchor - now.caret) == now.shown.size())
+        showWindow(m_window.select(now, 0, m_window.wholeLength(now)));
     notify(GotFocus);
 }
 
@@ -176,15 +193,22 @@ DesignTextArea::DesignTextArea(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setTabChangesFocus(true);
+    m_window.setUndoSelects(false);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         m_hiddenSelection = QTextCursor();
+        if (!m_giving)
+            m_window.editedInControl();
         notify(TextChange);
+    });
+    connect(this, &QPlainTextEdit::selectionChanged, this, [this] {
+        if (!m_giving && !textCursor().hasSelection())
+            m_window.dropFarAnchor();
     });
 }
 
 bool DesignTextArea::isEdited() const
 {
-    return !m_giving && document()->toRawText() != m_givenContent;
+    return !m_giving && m_window.canUndo(windowView());
 }
 
 void DesignTextArea::setBackgroundColour(const QColor &colour)

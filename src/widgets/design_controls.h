@@ -7,7 +7,9 @@
 // consumed the key; it runs before Qt's own handling, Tab included, so that a handler can take
 // Tab away from the focus chain.
 #include "widgets/locked_edges.h"
+#include "widgets/text_part.h"
 #include "widgets/text_start.h"
+#include "widgets/windowed_text.h"
 
 #include <QColor>
 #include <QLabel>
@@ -79,15 +81,17 @@ private:
 // cannot draw (the cursor away from the start, a right-to-left text) before the next paint.
 // While an assistive tool listens nothing rests: a tool reads the text through Qt's own field.
 //
-// An outsized text (text_part.h) is held in part: Qt's own field holds its start, which is what
-// shows and what the user edits, and the rest is kept aside unchanged and follows the start in
-// text(). A note at the field's right end says how much more there is; its tooltip says the rest.
+// An outsized text (text_part.h) is held in part: Qt's own field holds a window of it, at first
+// its start, which is what shows and what the user edits, and the rest is kept aside unchanged
+// (text_window.h). Every editing command acts on the whole text, and a paste or a drop of any
+// size goes into it without passing whole through Qt's field. A note at the field's right end
+// says how much more there is; its tooltip says the rest.
 //
 // text() always gives the whole text. Set and read the text and the echo mode through this class,
 // whose functions hide QLineEdit's: QLineEdit::setText lays a long text out on its way in,
 // QLineEdit::text() gives only the part held, and QLineEdit::echoMode() reads NoEcho while the
 // text rests.
-class DesignTextField : public QLineEdit, public Indexed {
+class DesignTextField : public QLineEdit, public Indexed, private WindowedText {
     Q_OBJECT
 
 public:
@@ -98,7 +102,7 @@ public:
     void skipReleaseOf(int key);
 
     void setText(const QString &text);
-    QString text() const { return m_unshown.isEmpty() ? QLineEdit::text() : QLineEdit::text() + m_unshown; }
+    QString text() const { return m_window.isPartial() ? m_window.whole(QLineEdit::text()) : QLineEdit::text(); }
     void setEchoMode(EchoMode mode);
     EchoMode echoMode() const { return m_resting ? m_echoMode : QLineEdit::echoMode(); }
 
@@ -106,8 +110,14 @@ public:
     bool isResting() const { return m_resting; }
 
     // True while the field holds only the start of an outsized text; the note that says so.
-    bool isHeldInPart() const { return !m_unshown.isEmpty(); }
+    bool isHeldInPart() const { return m_window.isPartial(); }
     QString partNote() const;
+    // The window of an outsized text that Qt's own field holds: where it starts in the text.
+    qsizetype partStart() const { return m_window.offset(); }
+    // The cursor at the text's first character, with the window there.
+    void moveToTextStart();
+    // Other limits than those of text_part.h, for the texts given from now on.
+    void setPartLimits(const WindowLimits &limits) { m_window.setLimits(limits); }
 
     // An assistive tool has started: the text is laid out again and the copy of its start goes.
     void assistiveToolStarted();
@@ -125,11 +135,24 @@ protected:
     void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    // --- Outsized texts ---
+    // --- Outsized texts (design_text_part.cpp) ---
+    void holdPart(const QString &part);
     void showPartNote();
     void placePartNote();
+    WindowView windowView() const override;
+    void showWindow(const WindowView &view) override;
+    bool ownUndoAvailable() const override { return isUndoAvailable(); }
+    bool ownRedoAvailable() const override { return isRedoAvailable(); }
+    bool isReadOnlyText() const override { return isReadOnly(); }
+    bool handsTextOut() const override { return echoMode() == Normal; }
+    QString asInserted(const QString &text) const override { return text; }
+    bool isOneLine() const override { return true; }
+    void runOwn(WindowCommand command) override;
 
     // --- Long texts (design_text_field_rest.cpp) ---
     bool mayRest() const;
@@ -149,14 +172,19 @@ private:
     bool m_mayBeScrolled = false; // Qt's own paint last ran with the cursor away from the start
     mutable std::optional<TextDrawing> m_drawing; // of the present text and font
     QLineEdit *m_startView = nullptr;             // made at the first rest
-    QString m_unshown;                            // of an outsized text: what follows the part held
+    TextWindow m_window{{kFieldPartLength, 0}};    // of an outsized text: what Qt's field does not hold
+    bool m_showingWindow = false;                 // the text and selection come from m_window
     DesignLabel *m_partNote = nullptr;            // made for the first outsized text
     QString m_toolTipBefore;                      // the field's own tooltip, back after the note
 };
 
 // A multi-line plain-text area that wraps at its width, scrolls vertically only and shows its
 // selection only while it has the focus.
-class DesignTextArea : public QPlainTextEdit {
+//
+// An outsized text is held in part as a field holds it: the area holds a window of it, every
+// editing command acts on the whole text, and a paste or a drop of any size goes into it without
+// passing whole through the area.
+class DesignTextArea : public QPlainTextEdit, private WindowedText {
     Q_OBJECT
 
 public:
@@ -167,7 +195,7 @@ public:
     void setText(const QString &text);
     // The text given last while the content is still what it made of it (an edit undone
     // included); otherwise that text with the user's edit in it: what the user did not touch
-    // stays as given, line ends included, and each line break typed is the line end the text
+    // stays as given, line ends included, and each line break typed or pasted is the line end the text
     // uses most (area_text.h). The area's plain text (toPlainText) is what it shows, not what it
     // was given.
     QString text() const;
@@ -176,16 +204,22 @@ public:
 
     // Shows the start of a text whose rest, about `restBytes` bytes, was never read: the area
     // holds the start as it holds an outsized text, text() gives the start as edited and the
-    // note says that more follows. The rest is its owner's to append.
+    // note says that more follows. The rest is its owner's to append, unless a command reaches
+    // it (the end, all of the text): the area then asks ReadRest for it and holds the whole.
     void setTextStart(const QString &start, qint64 restBytes);
-    // True while the area holds such a start (until the next setText).
+    // True while the area holds such a start (until the next setText or a read of the rest).
     bool isStartOnly() const { return m_unreadBytes > 0; }
+    // The text that follows a start given by setTextStart, or nothing when it cannot be read
+    // (the owner says why); the command that needed it is then not carried out.
+    std::function<std::optional<QString>()> ReadRest;
 
-    // An outsized text is held in part (text_part.h): the area shows its start, which is what the
-    // user edits, and the rest is kept aside unchanged and follows it in text(). A note under the
-    // text says so.
-    bool isHeldInPart() const { return m_shownLength < m_given.size() || isStartOnly(); }
+    // An outsized text is held in part (text_part.h): the area shows a window of it, at first its
+    // start, and the rest is kept aside unchanged around it in text(). A note under the text says
+    // so.
+    bool isHeldInPart() const { return m_window.isPartial() || isStartOnly(); }
     QString partNote() const;
+    qsizetype partStart() const { return m_window.offset(); }
+    void setPartLimits(const WindowLimits &limits) { m_window.setLimits(limits); }
     // The room the note takes under the text at the area's present width; 0 without a note.
     int partNoteHeight() const;
 
@@ -201,19 +235,41 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
+    QMimeData *createMimeDataFromSelection() const override;
 
 private:
     void placePartNote();
+    void showPartNote();
+    void holdShown(const QString &shown);
+    // The text the window shows, as given while it is unedited, otherwise as typed.
+    QString shownText() const;
+    // The text a document's raw content gives out of the area.
+    QString outOfArea(const QString &rawContent) const;
+    // Reads the rest of a start when `event` (or a paste, without one) reaches past what is held.
+    bool holdsWhatIsReached(const QKeyEvent *event);
+    WindowView windowView() const override;
+    void showWindow(const WindowView &view) override;
+    bool ownUndoAvailable() const override { return document()->isUndoAvailable(); }
+    bool ownRedoAvailable() const override { return document()->isRedoAvailable(); }
+    bool isReadOnlyText() const override { return isReadOnly(); }
+    bool handsTextOut() const override { return true; }
+    QString asInserted(const QString &text) const override;
+    bool isOneLine() const override { return false; }
+    void runOwn(WindowCommand command) override;
 
     QTextCursor m_hiddenSelection;
     DesignLabel *m_partNote = nullptr;
-    QString m_given;
-    // How much of m_given the area shows; the rest follows it unchanged. Kept as a length, not as
-    // a copy of the rest: that rest can be a hundred megabytes.
-    qsizetype m_shownLength = 0;
+    // The whole text around the window the area holds.
+    TextWindow m_window{{kAreaPartLength, kAreaPartLineLength}};
+    QString m_givenShown;    // the window as the area was given it
     qint64 m_unreadBytes = 0;  // of a text given by its start: about how much was not read
-    QString m_givenContent;  // the raw document content that m_given made
-    bool m_giving = false;   // setText is placing m_given; its change events see it as given
+    QString m_givenContent;  // the raw document content that m_givenShown made
+    // The line end the given text uses most: what a typed or pasted line break becomes.
+    QString m_lineEnd = QStringLiteral("\n");
+    bool m_giving = false;   // m_givenShown is being placed; its change events see it as given
 };
 
 // A single-line label of plain text, not selectable.

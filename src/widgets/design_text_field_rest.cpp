@@ -33,9 +33,13 @@ void setIfOther(const Value &now, const Value &wanted, Setter set)
 
 void DesignTextField::setText(const QString &text)
 {
-    const qsizetype held = fieldPartLength(text);
-    m_unshown = held < text.size() ? text.sliced(held) : QString();
-    const QString part = held < text.size() ? text.first(held) : text;
+    const QScopedValueRollback showing(m_showingWindow, true);
+    holdPart(m_window.setWhole(text));
+}
+
+// Qt's own field gets the part of the text it holds.
+void DesignTextField::holdPart(const QString &part)
+{
     const bool longText = part.size() >= kLongFieldText;
     if (longText && !m_resting && mayRest())
         rest();

@@ -64,20 +64,32 @@ QString partNoteShort(qsizetype shown, qsizetype whole)
     return QStringLiteral("+%1").arg(characters(whole - shown));
 }
 
-QString partNote(qsizetype shown, qsizetype whole)
+QString partNote(qsizetype shown, qsizetype whole, qsizetype from)
 {
-    return QStringLiteral("Too long to show whole: the first %1 of %2 are shown and edited here. The other %3 "
-                          "are kept as they are and follow them.")
-        .arg(characters(shown), count(whole), count(whole - shown));
+    if (from == 0)
+        return QStringLiteral("Too long to show whole: the first %1 of %2 are shown and edited here. The other %3 "
+                              "are kept as they are and follow them.")
+            .arg(characters(shown), count(whole), count(whole - shown));
+    if (from + shown == whole)
+        return QStringLiteral("Too long to show whole: the last %1 of %2 are shown and edited here. The other %3 "
+                              "are kept as they are and come before them.")
+            .arg(characters(shown), count(whole), count(whole - shown));
+    return QStringLiteral("Too long to show whole: characters %1 to %2 of %3 are shown and edited here. The other %4 "
+                          "are kept as they are around them.")
+        .arg(count(from + 1), count(from + shown), count(whole), count(whole - shown));
 }
 
-QString partNoteOfStart(qsizetype shown, qint64 restBytes)
+QString partNoteOfStart(qsizetype shown, qint64 restBytes, qsizetype from)
 {
     // As the desktop's file manager counts a file of these bytes: in thousands, not in 1024s.
     const QString rest = restBytes < 1000 ? (restBytes == 1 ? QStringLiteral("1 byte")
                                                             : QStringLiteral("%1 bytes").arg(restBytes))
                                           : QLocale(QLocale::English, QLocale::UnitedStates)
                                                 .formattedDataSize(restBytes, 1, QLocale::DataSizeSIFormat);
+    if (from > 0)
+        return QStringLiteral("Too long to show whole: characters %1 to %2 are shown and edited here. The rest, "
+                              "about %3, is kept as it is around them.")
+            .arg(count(from + 1), count(from + shown), rest);
     return QStringLiteral("Too long to show whole: the first %1 are shown and edited here. The rest, about %2, "
                           "is kept as it is and follows them.")
         .arg(characters(shown), rest);

@@ -32,9 +32,11 @@ qsizetype areaPartLength(QStringView text, qsizetype characters = kAreaPartLengt
 // The notes that say so. The short one fits beside a field's text ("+9,950,000 characters"), the
 // long one says what is shown and what editing it does.
 QString partNoteShort(qsizetype shown, qsizetype whole);
-QString partNote(qsizetype shown, qsizetype whole);
+// A window that does not start at the text's start (`from`, in characters) is named by where
+// it lies.
+QString partNote(qsizetype shown, qsizetype whole, qsizetype from = 0);
 // The long note of a text of which only the start was read: `restBytes` bytes of UTF-8 follow,
 // named in bytes, kB, MB or GB of a thousand each.
-QString partNoteOfStart(qsizetype shown, qint64 restBytes);
+QString partNoteOfStart(qsizetype shown, qint64 restBytes, qsizetype from = 0);
 
 } // namespace ostrelle

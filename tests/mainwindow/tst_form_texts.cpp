@@ -6,10 +6,13 @@
 #include "fake_clipboard.h"
 #include "fake_desktop_services.h"
 #include "fake_process_services.h"
+#include "key_play.h"
 #include "main_window_test_support.h"
 #include "test_registry.h"
 #include "widgets/text_part.h"
 
+#include <QClipboard>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
 
@@ -290,8 +293,69 @@ private slots:
         QCOMPARE(stored(), (QStringList{u'!' + value, u'?' + description}));
     }
 
-    // Clearing the shown part of a description held in part leaves its rest, so view mode still
-    // shows the description after the save, and the next open shows that rest.
+    void outsizedTextsTakeEveryKey_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("select all, delete") << QStringLiteral("Ctrl+A Del");
+        QTest::newRow("select all by the menu, type") << QStringLiteral("menu:select-all xyz");
+        QTest::newRow("end, type") << QStringLiteral("End x");
+        QTest::newRow("ctrl end, type, ctrl home, type") << QStringLiteral("Ctrl+End x Ctrl+Home y");
+        QTest::newRow("shift end from the middle, cut, paste at the end")
+            << QStringLiteral("Ctrl+Right*3 Ctrl+Shift+End Ctrl+X Ctrl+Home Ctrl+V");
+        QTest::newRow("a paste of 200,000 characters") << QStringLiteral("clip=200000x Ctrl+V z");
+        QTest::newRow("select all, delete, undo") << QStringLiteral("Ctrl+A Del Ctrl+Z");
+    }
+
+    // A value and a description held in part store after Save what a control holding the whole
+    // text would hold after the same keys.
+    void outsizedTextsTakeEveryKey()
+    {
+        QFETCH(QString, keys);
+        test::MainWindowEnvironment env;
+        PasswordsWindow &w = *env.openSettled();
+        QString value;
+        for (int at = 0; value.size() < 2 * kFieldPartLength; ++at)
+            value += QStringLiteral("word%1 ").arg(at);
+        QString description;
+        for (int at = 0; description.size() < 2 * kAreaPartLength; ++at)
+            description += QStringLiteral("line %1 of the description\n").arg(at);
+        const QString properties = QStringLiteral(R"([{"label":"key","value":"%1","type":"text"}])").arg(value);
+        const SavePasswordResult saved = w.CredentialInstance->save_password(
+            -1, QStringLiteral("Outsized"), properties, description, -1, -1, std::nullopt, -1, std::nullopt);
+        QVERIFY(saved.success);
+        w.load_record(saved.id);
+        QApplication::processEvents();
+        w.EditButton->click();
+
+        QLineEdit plainField;
+        plainField.setMaxLength(std::numeric_limits<int>::max());
+        plainField.setText(value);
+        plainField.setCursorPosition(0);
+        QPlainTextEdit plainArea;
+        plainArea.setPlainText(description);
+        plainField.show();
+        plainArea.show();
+        QStringList copied;
+        test::playKeys(&plainField, keys, copied);
+        test::playKeys(&plainArea, keys, copied);
+
+        DesignTextField *field = w.PropertyValueInput[w.PropertiesOrder[0]];
+        field->setCursorPosition(0);
+        test::playKeys(field, keys, copied);
+        QTest::keyClick(w.DescriptionInput, Qt::Key_Home, Qt::ControlModifier);
+        test::playKeys(w.DescriptionInput, keys, copied);
+        // Keys that leave both texts as they were (an undone edit) leave nothing to save.
+        QCOMPARE(w.SaveButton->isEnabled(), plainField.text() != value || plainArea.toPlainText() != description);
+        if (w.SaveButton->isEnabled())
+            w.SaveButton->click();
+        const FoundPassword record = w.CredentialInstance->find_password(saved.id);
+        QCOMPARE(fromStd(record.properties.at(0).at("value").get<std::string>()), plainField.text());
+        QCOMPARE(record.description, plainArea.toPlainText());
+    }
+
+    // Clearing the shown part of a description held in part (a selection of all the area shows)
+    // leaves its rest, so view mode still shows the description after the save, and the next
+    // open shows that rest.
     void clearedPartLeavesTheDescriptionShown()
     {
         test::MainWindowEnvironment env;
@@ -305,12 +369,15 @@ private slots:
 
         w.EditButton->click();
         w.DescriptionInput->setFocus();
-        QTest::keyClick(w.DescriptionInput, Qt::Key_A, Qt::ControlModifier);
+        QTextCursor shown = w.DescriptionInput->textCursor();
+        shown.select(QTextCursor::Document);
+        w.DescriptionInput->setTextCursor(shown);
+        const qsizetype shownLength = w.DescriptionInput->toPlainText().size();
+        QVERIFY(shownLength < description.size());
         QTest::keyClick(w.DescriptionInput, Qt::Key_Delete);
         w.SaveButton->click();
         QVERIFY(w.SaveButton->isHidden());
-        QCOMPARE(w.CredentialInstance->find_password(id).description,
-                 description.sliced(areaPartLength(description)));
+        QCOMPARE(w.CredentialInstance->find_password(id).description, description.sliced(shownLength));
         QVERIFY(!w.DescriptionInput->isHidden());
     }
 

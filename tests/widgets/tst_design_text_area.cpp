@@ -4,8 +4,11 @@
 #include "widgets/area_text.h"
 #include "widgets/design_controls.h"
 #include "widgets/text_part.h"
+#include "key_play.h"
 #include "test_registry.h"
 
+#include <QClipboard>
+#include <QPlainTextEdit>
 #include <QTest>
 
 using namespace ostrelle;
@@ -140,6 +143,64 @@ private slots:
             area->insertPlainText(pasted);
         QCOMPARE(area->text(), expected);
         QCOMPARE(area->isEdited(), expected != given);
+    }
+
+    // Lines typed into an area that was never given a text end in "\n".
+    void linesTypedIntoANewArea()
+    {
+        DesignTextArea area(nullptr);
+        area.show();
+        area.setFocus();
+        QTest::keyClicks(&area, QStringLiteral("a"));
+        QTest::keyClick(&area, Qt::Key_Return);
+        QTest::keyClicks(&area, QStringLiteral("b"));
+        QCOMPARE(area.text(), QStringLiteral("a\nb"));
+    }
+
+    // An area holding a window of a text whose lines end otherwise than in "\n" stores what a
+    // plain area holding the whole text with "\n" would, each of those line ends the text's own:
+    // typed and pasted lines as well, after the window moved, and after an undo.
+    void windowEditKeepsLineEnds_data()
+    {
+        QTest::addColumn<QString>("lineEnd");
+        QTest::addColumn<QString>("keys");
+        for (const auto &[name, end] : {std::pair{"CR LF", kCrLf}, std::pair{"CR", QStringLiteral("\r")}}) {
+            QTest::addRow("%s, End, Return, typing", name) << end << QStringLiteral("Ctrl+End Return X");
+            QTest::addRow("%s, a line typed far down", name) << end << QStringLiteral("Down*30 End Return Y");
+            QTest::addRow("%s, Select all, paste of LF lines", name)
+                << end << QStringLiteral("clip=a\nb\n Ctrl+A Ctrl+V");
+            QTest::addRow("%s, a paste larger than the window", name)
+                << end << QStringLiteral("clip=300x Ctrl+End Ctrl+V");
+            QTest::addRow("%s, a paste undone", name) << end << QStringLiteral("clip=a\nb Ctrl+End Ctrl+V Ctrl+Z");
+            QTest::addRow("%s, Select all, Delete, undo", name) << end << QStringLiteral("Ctrl+A Del Ctrl+Z");
+        }
+    }
+
+    void windowEditKeepsLineEnds()
+    {
+        QFETCH(QString, lineEnd);
+        QFETCH(QString, keys);
+        QWidget window;
+        auto *area = new DesignTextArea(&window);
+        auto *plain = new QPlainTextEdit(&window);
+        area->setGeometry(10, 10, 300, 100);
+        plain->setGeometry(10, 120, 300, 100);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QString text;
+        for (int line = 0; line < 60; ++line)
+            text += QStringLiteral("line %1\n").arg(line);
+        area->setPartLimits({120, 40});
+        area->setText(QString(text).replace(u'\n', lineEnd));
+        plain->setPlainText(text);
+        QVERIFY(area->isHeldInPart());
+
+        QStringList copied;
+        test::playKeys(plain, keys, copied);
+        QGuiApplication::clipboard()->clear();
+        test::playKeys(area, keys, copied);
+        QCOMPARE(area->text(), plain->toPlainText().replace(u'\n', lineEnd));
     }
 
     // The note under a start read in part shows whole at any width, under the text, and names

@@ -323,8 +323,9 @@ private slots:
     }
 
     // Qt's own field holds the start of an outsized text, a note at its right end says how much
-    // more there is, and the whole text comes back unchanged. Typing edits the start; the rest
-    // follows it as it was. A text within the limit is held whole again, with no note.
+    // more there is, and the whole text comes back unchanged. Home and End reach the text's
+    // ends, and Select all with Delete clears all of it. A text within the limit is held whole
+    // again, with no note.
     void outsizedTextHeldInPart()
     {
         QFETCH(bool, masked);
@@ -353,10 +354,12 @@ private slots:
         QTest::keyClicks(host.field, QStringLiteral("<"));
         QTest::keyClick(host.field, Qt::Key_End);
         QTest::keyClicks(host.field, QStringLiteral(">"));
-        QCOMPARE(host.field->text(), u'<' + held + u'>' + text.sliced(kFieldPartLength));
+        QCOMPARE(host.field->text(), u'<' + text + u'>');
         QTest::keyClick(host.field, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(host.field, Qt::Key_Delete);
-        QCOMPARE(host.field->text(), text.sliced(kFieldPartLength));
+        QCOMPARE(host.field->text(), QString());
+        QVERIFY(!host.field->isHeldInPart());
+        QVERIFY(note->isHidden());
 
         host.field->setText(QStringLiteral("short"));
         QVERIFY(!host.field->isHeldInPart());

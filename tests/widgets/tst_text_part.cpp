@@ -65,6 +65,16 @@ private slots:
         QCOMPARE(partNoteOfStart(1'000'000, 49'340'000),
                  QStringLiteral("Too long to show whole: the first 1,000,000 characters are shown and edited here. "
                                 "The rest, about 49.3 MB, is kept as it is and follows them."));
+        // A window moved away from the start says where it lies.
+        QCOMPARE(partNote(10'000, 50'000'000, 20'000),
+                 QStringLiteral("Too long to show whole: characters 20,001 to 30,000 of 50,000,000 are shown and "
+                                "edited here. The other 49,990,000 are kept as they are around them."));
+        QCOMPARE(partNote(10'000, 50'000'000, 49'990'000),
+                 QStringLiteral("Too long to show whole: the last 10,000 characters of 50,000,000 are shown and "
+                                "edited here. The other 49,990,000 are kept as they are and come before them."));
+        QCOMPARE(partNoteOfStart(1'000, 49'340'000, 5'000),
+                 QStringLiteral("Too long to show whole: characters 5,001 to 6,000 are shown and edited here. "
+                                "The rest, about 49.3 MB, is kept as it is around them."));
     }
 
     // The rest of a text read in part is named as a file manager names a file of its bytes.

@@ -165,7 +165,7 @@ void RecordForm::showValuesFromStart()
 {
     for (const qint64 index : w.PropertiesOrder) {
         if (!w.PropertyValueInput.waiting(index))
-            w.PropertyValueInput[index]->setCursorPosition(0);
+            w.PropertyValueInput[index]->moveToTextStart();
     }
 }
 
@@ -205,6 +205,7 @@ void RecordForm::load_record(qint64 id)
     if (record.descriptionStart) {
         w.DescriptionInput->setTextStart(record.description, record.descriptionStart->restBytes);
         m_descriptionStart = DescriptionStartOf{record.id, record.descriptionStart->bytes};
+        w.DescriptionInput->ReadRest = [this] { return readDescriptionRest(); };
     } else {
         w.DescriptionInput->setText(record.description);
     }

@@ -109,6 +109,10 @@ private:
     };
     std::optional<DescriptionStartOf> m_descriptionStart;
     const QByteArray *descriptionStartToKeep() const;
+    // The stored description after that start, read whole as a save reads it, for a command
+    // that reaches past the start (the end, all of the text); nothing, with a hint, when the
+    // stored description no longer begins with that start or cannot be read.
+    std::optional<QString> readDescriptionRest();
 
     PasswordsWindow &w;
     PropertyRowControls m_rows;

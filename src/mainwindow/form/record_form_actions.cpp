@@ -71,6 +71,24 @@ const QByteArray *RecordForm::descriptionStartToKeep() const
     return &m_descriptionStart->bytes;
 }
 
+std::optional<QString> RecordForm::readDescriptionRest()
+{
+    const QByteArray *start = descriptionStartToKeep();
+    if (!start)
+        return std::nullopt;
+    const QString startText = QString::fromUtf8(*start);
+    try {
+        const FoundPassword record = w.CredentialInstance->find_password(w.CurrentRecordID);
+        if (record.id == w.CurrentRecordID && record.description.startsWith(startText))
+            return record.description.sliced(startText.size());
+    } catch (const std::exception &error) {
+        w.show_hint(QString::fromUtf8(error.what()), true, kHintNumber);
+        return std::nullopt;
+    }
+    w.show_hint(QStringLiteral("the record changed since it was opened"), true, kHintNumber);
+    return std::nullopt;
+}
+
 void RecordForm::edit()
 {
     w.set_form_status(QStringLiteral("edit"));

@@ -1,0 +1,313 @@
+#include "widgets/text_window.h"
+
+#include "widgets/text_part.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace ostrelle {
+
+namespace {
+
+bool breaksLine(QChar character)
+{
+    return character == u'\n' || character == u'\r' || character == QChar::LineSeparator
+           || character == QChar::ParagraphSeparator;
+}
+
+// A cut at `at` moved back so that it splits neither a character nor a "\r\n".
+qsizetype cutBefore(QStringView text, qsizetype at)
+{
+    if (at <= 0 || at >= text.size())
+        return at;
+    if (text[at - 1].isHighSurrogate() && text[at].isLowSurrogate())
+        return at - 1;
+    if (text[at - 1] == u'\r' && text[at] == u'\n')
+        return at - 1;
+    return at;
+}
+
+// How far the window reaches back from `around`: half the characters, and more near the end,
+// where nothing follows. A line within the line limit is held from its start; of a longer one,
+// half a line before `around`, so that as much again follows it.
+qsizetype startBefore(QStringView text, qsizetype around, const WindowLimits &limits)
+{
+    const qsizetype half = limits.characters / 2;
+    const qsizetype first = std::max<qsizetype>(around - half - std::max<qsizetype>(half - (text.size() - around), 0), 0);
+    if (limits.lineLength <= 0)
+        return first;
+    qsizetype lineStart = around;
+    while (lineStart > 0 && !breaksLine(text[lineStart - 1]) && around - lineStart <= limits.lineLength)
+        --lineStart;
+    qsizetype lineEnd = around;
+    while (lineEnd < text.size() && !breaksLine(text[lineEnd]) && lineEnd - lineStart <= limits.lineLength)
+        ++lineEnd;
+    if (lineEnd - lineStart > limits.lineLength)
+        return std::max({first, lineStart, around - limits.lineLength / 2});
+    qsizetype at = lineStart;
+    qsizetype run = 0;
+    while (at > first) {
+        if (breaksLine(text[at - 1]))
+            run = 0;
+        else if (++run > limits.lineLength)
+            break;
+        --at;
+    }
+    // From the start of a line, where one begins before the caret's.
+    qsizetype next = at;
+    while (next < lineStart && !(next > 0 && breaksLine(text[next - 1])))
+        ++next;
+    return next;
+}
+
+} // namespace
+
+WindowRange windowAround(QStringView text, qsizetype around, const WindowLimits &limits)
+{
+    around = std::clamp<qsizetype>(around, 0, text.size());
+    const auto lengthFrom = [&](qsizetype start) {
+        const QStringView rest = text.sliced(start);
+        return limits.lineLength > 0 ? areaPartLength(rest, limits.characters, limits.lineLength)
+                                     : std::min(rest.size(), limits.characters);
+    };
+    // The whole text when it is within the limits.
+    if (lengthFrom(0) == text.size())
+        return {0, text.size()};
+    const qsizetype start = cutBefore(text, startBefore(text, around, limits));
+    const qsizetype end = start + lengthFrom(start);
+    return {start, end == text.size() ? end : std::max(cutBefore(text, end), around)};
+}
+
+QString TextWindow::setWhole(const QString &text)
+{
+    m_undo.clear();
+    m_redo.clear();
+    m_farAnchor.reset();
+    const WindowRange range = windowAround(text, 0, m_limits);
+    m_before.clear();
+    m_after = range.end < text.size() ? text.sliced(range.end) : QString();
+    m_cutShown = range.end < text.size() ? text.first(range.end) : text;
+    return m_cutShown;
+}
+
+namespace {
+
+qsizetype utf8Size(QStringView text)
+{
+    qsizetype size = 0;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const char16_t unit = text[at].unicode();
+        if (unit < 0x80) {
+            size += 1;
+        } else if (unit < 0x800) {
+            size += 2;
+        } else if (QChar::isHighSurrogate(unit) && at + 1 < text.size() && text[at + 1].isLowSurrogate()) {
+            size += 4;
+            ++at;
+        } else {
+            size += 3; // a lone surrogate goes out as U+FFFD
+        }
+    }
+    return size;
+}
+
+} // namespace
+
+qsizetype TextWindow::hiddenUtf8Size() const
+{
+    return utf8Size(m_before) + utf8Size(m_after);
+}
+
+QString TextWindow::whole(QStringView shown) const
+{
+    QString text;
+    text.reserve(m_before.size() + shown.size() + m_after.size());
+    return text.append(m_before).append(shown).append(m_after);
+}
+
+bool TextWindow::hasFarAnchor(const WindowView &now) const
+{
+    if (!m_farAnchor || now.anchor == now.caret)
+        return false;
+    return now.anchor == (*m_farAnchor < offset() ? 0 : now.shown.size());
+}
+
+qsizetype TextWindow::anchorOf(const WindowView &now) const
+{
+    return hasFarAnchor(now) ? *m_farAnchor : offset() + now.anchor;
+}
+
+QString TextWindow::selectedText(const WindowView &now) const
+{
+    const qsizetype anchor = anchorOf(now);
+    const qsizetype caret = caretOf(now);
+    const qsizetype from = std::min(anchor, caret);
+    if (!hasFarAnchor(now))
+        return now.shown.sliced(from - offset(), std::max(anchor, caret) - from);
+    return whole(now.shown).sliced(from, std::max(anchor, caret) - from);
+}
+
+// A quarter of the window: a key moves the caret less than that, by a character, a word, a line
+// or a page.
+bool TextWindow::nearHiddenEdge(const WindowView &now, qsizetype caret) const
+{
+    const qsizetype margin = std::max<qsizetype>(now.shown.size() / 4, 1);
+    return (!m_before.isEmpty() && caret < margin) || (!m_after.isEmpty() && now.shown.size() - caret < margin);
+}
+
+std::optional<WindowView> TextWindow::keepClear(const WindowView &now)
+{
+    if (!nearHiddenEdge(now, now.caret))
+        return std::nullopt;
+    return select(now, anchorOf(now), caretOf(now));
+}
+
+WindowView TextWindow::moveTo(const WindowView &now, qsizetype to, bool extend)
+{
+    return select(now, extend ? anchorOf(now) : to, to);
+}
+
+WindowView TextWindow::select(const WindowView &now, qsizetype anchor, qsizetype caret)
+{
+    const qsizetype end = offset() + now.shown.size();
+    if (anchor >= offset() && anchor <= end && caret >= offset() && caret <= end
+        && !nearHiddenEdge(now, caret - offset())) {
+        m_farAnchor.reset();
+        return {now.shown, anchor - offset(), caret - offset()};
+    }
+    takeEdits(now);
+    return cut(whole(now.shown), anchor, caret);
+}
+
+bool TextWindow::fits(const WindowView &now, qsizetype inserted) const
+{
+    const qsizetype selected = hasFarAnchor(now) ? qsizetype(-1) : std::abs(now.anchor - now.caret);
+    return selected >= 0 && now.shown.size() - selected + inserted <= m_limits.characters;
+}
+
+bool TextWindow::continuesTyping(const WindowView &now) const
+{
+    if (!m_typing || m_undo.empty() || now.anchor != now.caret || now.shown.size() < m_cutShown.size())
+        return false;
+    const qsizetype at = m_undo.back().caretAfter - offset();
+    const qsizetype added = now.shown.size() - m_cutShown.size();
+    return at >= 0 && at <= m_cutShown.size() && now.caret == at + added
+           && QStringView(now.shown).first(at) == QStringView(m_cutShown).first(at)
+           && QStringView(now.shown).sliced(now.caret) == QStringView(m_cutShown).sliced(at);
+}
+
+WindowView TextWindow::replaceSelection(const WindowView &now, const QString &text, bool typed)
+{
+    takeEdits(now);
+    const qsizetype anchor = anchorOf(now);
+    const qsizetype caret = caretOf(now);
+    const qsizetype from = std::min(anchor, caret);
+    const qsizetype length = std::max(anchor, caret) - from;
+    const QString old = whole(now.shown);
+    Step step{from, old.sliced(from, length), text, anchor, caret, from + text.size(), from + text.size()};
+    if (!m_undoSelects)
+        step.anchorBefore = step.caretBefore = from + length;
+    // Built once: a paste can be a hundred megabytes.
+    QString whole;
+    whole.reserve(old.size() - length + text.size());
+    whole.append(QStringView(old).first(from)).append(text).append(QStringView(old).sliced(from + length));
+    m_undo.push_back(std::move(step));
+    m_redo.clear();
+    const WindowView view = cut(std::move(whole), from + text.size(), from + text.size());
+    m_typing = typed;
+    return view;
+}
+
+WindowView TextWindow::undo(const WindowView &now)
+{
+    if (continuesTyping(now)) {
+        Step &typed = m_undo.back();
+        const QStringView added = QStringView(now.shown).sliced(typed.caretAfter - offset(),
+                                                                now.shown.size() - m_cutShown.size());
+        typed.inserted.append(added);
+        typed.anchorAfter = typed.caretAfter = typed.caretAfter + added.size();
+        m_cutShown = now.shown;
+    }
+    takeEdits(now);
+    if (m_undo.empty())
+        return now;
+    Step step = std::move(m_undo.back());
+    m_undo.pop_back();
+    const WindowView view = apply(now, step, false);
+    m_redo.push_back(std::move(step));
+    return view;
+}
+
+WindowView TextWindow::redo(const WindowView &now)
+{
+    takeEdits(now);
+    if (m_redo.empty())
+        return now;
+    Step step = std::move(m_redo.back());
+    m_redo.pop_back();
+    const WindowView view = apply(now, step, true);
+    m_undo.push_back(std::move(step));
+    return view;
+}
+
+WindowView TextWindow::apply(const WindowView &now, const Step &step, bool forward)
+{
+    QString whole = this->whole(now.shown);
+    whole.replace(step.at, (forward ? step.removed : step.inserted).size(), forward ? step.inserted : step.removed);
+    return forward ? cut(whole, step.anchorAfter, step.caretAfter) : cut(whole, step.anchorBefore, step.caretBefore);
+}
+
+void TextWindow::takeEdits(const WindowView &now)
+{
+    if (now.shown == m_cutShown)
+        return;
+    const QStringView before(m_cutShown);
+    const QStringView after(now.shown);
+    qsizetype prefix = 0;
+    const qsizetype shorter = std::min(before.size(), after.size());
+    while (prefix < shorter && before[prefix] == after[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < shorter - prefix && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+        ++suffix;
+    const qsizetype at = offset() + prefix;
+    Step step{at,
+              before.sliced(prefix, before.size() - prefix - suffix).toString(),
+              after.sliced(prefix, after.size() - prefix - suffix).toString(),
+              at,
+              at,
+              offset() + now.caret,
+              offset() + now.caret};
+    // Undone, the text comes back with the caret after it, as the control's own undo leaves it.
+    step.anchorBefore = step.caretBefore = at + step.removed.size();
+    m_undo.push_back(std::move(step));
+    m_redo.clear();
+    m_cutShown = now.shown;
+}
+
+WindowView TextWindow::cut(QString whole, qsizetype anchor, qsizetype caret)
+{
+    m_typing = false;
+    const WindowRange range = windowAround(whole, caret, m_limits);
+    m_cutShown = whole.sliced(range.start, range.end - range.start);
+    // The longer side keeps the whole text's memory, with no copy of it.
+    if (range.start >= whole.size() - range.end) {
+        m_after = whole.sliced(range.end);
+        whole.truncate(range.start);
+        m_before = std::move(whole);
+    } else {
+        m_before = whole.first(range.start);
+        whole.remove(0, range.end);
+        m_after = std::move(whole);
+    }
+    WindowView view{m_cutShown, anchor - range.start, caret - range.start};
+    if (anchor < range.start || anchor > range.end) {
+        m_farAnchor = anchor;
+        view.anchor = anchor < range.start ? 0 : m_cutShown.size();
+    } else {
+        m_farAnchor.reset();
+    }
+    return view;
+}
+
+} // namespace ostrelle

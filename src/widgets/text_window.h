@@ -1,0 +1,128 @@
+#pragma once
+// The whole of an outsized text and the window of it that a text control holds (text_part.h).
+//
+// The control holds a window of the text, which is what it shows and what the user edits; the
+// text before and after the window is kept here. Every command that reaches past the window is
+// answered here on the whole text: a jump to either end moves the window there, a caret that
+// comes near an edge beyond which text is hidden has the window cut again around it, and a
+// selection that reaches past the window keeps its far end here (the control shows it selected
+// up to its edge), so that deleting, replacing or copying it acts on all of it. A new cut clears
+// the control's own undo history: what it held becomes one step of the undo kept here.
+//
+// Positions are in UTF-16 units. A view's positions count from the window's start, whole
+// positions from the text's start.
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+#include <vector>
+
+namespace ostrelle {
+
+struct WindowLimits {
+    qsizetype characters = 0; // a window holds at most about this many
+    qsizetype lineLength = 0; // and no line longer than this; 0 for a one-line field
+};
+
+// What the control holds: its text and its selection, in the window's positions.
+struct WindowView {
+    QString shown;
+    qsizetype anchor = 0;
+    qsizetype caret = 0;
+    bool operator==(const WindowView &) const = default;
+};
+
+// The window [start, end) a control holds of `text` around the whole position `around`: within
+// the limits, never splitting a character or a "\r\n", with `around` inside and, where the text
+// goes on, some way from either edge.
+struct WindowRange {
+    qsizetype start = 0;
+    qsizetype end = 0;
+};
+WindowRange windowAround(QStringView text, qsizetype around, const WindowLimits &limits);
+
+class TextWindow {
+public:
+    explicit TextWindow(const WindowLimits &limits) : m_limits(limits) {}
+    void setLimits(const WindowLimits &limits) { m_limits = limits; }
+    // Whether an undone replacement comes back selected, as a one-line field gives it back; a
+    // text area leaves the caret after it.
+    void setUndoSelects(bool selects) { m_undoSelects = selects; }
+
+    // A new text, with no undo: the window holds its start, which is returned.
+    QString setWhole(const QString &text);
+    QString whole(QStringView shown) const;
+    qsizetype wholeLength(const WindowView &now) const { return m_before.size() + now.shown.size() + m_after.size(); }
+    // Where the window starts in the whole text; whether any of the text is hidden.
+    qsizetype offset() const { return m_before.size(); }
+    bool isPartial() const { return !m_before.isEmpty() || !m_after.isEmpty(); }
+    qsizetype hiddenLength() const { return m_before.size() + m_after.size(); }
+    // How many bytes of UTF-8 the hidden text makes.
+    qsizetype hiddenUtf8Size() const;
+    // The character that follows the window, if any.
+    QChar hiddenAfterStart() const { return m_after.isEmpty() ? QChar() : m_after.front(); }
+
+    // The selection in whole positions; a far anchor lies outside the window.
+    qsizetype anchorOf(const WindowView &now) const;
+    qsizetype caretOf(const WindowView &now) const { return offset() + now.caret; }
+    bool hasFarAnchor(const WindowView &now) const;
+    // The control's selection ended (a click, a move): no anchor lies outside the window.
+    void dropFarAnchor() { m_farAnchor.reset(); }
+    QString selectedText(const WindowView &now) const;
+
+    // The view cut again around the caret when it is near an edge beyond which text is hidden.
+    std::optional<WindowView> keepClear(const WindowView &now);
+    // The caret moved to the whole position `to`, the anchor with it unless `extend`.
+    WindowView moveTo(const WindowView &now, qsizetype to, bool extend);
+    // The selection from `anchor` to `caret`, whole positions.
+    WindowView select(const WindowView &now, qsizetype anchor, qsizetype caret);
+    // The selection replaced by `text`, one undo step; the caret follows the text. Text that is
+    // `typed` starts a step that what is typed right after it joins, as the platform's controls
+    // undo typing over a selection at once.
+    WindowView replaceSelection(const WindowView &now, const QString &text, bool typed = false);
+    // Whether the control's edits since the last cut only continue typing that replaced a
+    // selection: an undo then takes them back together with it.
+    bool continuesTyping(const WindowView &now) const;
+    // Whether replacing the selection by so many characters keeps the window within its limit.
+    bool fits(const WindowView &now, qsizetype inserted) const;
+
+    // The undo of what the control's own history no longer holds. undo() and redo() take the
+    // control's edits since the last cut as a step of their own first.
+    bool canUndo(const WindowView &now) const { return !m_undo.empty() || now.shown != m_cutShown; }
+    bool canRedo() const { return !m_redo.empty(); }
+    WindowView undo(const WindowView &now);
+    WindowView redo(const WindowView &now);
+    // The user edited inside the control: what was undone here can no longer be redone.
+    void editedInControl() { m_redo.clear(); }
+    // More of the text, read later, follows what the window has.
+    void appendHidden(QStringView text) { m_after.append(text); }
+
+private:
+    struct Step {
+        qsizetype at = 0;
+        QString removed;
+        QString inserted;
+        qsizetype anchorBefore = 0;
+        qsizetype caretBefore = 0;
+        qsizetype anchorAfter = 0;
+        qsizetype caretAfter = 0;
+    };
+
+    bool nearHiddenEdge(const WindowView &now, qsizetype caret) const;
+    // Takes the control's edits since the last cut as an undo step.
+    void takeEdits(const WindowView &now);
+    WindowView cut(QString whole, qsizetype anchor, qsizetype caret);
+    WindowView apply(const WindowView &now, const Step &step, bool forward);
+
+    WindowLimits m_limits;
+    QString m_before;
+    QString m_after;
+    QString m_cutShown;          // what the last cut gave the control
+    std::optional<qsizetype> m_farAnchor; // whole position, outside the window
+    bool m_typing = false;
+    bool m_undoSelects = true;       // the last cut followed text typed over a selection
+    std::vector<Step> m_undo;
+    std::vector<Step> m_redo;
+};
+
+} // namespace ostrelle

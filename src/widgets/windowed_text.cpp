@@ -1,0 +1,238 @@
+#include "widgets/windowed_text.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+
+#include <algorithm>
+#include <optional>
+#include <span>
+
+namespace ostrelle {
+
+namespace {
+
+struct Jump {
+    QKeySequence::StandardKey key;
+    bool toEnd;
+    bool extend;
+};
+
+// The keys that reach the text's ends: in a one-line field the line's ends, in an area the
+// document's.
+constexpr Jump kDocumentJumps[] = {
+    {QKeySequence::MoveToStartOfDocument, false, false}, {QKeySequence::MoveToEndOfDocument, true, false},
+    {QKeySequence::SelectStartOfDocument, false, true},  {QKeySequence::SelectEndOfDocument, true, true},
+};
+constexpr Jump kLineJumps[] = {
+    {QKeySequence::MoveToStartOfLine, false, false},  {QKeySequence::MoveToEndOfLine, true, false},
+    {QKeySequence::MoveToStartOfBlock, false, false}, {QKeySequence::MoveToEndOfBlock, true, false},
+    {QKeySequence::SelectStartOfLine, false, true},   {QKeySequence::SelectEndOfLine, true, true},
+    {QKeySequence::SelectStartOfBlock, false, true},  {QKeySequence::SelectEndOfBlock, true, true},
+};
+
+std::optional<Jump> jumpOf(const QKeyEvent &event, bool oneLine)
+{
+    for (const Jump &jump : oneLine ? std::span<const Jump>(kLineJumps) : std::span<const Jump>(kDocumentJumps)) {
+        if (event.matches(jump.key))
+            return jump;
+    }
+    return std::nullopt;
+}
+
+bool erases(const QKeyEvent &event)
+{
+    return event.key() == Qt::Key_Backspace || event.matches(QKeySequence::Delete)
+           || event.matches(QKeySequence::Backspace) || event.matches(QKeySequence::DeleteStartOfWord)
+           || event.matches(QKeySequence::DeleteEndOfWord);
+}
+
+// The text a key types, as the platform's text controls accept it.
+QString typedBy(const QKeyEvent &event, bool oneLine)
+{
+    if (!oneLine && (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter))
+        return QStringLiteral("\n");
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    if (modifiers.testFlag(Qt::ControlModifier) && !modifiers.testFlag(Qt::AltModifier))
+        return QString();
+    const QString text = event.text();
+    if (text.isEmpty() || !text.front().isPrint())
+        return QString();
+    return text;
+}
+
+std::optional<WindowCommand> commandOf(const QKeyEvent &event)
+{
+    static constexpr std::pair<QKeySequence::StandardKey, WindowCommand> kCommands[] = {
+        {QKeySequence::SelectAll, WindowCommand::SelectAll}, {QKeySequence::Copy, WindowCommand::Copy},
+        {QKeySequence::Cut, WindowCommand::Cut},             {QKeySequence::Paste, WindowCommand::Paste},
+        {QKeySequence::Undo, WindowCommand::Undo},           {QKeySequence::Redo, WindowCommand::Redo},
+    };
+    for (const auto &[key, command] : kCommands) {
+        if (event.matches(key))
+            return command;
+    }
+    return std::nullopt;
+}
+
+std::optional<WindowCommand> commandOf(const QString &actionName)
+{
+    static const std::pair<QString, WindowCommand> kActions[] = {
+        {QStringLiteral("edit-undo"), WindowCommand::Undo},   {QStringLiteral("edit-redo"), WindowCommand::Redo},
+        {QStringLiteral("edit-cut"), WindowCommand::Cut},     {QStringLiteral("edit-copy"), WindowCommand::Copy},
+        {QStringLiteral("edit-paste"), WindowCommand::Paste}, {QStringLiteral("edit-delete"), WindowCommand::Delete},
+        {QStringLiteral("select-all"), WindowCommand::SelectAll},
+    };
+    for (const auto &[name, command] : kActions) {
+        if (name == actionName)
+            return command;
+    }
+    return std::nullopt;
+}
+
+void replaceSelection(TextWindow &window, WindowedText &control, const QString &text, bool typed = false)
+{
+    control.showWindow(window.replaceSelection(control.windowView(), text, typed));
+}
+
+} // namespace
+
+bool runWindowCommand(TextWindow &window, WindowedText &control, WindowCommand command)
+{
+    const WindowView now = control.windowView();
+    const bool far = window.hasFarAnchor(now);
+    switch (command) {
+    case WindowCommand::SelectAll:
+        if (!window.isPartial())
+            return false;
+        control.showWindow(window.select(now, 0, window.wholeLength(now)));
+        return true;
+    case WindowCommand::Copy:
+        if (!far)
+            return false;
+        if (control.handsTextOut())
+            QGuiApplication::clipboard()->setText(window.selectedText(now));
+        return true;
+    case WindowCommand::Cut:
+    case WindowCommand::Delete:
+        if (!far)
+            return false;
+        if (control.isReadOnlyText())
+            return true;
+        if (command == WindowCommand::Cut && control.handsTextOut())
+            QGuiApplication::clipboard()->setText(window.selectedText(now));
+        replaceSelection(window, control, QString());
+        return true;
+    case WindowCommand::Paste:
+        if (control.isReadOnlyText())
+            return false;
+        return insertIntoWindow(window, control, QGuiApplication::clipboard()->text());
+    case WindowCommand::Undo:
+        if (control.isReadOnlyText() || !window.canUndo(now))
+            return false;
+        // A password's undo clears the whole text, as the platform's field clears its line.
+        if (!control.handsTextOut() && window.isPartial()) {
+            control.showWindow(window.select(now, 0, window.wholeLength(now)));
+            replaceSelection(window, control, QString());
+            return true;
+        }
+        if (control.ownUndoAvailable() && !window.continuesTyping(now))
+            return false;
+        control.showWindow(window.undo(now));
+        return true;
+    case WindowCommand::Redo:
+        if (control.isReadOnlyText() || control.ownRedoAvailable() || !window.canRedo())
+            return false;
+        control.showWindow(window.redo(now));
+        return true;
+    }
+    return false;
+}
+
+bool insertIntoWindow(TextWindow &window, WindowedText &control, const QString &text)
+{
+    const QString inserted = control.asInserted(text);
+    const WindowView now = control.windowView();
+    if (!window.hasFarAnchor(now) && window.fits(now, inserted.size()))
+        return false;
+    replaceSelection(window, control, inserted);
+    return true;
+}
+
+bool windowKey(TextWindow &window, WindowedText &control, QKeyEvent *event)
+{
+    if (const std::optional<WindowCommand> command = commandOf(*event))
+        return runWindowCommand(window, control, *command);
+    if (!window.isPartial())
+        return false;
+    const WindowView now = control.windowView();
+    const bool oneLine = control.isOneLine();
+    if (const std::optional<Jump> jump = jumpOf(*event, oneLine)) {
+        control.showWindow(window.moveTo(now, jump->toEnd ? window.wholeLength(now) : 0, jump->extend));
+        return true;
+    }
+    if (window.hasFarAnchor(now)) {
+        if (erases(*event)) {
+            if (!control.isReadOnlyText())
+                replaceSelection(window, control, QString());
+            return true;
+        }
+        if (const QString typed = typedBy(*event, oneLine); !typed.isEmpty()) {
+            if (!control.isReadOnlyText())
+                replaceSelection(window, control, control.asInserted(typed), true);
+            return true;
+        }
+    }
+    if (const std::optional<WindowView> clear = window.keepClear(now))
+        control.showWindow(*clear);
+    return false;
+}
+
+namespace {
+
+// A field's menu names its commands only by their texts ("&Undo\tCtrl+Z"); they get the names
+// that an area's menu gives them.
+void nameByText(QAction *action)
+{
+    static const std::pair<QString, QString> kNames[] = {
+        {QStringLiteral("Undo"), QStringLiteral("edit-undo")},   {QStringLiteral("Redo"), QStringLiteral("edit-redo")},
+        {QStringLiteral("Cut"), QStringLiteral("edit-cut")},     {QStringLiteral("Copy"), QStringLiteral("edit-copy")},
+        {QStringLiteral("Paste"), QStringLiteral("edit-paste")}, {QStringLiteral("Delete"), QStringLiteral("edit-delete")},
+        {QStringLiteral("Select All"), QStringLiteral("select-all")},
+    };
+    if (!action->objectName().isEmpty())
+        return;
+    const QString text = action->text().section(u'\t', 0, 0).remove(u'&');
+    for (const auto &[shown, name] : kNames) {
+        if (text == shown)
+            action->setObjectName(name);
+    }
+}
+
+} // namespace
+
+void answerMenuOnTheWhole(QMenu *menu, TextWindow &window, WindowedText &control)
+{
+    const WindowView now = control.windowView();
+    for (QAction *action : menu->actions()) {
+        nameByText(action);
+        const std::optional<WindowCommand> command = commandOf(action->objectName());
+        if (!command)
+            continue;
+        if (*command == WindowCommand::Undo)
+            action->setEnabled(!control.isReadOnlyText() && (control.ownUndoAvailable() || window.canUndo(now)));
+        else if (*command == WindowCommand::Redo)
+            action->setEnabled(!control.isReadOnlyText() && (control.ownRedoAvailable() || window.canRedo()));
+        else if (*command == WindowCommand::SelectAll)
+            action->setEnabled(window.wholeLength(now) > 0);
+        QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+        QObject::connect(action, &QAction::triggered, action, [&window, &control, command = *command] {
+            if (!runWindowCommand(window, control, command))
+                control.runOwn(command);
+        });
+    }
+}
+
+} // namespace ostrelle

@@ -1,0 +1,44 @@
+#pragma once
+// How a text control that holds a window of its text (text_window.h) answers the platform's
+// editing commands on the whole text: the keys, the context menu's commands, pastes and drops.
+// A command that stays within the window is left to the control's own handling.
+#include "widgets/text_window.h"
+
+class QKeyEvent;
+class QMenu;
+class QMimeData;
+
+namespace ostrelle {
+
+enum class WindowCommand { SelectAll, Copy, Cut, Paste, Delete, Undo, Redo };
+
+// The control's side: DesignTextField and DesignTextArea.
+class WindowedText {
+public:
+    virtual ~WindowedText() = default;
+    virtual WindowView windowView() const = 0;
+    // Holds `view`; a text other than the one held replaces it, with the control's own undo.
+    virtual void showWindow(const WindowView &view) = 0;
+    virtual bool ownUndoAvailable() const = 0;
+    virtual bool ownRedoAvailable() const = 0;
+    virtual bool isReadOnlyText() const = 0;
+    // A password's echo hands no text out.
+    virtual bool handsTextOut() const = 0;
+    // What the control makes of a text it is given to insert (a text area's line breaks).
+    virtual QString asInserted(const QString &text) const = 0;
+    // A one-line field: Home and End reach the text's ends.
+    virtual bool isOneLine() const = 0;
+    // The control's own answer to a command that stays within the window.
+    virtual void runOwn(WindowCommand command) = 0;
+};
+
+// Runs the command on the whole text. False when the control's own handling gives the same.
+bool runWindowCommand(TextWindow &window, WindowedText &control, WindowCommand command);
+// A key press; true when it was answered here.
+bool windowKey(TextWindow &window, WindowedText &control, QKeyEvent *event);
+// Inserts a text the user pasted or dropped; false when the control's own insert gives the same.
+bool insertIntoWindow(TextWindow &window, WindowedText &control, const QString &text);
+// The control's standard context menu, its commands answered as their keys are.
+void answerMenuOnTheWhole(QMenu *menu, TextWindow &window, WindowedText &control);
+
+} // namespace ostrelle

@@ -1,0 +1,211 @@
+// A field and a text area that hold a window of an outsized text answer every editing command
+// as a plain control holding the whole text does: the same keys and menu commands leave the same
+// text and put the same text on the clipboard. Small limits keep the windows a few dozen
+// characters long, so that the keys cross their edges.
+#include "widgets/design_controls.h"
+#include "widgets/text_part.h"
+#include "widgets/text_window.h"
+#include "key_play.h"
+#include "test_registry.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+
+#include <limits>
+
+using namespace ostrelle;
+
+namespace {
+
+QString words(int count)
+{
+    QString text;
+    for (int at = 0; at < count; ++at)
+        text += QStringLiteral("w%1 ").arg(at, 3, 10, QChar(u'0'));
+    return text;
+}
+
+QString lines(int count)
+{
+    QString text;
+    for (int at = 0; at < count; ++at)
+        text += QStringLiteral("line %1\n").arg(at, 3, 10, QChar(u'0'));
+    return text + QStringLiteral("last");
+}
+
+void keyCases()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::newRow("select all, delete") << QStringLiteral("Ctrl+A Del");
+    QTest::newRow("select all, backspace") << QStringLiteral("Ctrl+A Backspace");
+    QTest::newRow("select all, type") << QStringLiteral("Ctrl+A xyz");
+    QTest::newRow("select all by the menu, delete") << QStringLiteral("menu:select-all Del");
+    QTest::newRow("select all, menu delete") << QStringLiteral("Ctrl+A menu:edit-delete");
+    QTest::newRow("select all, copy, paste at the end") << QStringLiteral("Ctrl+A Ctrl+C Ctrl+End Ctrl+V");
+    QTest::newRow("select all, menu copy") << QStringLiteral("Ctrl+A menu:edit-copy");
+    QTest::newRow("select all, cut, paste twice") << QStringLiteral("Ctrl+A Ctrl+X Ctrl+V Ctrl+V");
+    QTest::newRow("select all, menu cut") << QStringLiteral("Ctrl+A menu:edit-cut");
+    QTest::newRow("select all, paste") << QStringLiteral("clip=pasted Ctrl+A Ctrl+V");
+    QTest::newRow("end, type") << QStringLiteral("End xy");
+    QTest::newRow("ctrl end, type") << QStringLiteral("Ctrl+End xy");
+    QTest::newRow("ctrl end, home, type") << QStringLiteral("Ctrl+End Home ab");
+    QTest::newRow("ctrl end, ctrl home, type") << QStringLiteral("Ctrl+End Ctrl+Home ab");
+    QTest::newRow("shift end from the middle, delete") << QStringLiteral("Right*7 Shift+End Del");
+    QTest::newRow("shift ctrl end, type") << QStringLiteral("Right*7 Ctrl+Shift+End q");
+    QTest::newRow("shift home from the end, delete") << QStringLiteral("Ctrl+End Left*6 Shift+Home Del");
+    QTest::newRow("shift ctrl home, backspace") << QStringLiteral("Ctrl+End Left*6 Ctrl+Shift+Home Backspace");
+    QTest::newRow("shift end, left") << QStringLiteral("Right*5 Shift+End Left x");
+    QTest::newRow("shift end, right") << QStringLiteral("Right*5 Shift+End Right x");
+    QTest::newRow("shift end, shift left, delete") << QStringLiteral("Right*5 Shift+End Shift+Left*3 Del");
+    QTest::newRow("shift end, copy") << QStringLiteral("Right*5 Shift+End Ctrl+C");
+    QTest::newRow("right across the window") << QStringLiteral("Right*75 x");
+    QTest::newRow("shift right across the window") << QStringLiteral("Right*20 Shift+Right*70 Del");
+    QTest::newRow("delete across the window") << QStringLiteral("Right*55 Del*30 x");
+    QTest::newRow("backspace across the window") << QStringLiteral("Ctrl+End Left*70 Backspace*30 x");
+    QTest::newRow("words across the window") << QStringLiteral("Ctrl+Right*25 x Ctrl+Backspace Ctrl+Del y");
+    QTest::newRow("words back from the end") << QStringLiteral("Ctrl+End Ctrl+Left*25 x");
+    QTest::newRow("undo of select all, delete") << QStringLiteral("Ctrl+A Del Ctrl+Z");
+    QTest::newRow("undo, redo of select all, delete") << QStringLiteral("Ctrl+A Del Ctrl+Z Ctrl+Shift+Z");
+    QTest::newRow("select all, type, undo") << QStringLiteral("Ctrl+A xyz Ctrl+Z");
+    QTest::newRow("select all, type, menu undo, type") << QStringLiteral("Ctrl+A xyz menu:edit-undo q");
+    QTest::newRow("undo at the end") << QStringLiteral("Ctrl+End xy Ctrl+Z");
+    QTest::newRow("undo after a move to the end") << QStringLiteral("ab Ctrl+End cd Ctrl+Z Ctrl+Z");
+    QTest::newRow("paste in the middle") << QStringLiteral("clip=pasted Right*30 Ctrl+V x");
+    QTest::newRow("large paste, end, type") << QStringLiteral("clip=500x Right*3 Ctrl+V x Ctrl+End y");
+    QTest::newRow("large paste, undo") << QStringLiteral("clip=500x Right*3 Ctrl+V Ctrl+Z z");
+    QTest::newRow("large paste, select all, delete") << QStringLiteral("clip=500x Ctrl+V Ctrl+A Del");
+    QTest::newRow("focus by tab, type") << QStringLiteral("focus:tab xyz");
+}
+
+} // namespace
+
+class WindowedTextTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QGuiApplication::clipboard()->clear(); }
+
+    void fieldKeys_data() { keyCases(); }
+
+    void fieldKeys()
+    {
+        QFETCH(QString, keys);
+        QWidget window;
+        auto *field = new DesignTextField(&window);
+        auto *plain = new QLineEdit(&window);
+        plain->setMaxLength(std::numeric_limits<int>::max());
+        field->setGeometry(10, 10, 300, 22);
+        plain->setGeometry(10, 40, 300, 22);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const QString text = words(60);
+        field->setPartLimits({40, 0});
+        field->setText(text);
+        field->setCursorPosition(0);
+        plain->setText(text);
+        plain->setCursorPosition(0);
+        QVERIFY(field->isHeldInPart());
+
+        QStringList copiedByPlain;
+        test::playKeys(plain, keys, copiedByPlain);
+        QStringList copied;
+        QGuiApplication::clipboard()->clear();
+        test::playKeys(field, keys, copied);
+        QCOMPARE(field->text(), plain->text());
+        QCOMPARE(copied, copiedByPlain);
+        // However much was pasted, Qt's own field holds about its limit.
+        QCOMPARE(field->isHeldInPart(), plain->text().size() > 40);
+        QVERIFY(static_cast<QLineEdit *>(field)->text().size() <= 2 * 40);
+    }
+
+    void areaKeys_data()
+    {
+        keyCases();
+        QTest::newRow("down across the window") << QStringLiteral("Down*30 x");
+        QTest::newRow("shift down across the window, delete") << QStringLiteral("Down*3 Shift+Down*40 Del");
+        QTest::newRow("up from the end") << QStringLiteral("Ctrl+End Up*30 x");
+        QTest::newRow("a line at the end") << QStringLiteral("Ctrl+End Return x Ctrl+Z");
+        QTest::newRow("a paste of lines") << QStringLiteral("clip=a\r\nb Ctrl+End Ctrl+V");
+    }
+
+    void areaKeys()
+    {
+        QFETCH(QString, keys);
+        QWidget window;
+        auto *area = new DesignTextArea(&window);
+        auto *plain = new QPlainTextEdit(&window);
+        area->setGeometry(10, 10, 300, 100);
+        plain->setGeometry(10, 120, 300, 100);
+        plain->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const QString text = lines(100);
+        area->setPartLimits({300, 40});
+        area->setText(text);
+        plain->setPlainText(text);
+        QVERIFY(area->isHeldInPart());
+
+        QStringList copiedByPlain;
+        test::playKeys(plain, keys, copiedByPlain);
+        QStringList copied;
+        QGuiApplication::clipboard()->clear();
+        test::playKeys(area, keys, copied);
+        QCOMPARE(area->text(), plain->toPlainText());
+        QCOMPARE(copied, copiedByPlain);
+        const QString whole = plain->toPlainText();
+        QCOMPARE(area->isHeldInPart(), areaPartLength(whole, 300, 40) < whole.size());
+        QVERIFY(area->toPlainText().size() <= 2 * 300);
+    }
+
+    // The window follows the caret: it holds no more than its limit, always the caret, and the
+    // note counts what it does not hold.
+    void windowAroundTheCaret_data()
+    {
+        QTest::addColumn<qsizetype>("around");
+        QTest::addColumn<qsizetype>("lineLength");
+        QTest::addColumn<qsizetype>("start");
+        QTest::addColumn<qsizetype>("end");
+        QTest::newRow("field, start") << qsizetype(0) << qsizetype(0) << qsizetype(0) << qsizetype(40);
+        QTest::newRow("field, middle") << qsizetype(100) << qsizetype(0) << qsizetype(80) << qsizetype(120);
+        QTest::newRow("field, end") << qsizetype(240) << qsizetype(0) << qsizetype(200) << qsizetype(240);
+        QTest::newRow("area, start") << qsizetype(0) << qsizetype(8) << qsizetype(0) << qsizetype(40);
+        QTest::newRow("area, middle of a line") << qsizetype(102) << qsizetype(8) << qsizetype(88) << qsizetype(128);
+        QTest::newRow("area, end") << qsizetype(240) << qsizetype(8) << qsizetype(200) << qsizetype(240);
+    }
+
+    void windowAroundTheCaret()
+    {
+        QFETCH(qsizetype, around);
+        QFETCH(qsizetype, lineLength);
+        QFETCH(qsizetype, start);
+        QFETCH(qsizetype, end);
+        const QString text = lineLength > 0 ? QStringLiteral("1234567\n").repeated(30) : QString(240, u'v');
+        const WindowRange range = windowAround(text, around, {40, lineLength});
+        QCOMPARE(range.start, start);
+        QCOMPARE(range.end, end);
+    }
+
+    // A cut never splits a character beyond the basic plane or a "\r\n".
+    void windowCutsBetweenCharacters()
+    {
+        const QString pairs = QStringLiteral("\U0001F600").repeated(50);
+        for (qsizetype around = 0; around <= pairs.size(); around += 2) {
+            const WindowRange range = windowAround(pairs, around, {21, 0});
+            QVERIFY(range.start % 2 == 0 && range.end % 2 == 0);
+            QVERIFY(range.start <= around && around <= range.end);
+        }
+        const QString crlf = QStringLiteral("ab\r\n").repeated(40);
+        for (qsizetype around = 0; around <= crlf.size(); ++around) {
+            const WindowRange range = windowAround(crlf, around, {21, 10});
+            QVERIFY(range.start == 0 || crlf[range.start] != u'\n');
+            QVERIFY(range.end == crlf.size() || crlf[range.end] != u'\n');
+        }
+    }
+};
+
+OSTRELLE_REGISTER_TEST(WindowedTextTest)
+
+#include "tst_windowed_text.moc"
