@@ -16,12 +16,6 @@ QString characters(qsizetype number)
     return number == 1 ? QStringLiteral("1 character") : QStringLiteral("%1 characters").arg(count(number));
 }
 
-bool breaksLine(QChar character)
-{
-    return character == u'\n' || character == u'\r' || character == QChar::LineSeparator
-           || character == QChar::ParagraphSeparator;
-}
-
 // A cut before `at` moved back so that it splits no surrogate pair.
 qsizetype wholeCharacters(QStringView text, qsizetype at)
 {

@@ -18,6 +18,13 @@ inline constexpr qsizetype kFieldPartLength = 50'000;
 inline constexpr qsizetype kAreaPartLength = 200'000;
 inline constexpr qsizetype kAreaPartLineLength = 10'000;
 
+// Whether `character` ends a line as a text area counts lines: "\n", "\r", U+2028 and U+2029.
+inline bool breaksLine(QChar character)
+{
+    return character == u'\n' || character == u'\r' || character == QChar::LineSeparator
+           || character == QChar::ParagraphSeparator;
+}
+
 // The length of the start of `text` that a one-line field holds: the whole text when it is
 // within kFieldPartLength. A cut never splits a character beyond the basic plane.
 qsizetype fieldPartLength(QStringView text);

@@ -9,12 +9,6 @@ namespace ostrelle {
 
 namespace {
 
-bool breaksLine(QChar character)
-{
-    return character == u'\n' || character == u'\r' || character == QChar::LineSeparator
-           || character == QChar::ParagraphSeparator;
-}
-
 // A cut at `at` moved back so that it splits neither a character nor a "\r\n".
 qsizetype cutBefore(QStringView text, qsizetype at)
 {

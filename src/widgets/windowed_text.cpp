@@ -167,11 +167,17 @@ bool windowKey(TextWindow &window, WindowedText &control, QKeyEvent *event)
         return runWindowCommand(window, control, *command);
     if (!window.isPartial())
         return false;
-    const WindowView now = control.windowView();
+    WindowView now = control.windowView();
     const bool oneLine = control.isOneLine();
     if (const std::optional<Jump> jump = jumpOf(*event, oneLine)) {
         control.showWindow(window.moveTo(now, jump->toEnd ? window.wholeLength(now) : 0, jump->extend));
         return true;
+    }
+    // A caret near a hidden edge has the window cut again first: the selection's other end may
+    // then lie outside the new window, and the key must act on all of the selection.
+    if (const std::optional<WindowView> clear = window.keepClear(now)) {
+        control.showWindow(*clear);
+        now = control.windowView();
     }
     if (window.hasFarAnchor(now)) {
         if (erases(*event)) {
@@ -185,8 +191,6 @@ bool windowKey(TextWindow &window, WindowedText &control, QKeyEvent *event)
             return true;
         }
     }
-    if (const std::optional<WindowView> clear = window.keepClear(now))
-        control.showWindow(*clear);
     return false;
 }
 

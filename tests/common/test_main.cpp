@@ -51,9 +51,15 @@ int main(int argc, char **argv)
 #ifdef OSTRELLE_TEST_GUI
     ostrelle::connectWindows();
 #endif
+    // OSTRELLE_TEST_CLASS=<class name> runs that class alone, so that a test function named on
+    // the command line is not looked for in every other class.
+    const QByteArray only = qgetenv("OSTRELLE_TEST_CLASS");
     int failures = 0;
     for (const auto &factory : ostrelle::test::registry()) {
         auto object = factory();
+        if (!only.isEmpty() && only != object->metaObject()->className()
+            && !QByteArray(object->metaObject()->className()).endsWith("::" + only))
+            continue;
         failures += QTest::qExec(object.get(), argc, argv);
     }
     return failures == 0 ? 0 : 1;

@@ -302,6 +302,7 @@ private slots:
         QTest::newRow("ctrl end, type, ctrl home, type") << QStringLiteral("Ctrl+End x Ctrl+Home y");
         QTest::newRow("shift end from the middle, cut, paste at the end")
             << QStringLiteral("Ctrl+Right*3 Ctrl+Shift+End Ctrl+X Ctrl+Home Ctrl+V");
+        QTest::newRow("shift end on the line, cut, paste twice") << QStringLiteral("Ctrl+Right*3 Shift+End Ctrl+X Ctrl+V Ctrl+V");
         QTest::newRow("a paste of 200,000 characters") << QStringLiteral("clip=200000x Ctrl+V z");
         QTest::newRow("select all, delete, undo") << QStringLiteral("Ctrl+A Del Ctrl+Z");
     }
@@ -335,15 +336,19 @@ private slots:
         plainArea.setPlainText(description);
         plainField.show();
         plainArea.show();
+        // Each pair of controls starts from the same clipboard, so that a paste pastes the same.
         QStringList copied;
-        test::playKeys(&plainField, keys, copied);
-        test::playKeys(&plainArea, keys, copied);
-
+        const auto playPair = [&](QWidget *plain, QWidget *windowed) {
+            const QString clipboard = QGuiApplication::clipboard()->text();
+            test::playKeys(plain, keys, copied);
+            QGuiApplication::clipboard()->setText(clipboard);
+            test::playKeys(windowed, keys, copied);
+        };
         DesignTextField *field = w.PropertyValueInput[w.PropertiesOrder[0]];
         field->setCursorPosition(0);
-        test::playKeys(field, keys, copied);
+        playPair(&plainField, field);
         QTest::keyClick(w.DescriptionInput, Qt::Key_Home, Qt::ControlModifier);
-        test::playKeys(w.DescriptionInput, keys, copied);
+        playPair(&plainArea, w.DescriptionInput);
         // Keys that leave both texts as they were (an undone edit) leave nothing to save.
         QCOMPARE(w.SaveButton->isEnabled(), plainField.text() != value || plainArea.toPlainText() != description);
         if (w.SaveButton->isEnabled())

@@ -160,6 +160,60 @@ private slots:
         QVERIFY(area->toPlainText().size() <= 2 * 300);
     }
 
+    // A selection of all that the control shows (a drag, Qt's own select all) ends at the
+    // window's edge; a key there first moves the window on, and must still act on all of the
+    // selection, not on what of it stays in the new window.
+    void selectionOfTheWindow_data()
+    {
+        QTest::addColumn<bool>("area");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("typed");
+        for (const bool area : {false, true}) {
+            const char *control = area ? "area" : "field";
+            QTest::addRow("%s, delete", control) << area << QStringLiteral("Del") << QString();
+            QTest::addRow("%s, backspace", control) << area << QStringLiteral("Backspace") << QString();
+            QTest::addRow("%s, type", control) << area << QStringLiteral("x") << QStringLiteral("x");
+            QTest::addRow("%s, cut", control) << area << QStringLiteral("Ctrl+X") << QString();
+        }
+    }
+
+    void selectionOfTheWindow()
+    {
+        QFETCH(bool, area);
+        QFETCH(QString, keys);
+        QFETCH(QString, typed);
+        QWidget window;
+        DesignTextArea *textArea = area ? new DesignTextArea(&window) : nullptr;
+        DesignTextField *field = area ? nullptr : new DesignTextField(&window);
+        QWidget *control = area ? static_cast<QWidget *>(textArea) : field;
+        control->setGeometry(10, 10, 300, area ? 100 : 22);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const QString text = area ? lines(100) : words(60);
+        qsizetype shown = 0;
+        if (area) {
+            textArea->setPartLimits({300, 40});
+            textArea->setText(text);
+            shown = textArea->toPlainText().size();
+            QTextCursor all = textArea->textCursor();
+            all.select(QTextCursor::Document);
+            textArea->setTextCursor(all);
+        } else {
+            field->setPartLimits({40, 0});
+            field->setText(text);
+            shown = static_cast<QLineEdit *>(field)->text().size();
+            static_cast<QLineEdit *>(field)->setSelection(0, int(shown));
+        }
+        QVERIFY(shown < text.size());
+
+        QStringList copied;
+        test::playKeys(control, keys, copied);
+        QCOMPARE(area ? textArea->text() : field->text(), typed + text.sliced(shown));
+        if (!copied.isEmpty())
+            QCOMPARE(copied, QStringList{text.first(shown)});
+    }
+
     // The window follows the caret: it holds no more than its limit, always the caret, and the
     // note counts what it does not hold.
     void windowAroundTheCaret_data()
