@@ -95,6 +95,42 @@ bool sameInUtf8(const QString &a, const QString &b)
     return a.toUtf8() == b.toUtf8();
 }
 
+qsizetype PiecedText::size() const
+{
+    qsizetype size = 0;
+    for (const QStringView piece : m_pieces)
+        size += piece.size();
+    return size;
+}
+
+QString PiecedText::joined() const
+{
+    QString text;
+    text.reserve(size());
+    for (const QStringView piece : m_pieces)
+        text.append(piece);
+    return text;
+}
+
+bool sameInUtf8(const PiecedText &a, const QString &b)
+{
+    // UTF-8 writes an unpaired surrogate as one "?": texts the same there are as long in UTF-16.
+    if (a.size() != b.size())
+        return false;
+    qsizetype at = 0;
+    for (const QStringView piece : a.pieces()) {
+        const QStringView other = QStringView(b).sliced(at, piece.size());
+        if (piece.data() != other.data() && piece != other) {
+            const auto [inPiece, inOther] = std::mismatch(piece.cbegin(), piece.cend(), other.cbegin());
+            if (!inPiece->isSurrogate() && !inOther->isSurrogate())
+                return false;
+            return sameInUtf8(a.joined(), b);
+        }
+        at += piece.size();
+    }
+    return true;
+}
+
 Fingerprint::Fingerprint(const QString &text)
     : m_text(text)
 {
@@ -134,13 +170,13 @@ bool Fingerprint::isEmpty() const
 }
 
 bool Fingerprint::differsFrom(const QString &title, const std::vector<PropertyEntry> &entries,
-                              const QString &description) const
+                              const PiecedText &description) const
 {
     if (!m_parts) {
         // No fingerprint text is empty.
         if (m_text.isEmpty())
             return true;
-        return attributes_string(title, properties_json(entries), description) != m_text;
+        return attributes_string(title, properties_json(entries), description.joined()) != m_text;
     }
     // The JSON writer escapes each text the same way wherever it stands, so two fingerprints are
     // the same text exactly when their parts are the same in UTF-8, and two properties texts
@@ -166,7 +202,7 @@ bool Fingerprint::differsFrom(const QString &title, const std::vector<PropertyEn
 }
 
 bool formChanged(bool titleShown, const QString &title, const std::vector<PropertyEntry> &entries,
-                 const QString &description, const Fingerprint &previous)
+                 const PiecedText &description, const Fingerprint &previous)
 {
     if (!titleShown)
         return false;

@@ -38,6 +38,23 @@ struct PropertiesReading {
 // member that is not a string reads as its compact JSON text, null as the empty text.
 PropertiesReading readProperties(const Json &properties);
 
+// A text kept in consecutive pieces, as a control holding a window of a long text keeps it: the
+// change check after each key compares it without joining the pieces into a new copy of
+// megabytes. The pieces must outlive it.
+class PiecedText
+{
+public:
+    PiecedText(const QString &whole) : m_pieces{QStringView(whole)} {}  // NOLINT: a text is one piece
+    explicit PiecedText(std::vector<QStringView> pieces) : m_pieces(std::move(pieces)) {}
+
+    const std::vector<QStringView> &pieces() const { return m_pieces; }
+    qsizetype size() const;
+    QString joined() const;
+
+private:
+    std::vector<QStringView> m_pieces;
+};
+
 // The change fingerprint: a compact object with "title", "properties" (the properties JSON as
 // one string) and "description", in this order, all three always present.
 QString attributes_string(const QString &title, const QString &properties, const QString &description);
@@ -79,7 +96,7 @@ public:
 
     // Whether the fingerprint of this content differs from this one's text.
     bool differsFrom(const QString &title, const std::vector<PropertyEntry> &entries,
-                     const QString &description) const;
+                     const PiecedText &description) const;
 
     friend bool operator==(const Fingerprint &fingerprint, const QString &text) { return fingerprint.text() == text; }
 
@@ -98,12 +115,13 @@ private:
 // Whether two texts are the same in UTF-8, as the fingerprint writes them. Only an unpaired
 // surrogate, which UTF-8 cannot hold, makes two different texts one there.
 bool sameInUtf8(const QString &a, const QString &b);
+bool sameInUtf8(const PiecedText &a, const QString &b);
 
 // Whether the form differs from `previousAttributes`, byte for byte (letter case, spaces and line
 // breaks count). A form that shows no title control (cleared, "empty", the folder form) never
 // differs, whatever its hidden inputs hold.
 bool formChanged(bool titleShown, const FormContent &content, const QString &previousAttributes);
 bool formChanged(bool titleShown, const QString &title, const std::vector<PropertyEntry> &entries,
-                 const QString &description, const Fingerprint &previous);
+                 const PiecedText &description, const Fingerprint &previous);
 
 } // namespace ostrelle::editor

@@ -199,6 +199,15 @@ public:
     // uses most (area_text.h). The area's plain text (toPlainText) is what it shows, not what it
     // was given.
     QString text() const;
+    // text() in three pieces, with no copy of what the window hides: the hidden text before the
+    // window, the window as text() gives it, and the hidden text after it. The views hold while
+    // the area is unchanged.
+    struct TextPieces {
+        QStringView before;
+        QString shown;
+        QStringView after;
+    };
+    TextPieces textPieces() const;
     // True when the content differs from what the last given text made.
     bool isEdited() const;
 

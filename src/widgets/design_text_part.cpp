@@ -257,6 +257,11 @@ QString DesignTextArea::text() const
     return m_window.isPartial() ? m_window.whole(shownText()) : shownText();
 }
 
+DesignTextArea::TextPieces DesignTextArea::textPieces() const
+{
+    return {m_window.hiddenBefore(), shownText(), m_window.hiddenAfter()};
+}
+
 namespace {
 
 // The document holds a "\r\n" of a given text as one line break: its positions count it once.

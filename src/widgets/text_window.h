@@ -57,6 +57,8 @@ public:
     qsizetype offset() const { return m_before.size(); }
     bool isPartial() const { return !m_before.isEmpty() || !m_after.isEmpty(); }
     qsizetype hiddenLength() const { return m_before.size() + m_after.size(); }
+    QStringView hiddenBefore() const { return m_before; }
+    QStringView hiddenAfter() const { return m_after; }
     // How many bytes of UTF-8 the hidden text makes.
     qsizetype hiddenUtf8Size() const;
     // The character that follows the window, if any.

@@ -216,9 +216,13 @@ private slots:
         }() << longDescription << true;
         QTest::newRow("last character of the description")
             << ours << "t" << entries << longDescription.chopped(1) + u'x' << true;
+        QTest::newRow("a character in the middle of the description")
+            << ours << "t" << entries << QString(longDescription).replace(100'000, 1, u'x') << true;
+        QTest::newRow("the description one shorter") << ours << "t" << entries << longDescription.sliced(1) << true;
         // UTF-8 cannot hold an unpaired surrogate: both are written as the same replacement.
         QTest::newRow("another unpaired surrogate") << ours << "t" << entries
                                                     << longDescription.chopped(1) + QChar(0xDC00) << false;
+        QTest::newRow("the replacement itself") << ours << "t" << entries << longDescription.chopped(1) + u'?' << false;
         QTest::newRow("stored in another member order")
             << QByteArray(R"([{"type":"name","label":"user","value":"ann"}])") << "t"
             << std::vector<PropertyEntry>{{"user", "ann", "name"}} << longDescription << true;
@@ -241,6 +245,14 @@ private slots:
         QCOMPARE(editor::formChanged(true, title, entries, description, kept), changed);
         QCOMPARE(editor::formChanged(true, title, entries, description, editor::Fingerprint(text)), changed);
         QCOMPARE(kept.text(), text);
+        // Held in pieces, as a control holding a window of it keeps it, cut anywhere.
+        const QStringView whole(description);
+        for (const qsizetype first : {qsizetype(0), whole.size() / 3, whole.size() - 1, whole.size()}) {
+            const qsizetype second = (whole.size() - first) / 2;
+            const editor::PiecedText pieced({whole.first(first), whole.sliced(first, second), whole.sliced(first + second)});
+            QCOMPARE(pieced.joined(), description);
+            QCOMPARE(editor::formChanged(true, title, entries, pieced, kept), changed);
+        }
     }
 
     // Records written by an independent implementation: the form writes each back to the very

@@ -238,8 +238,12 @@ void RecordForm::new_password_form(const QString &)
 bool RecordForm::form_status_changed()
 {
     const bool titleShown = !w.TitleInput->isHidden() || !w.TitleLabel->isHidden();
+    // The description is compared in place: after each key of a long one, a joined copy of it
+    // would cost more than the key.
+    const DesignTextArea::TextPieces description = w.DescriptionInput->textPieces();
     const bool changed = editor::formChanged(titleShown, w.TitleInput->text(), m_rows.entries(),
-                                             w.DescriptionInput->text(), w.PreviousAttributes);
+                                             editor::PiecedText({description.before, description.shown, description.after}),
+                                             w.PreviousAttributes);
     const editor::ChangeCheckLook look = editor::changeCheckLook(changed);
     w.SaveButton->setEnabled(look.saveEnabled);
     // Return presses the default button: a hidden Save (view mode, the folder form) never is one.
