@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTest>
 
 #include <limits>
@@ -212,6 +214,49 @@ private slots:
         QCOMPARE(area ? textArea->text() : field->text(), typed + text.sliced(shown));
         if (!copied.isEmpty())
             QCOMPARE(copied, QStringList{text.first(shown)});
+    }
+
+    // A text dropped from elsewhere, of any length, goes into the whole text where it is dropped,
+    // and the control still holds about its limit.
+    void dropOfAnyLength_data()
+    {
+        QTest::addColumn<bool>("area");
+        QTest::newRow("field") << false;
+        QTest::newRow("area") << true;
+    }
+
+    void dropOfAnyLength()
+    {
+        QFETCH(bool, area);
+        QWidget window;
+        DesignTextArea *textArea = area ? new DesignTextArea(&window) : nullptr;
+        DesignTextField *field = area ? nullptr : new DesignTextField(&window);
+        QWidget *control = area ? static_cast<QWidget *>(textArea) : field;
+        control->setGeometry(10, 10, 300, area ? 100 : 22);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const QString text = area ? lines(100) : words(60);
+        if (area) {
+            textArea->setPartLimits({300, 40});
+            textArea->setText(text);
+        } else {
+            field->setPartLimits({40, 0});
+            field->setText(text);
+        }
+        const QString dropped = area ? test::pastedLines(5'000) : QString(5'000, u'p');
+        QMimeData data;
+        data.setText(dropped);
+        // Before the first character; a drop goes to the control that took the drag's entry.
+        QWidget *target = area ? textArea->viewport() : control;
+        QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        QCOMPARE(area ? textArea->text() : field->text(), dropped + text);
+        const qsizetype held = area ? textArea->toPlainText().size() : static_cast<QLineEdit *>(field)->text().size();
+        QVERIFY(held <= 2 * (area ? 300 : 40));
     }
 
     // The window follows the caret: it holds no more than its limit, always the caret, and the
