@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ostrelle::mainwindow {
 
@@ -204,16 +205,18 @@ Fitting fitWidths(const FittingInput &input, const platform::TextMeasurer &measu
     return fitting;
 }
 
-Percentages requiredMinPercentages(int windowWidth, Percentages current, int labelsMin, int valuesMin)
+namespace {
+
+// Raises the label share, else lowers the list's, while the label width that `widths` gives for
+// the two shares is below its minimum. g only grows and p only shrinks, by whole steps within
+// their bounds, so this ends.
+template <typename Widths>
+Percentages widenedLabels(Percentages current, int labelsMin, int valuesMin, Widths widths)
 {
     double p = current.searchBox;
     double g = current.formLabels;
-    // g only grows and p only shrinks, by whole steps within their bounds, so this ends.
     for (;;) {
-        const int list = roundPixels(windowWidth / 100.0 * p);
-        const int f = windowWidth - list;
-        const int l = roundPixels(f / 100.0 * g);
-        const int v = f - l;
+        const auto [l, v] = widths(p, g);
         if (l < labelsMin && g < 60 && v >= valuesMin)
             g += 1;
         else if (l < labelsMin && v < valuesMin && p > 15)
@@ -222,6 +225,26 @@ Percentages requiredMinPercentages(int windowWidth, Percentages current, int lab
             break;
     }
     return {p, g};
+}
+
+} // namespace
+
+Percentages requiredMinPercentages(int windowWidth, Percentages current, int labelsMin, int valuesMin)
+{
+    return widenedLabels(current, labelsMin, valuesMin, [windowWidth](double p, double g) {
+        const int list = roundPixels(windowWidth / 100.0 * p);
+        const int f = windowWidth - list;
+        const int l = roundPixels(f / 100.0 * g);
+        return std::pair{l, f - l};
+    });
+}
+
+Percentages shownColumnsPercentages(int windowWidth, Percentages current, int labelWidthMin, int valueWidthMin)
+{
+    return widenedLabels(current, labelWidthMin, valueWidthMin, [windowWidth](double p, double g) {
+        const FormEdges edges = formEdges(windowWidth, p, g);
+        return std::pair{edges.labelWidth(), edges.valueWidth()};
+    });
 }
 
 Percentages dragPercentages(DragSeparator separator, int x, int windowWidth, Percentages current)

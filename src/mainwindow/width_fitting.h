@@ -103,6 +103,10 @@ struct Percentages {
 // can spare it (up to 60), else lowers the list percentage while both columns are too narrow
 // (down to 15), one whole step at a time. The window's width stays.
 Percentages requiredMinPercentages(int windowWidth, Percentages current, int labelsMin, int valuesMin);
+// The same steps, for the columns as the form shows them (formEdges: the label and value widths
+// after the gaps around and between them): the label inputs of an edited record get at least
+// `labelWidthMin` where the values keep `valueWidthMin`.
+Percentages shownColumnsPercentages(int windowWidth, Percentages current, int labelWidthMin, int valueWidthMin);
 
 // --- Dragging the separators ---
 

@@ -15,6 +15,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <optional>
+#include <QStyleOptionFrame>
+#include <QStyle>
 
 using namespace ostrelle;
 using mainwindow::DragSeparator;
@@ -569,6 +572,65 @@ private slots:
         for (const QLabel *label : {static_cast<QLabel *>(window->DescriptionLabel),
                                     static_cast<QLabel *>(window->FolderParentTitleLabel)})
             QVERIFY2(label->height() >= QFontMetrics(label->font()).height(), qPrintable(label->objectName()));
+    }
+
+    // In edit mode each label input shows its label whole, clear of the label column's handle:
+    // the column widens where its share is too small for the labels, at a larger desktop font
+    // too; where the labels fit, the shares stay as they are.
+    void labelInputsShowTheirLabels_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("widens");
+        QTest::newRow("new card, usual font") << 0 << QString() << false;
+        QTest::newRow("new card, 14 pt") << 14 << QString() << true;
+        QTest::newRow("edited record, long label") << 0 << QStringLiteral("the long label of this record") << true;
+    }
+
+    void labelInputsShowTheirLabels()
+    {
+        QFETCH(int, points);
+        QFETCH(QString, label);
+        QFETCH(bool, widens);
+        std::optional<test::DesktopFont> font;
+        if (points > 0)
+            font.emplace(points);
+        test::MainWindowEnvironment env;
+        PasswordsWindow *window = env.openSettled();
+        QVERIFY(window);
+        const double labelsPercent = window->FormLabelsPercent;
+        if (label.isEmpty()) {
+            window->new_credit_card(-1);
+        } else {
+            const QString properties = QStringLiteral(R"([{"label":"%1","value":"v","type":"name"}])").arg(label);
+            const SavePasswordResult saved = window->CredentialInstance->save_password(
+                -1, QStringLiteral("Long label"), properties, QString(), -1, -1, std::nullopt, -1, std::nullopt);
+            QVERIFY(saved.success);
+            window->load_record(saved.id);
+            QApplication::processEvents();
+            QCOMPARE(window->FormLabelsPercent, labelsPercent);
+            window->EditButton->click();
+        }
+        QApplication::processEvents();
+        const QWidget *handle = window->LayoutPartDragFormLabelIcon;
+        QVERIFY(handle->isVisible());
+        const int handleLeft = handle->mapTo(window, QPoint()).x();
+        QVERIFY(!window->PropertiesOrder.isEmpty());
+        for (const qint64 index : window->PropertiesOrder) {
+            const QLineEdit *field = window->PropertyLabelInput[index];
+            QVERIFY(field->isVisible());
+            QStyleOptionFrame option;
+            option.initFrom(field);
+            option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+            const QRect contents = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+            // The field draws its text 2 px into its contents.
+            const int textRight = contents.left() + field->textMargins().left() + 2
+                                  + QFontMetrics(field->font()).horizontalAdvance(field->text());
+            const QString where = field->text() + QStringLiteral(" ends at %1").arg(textRight);
+            QVERIFY2(textRight <= contents.right() - field->textMargins().right() - 2, qPrintable(where));
+            QVERIFY2(field->mapTo(window, QPoint(textRight, 0)).x() < handleLeft, qPrintable(where));
+        }
+        QCOMPARE(window->FormLabelsPercent > labelsPercent, widens);
     }
 };
 

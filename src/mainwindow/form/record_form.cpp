@@ -2,11 +2,13 @@
 
 #include "app/pictures.h"
 #include "browser/folders.h"
+#include "editor/folder_form.h"
 #include "editor/form_states.h"
 #include "editor/properties_json.h"
 #include "editor/row_layout.h"
 #include "mainwindow/form_geometry.h"
 #include "mainwindow/passwords_window.h"
+#include "mainwindow/width_fitting.h"
 #include "platform_gui/error_boundary.h"
 #include "platform_gui/text_measurer.h"
 #include "store/credential.h"
@@ -14,8 +16,13 @@
 #include "widgets/text_part.h"
 
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <algorithm>
+#include <cmath>
 
 namespace ostrelle {
 
@@ -157,6 +164,36 @@ void RecordForm::applyFormStatus(const QString &state, bool rowsJustLaidOut)
     }
     if (formState == editor::FormState::ViewOnly)
         showValuesFromStart();
+    if (formState == editor::FormState::Edit)
+        fitLabelColumnToInputs();
+}
+
+void RecordForm::fitLabelColumnToInputs()
+{
+    if (w.PropertiesOrder.isEmpty())
+        return;
+    // Every row's input is a clone of the template: same font, frame and margins.
+    const QLineEdit &field = *w.PropertyLabelInput[0];
+    const platform::FontSpec font = fontOf(&field);
+    double widest = 0;
+    for (const qint64 index : w.PropertiesOrder)
+        widest = std::max(widest, platform::textMeasurer().lineWidth(m_rows.labelText(index), font));
+    QStyleOptionFrame option;
+    option.initFrom(&field);
+    option.lineWidth = field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &field);
+    const QRect contents = field.style()->subElementRect(QStyle::SE_LineEditContents, &option, &field);
+    const QMargins margins = field.textMargins();
+    // The field draws its text 2 px in from each side of its contents, and the handle covers
+    // the column's last pixel.
+    const int around = field.width() - contents.width() + margins.left() + margins.right() + 2 * 2 + 1;
+    const mainwindow::Percentages next = mainwindow::shownColumnsPercentages(
+        w.canvas()->width(), {w.search_passwords_box_percent, w.FormLabelsPercent}, int(std::ceil(widest)) + around,
+        editor::kFolderFormMinValueWidth);
+    if (next.searchBox == w.search_passwords_box_percent && next.formLabels == w.FormLabelsPercent)
+        return;
+    w.search_passwords_box_percent = next.searchBox;
+    w.FormLabelsPercent = next.formLabels;
+    w.set_form_widths();
 }
 
 // A text field shows the part of its text around the cursor, which setText and typing leave at
@@ -288,6 +325,9 @@ bool RecordForm::create_properties_set(const Json &properties)
                              editor::descriptionTopAfterLoading(placement.titleTop, reading.entries.size(),
                                                                 editor::rowPitch(rowInputHeight(w))));
     w.properties_window_size();
+    // A new record's template opens in edit mode.
+    if (!w.SaveButton->isHidden())
+        fitLabelColumnToInputs();
     return true;
 }
 

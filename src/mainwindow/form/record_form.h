@@ -100,6 +100,10 @@ private:
     // load), whose rows then stay as they are when the new mode gives them the same look.
     void applyFormStatus(const QString &state, bool rowsJustLaidOut);
     void showValuesFromStart();
+    // Widens the label column, where the window allows, until each label input shows its text
+    // whole, clear of the column's handle: a larger desktop font makes the labels wider than
+    // the column's usual share.
+    void fitLabelColumnToInputs();
 
     // Of a record whose description was read only in part: the record and the stored start the
     // description area was given, which a save of that record hands back to the store.
