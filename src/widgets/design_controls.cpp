@@ -198,6 +198,8 @@ DesignTextArea::DesignTextArea(QWidget *parent)
         m_hiddenSelection = QTextCursor();
         if (!m_giving)
             m_window.editedInControl();
+        if (!m_giving && m_partNote && !m_partNote->isHidden())
+            writePartNote(shownText().size());
         notify(TextChange);
     });
     connect(this, &QPlainTextEdit::selectionChanged, this, [this] {

@@ -252,6 +252,7 @@ protected:
 private:
     void placePartNote();
     void showPartNote();
+    void writePartNote(qsizetype held);
     void holdShown(const QString &shown);
     // The text the window shows, as given while it is unedited, otherwise as typed.
     QString shownText() const;
@@ -271,6 +272,7 @@ private:
 
     QTextCursor m_hiddenSelection;
     DesignLabel *m_partNote = nullptr;
+    qint64 m_noteRestBytes = 0;  // what the note names as the rest, counted at the last window
     // The whole text around the window the area holds.
     TextWindow m_window{{kAreaPartLength, kAreaPartLineLength}};
     QString m_givenShown;    // the window as the area was given it

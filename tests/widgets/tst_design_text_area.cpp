@@ -239,6 +239,11 @@ private slots:
         QVERIFY(note->geometry().bottom() <= area->contentsRect().bottom());
         QCOMPARE(area->partNoteHeight(), note->height());
         QVERIFY(area->viewport()->geometry().bottom() < note->geometry().top());
+
+        // Typed text counts as shown; the rest stays what it was.
+        area->setFocus();
+        QTest::keyClicks(area, QStringLiteral("ab"));
+        QCOMPARE(area->partNote(), partNoteOfStart(kAreaPartLineLength + 2, 2 * kAreaPartLineLength * 3 + 1000));
     }
 
     // A document that made of the given text something other than one character for each of

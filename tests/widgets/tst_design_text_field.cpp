@@ -407,6 +407,8 @@ private slots:
         QTest::keyClicks(area, QStringLiteral("!"));
         QVERIFY(area->isEdited());
         QCOMPARE(area->text(), u'!' + text);
+        // The note counts what the area shows now.
+        QCOMPARE(area->partNote(), partNote(held + 1, text.size() + 1));
 
         area->setText(QStringLiteral("short"));
         QVERIFY(!area->isHeldInPart());
