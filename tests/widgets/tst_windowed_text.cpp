@@ -36,6 +36,39 @@ QString lines(int count)
     return text + QStringLiteral("last");
 }
 
+// A field (40 characters) or an area (300, lines of 40) holding a window of a longer text, shown
+// in a window of its own.
+struct HeldInPart {
+    explicit HeldInPart(bool isArea)
+        : text(isArea ? lines(100) : words(60))
+    {
+        if (isArea)
+            area = new DesignTextArea(&window);
+        else
+            field = new DesignTextField(&window);
+        control()->setGeometry(10, 10, 300, isArea ? 100 : 22);
+        window.show();
+        window.activateWindow();
+        if (area) {
+            area->setPartLimits({300, 40});
+            area->setText(text);
+        } else {
+            field->setPartLimits({40, 0});
+            field->setText(text);
+            field->setCursorPosition(0);
+        }
+    }
+    QWidget *control() const { return area ? static_cast<QWidget *>(area) : field; }
+    QString whole() const { return area ? area->text() : field->text(); }
+    // What Qt's own control holds.
+    qsizetype held() const { return area ? area->toPlainText().size() : static_cast<QLineEdit *>(field)->text().size(); }
+
+    QWidget window;
+    DesignTextArea *area = nullptr;
+    DesignTextField *field = nullptr;
+    const QString text;
+};
+
 void keyCases()
 {
     QTest::addColumn<QString>("keys");
@@ -184,36 +217,23 @@ private slots:
         QFETCH(bool, area);
         QFETCH(QString, keys);
         QFETCH(QString, typed);
-        QWidget window;
-        DesignTextArea *textArea = area ? new DesignTextArea(&window) : nullptr;
-        DesignTextField *field = area ? nullptr : new DesignTextField(&window);
-        QWidget *control = area ? static_cast<QWidget *>(textArea) : field;
-        control->setGeometry(10, 10, 300, area ? 100 : 22);
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        const QString text = area ? lines(100) : words(60);
-        qsizetype shown = 0;
+        HeldInPart held(area);
+        QVERIFY(QTest::qWaitForWindowActive(&held.window));
+        const qsizetype shown = held.held();
+        QVERIFY(shown < held.text.size());
         if (area) {
-            textArea->setPartLimits({300, 40});
-            textArea->setText(text);
-            shown = textArea->toPlainText().size();
-            QTextCursor all = textArea->textCursor();
+            QTextCursor all = held.area->textCursor();
             all.select(QTextCursor::Document);
-            textArea->setTextCursor(all);
+            held.area->setTextCursor(all);
         } else {
-            field->setPartLimits({40, 0});
-            field->setText(text);
-            shown = static_cast<QLineEdit *>(field)->text().size();
-            static_cast<QLineEdit *>(field)->setSelection(0, int(shown));
+            static_cast<QLineEdit *>(held.field)->setSelection(0, int(shown));
         }
-        QVERIFY(shown < text.size());
 
         QStringList copied;
-        test::playKeys(control, keys, copied);
-        QCOMPARE(area ? textArea->text() : field->text(), typed + text.sliced(shown));
+        test::playKeys(held.control(), keys, copied);
+        QCOMPARE(held.whole(), typed + held.text.sliced(shown));
         if (!copied.isEmpty())
-            QCOMPARE(copied, QStringList{text.first(shown)});
+            QCOMPARE(copied, QStringList{held.text.first(shown)});
     }
 
     // A text dropped from elsewhere, of any length, goes into the whole text where it is dropped,
@@ -228,35 +248,20 @@ private slots:
     void dropOfAnyLength()
     {
         QFETCH(bool, area);
-        QWidget window;
-        DesignTextArea *textArea = area ? new DesignTextArea(&window) : nullptr;
-        DesignTextField *field = area ? nullptr : new DesignTextField(&window);
-        QWidget *control = area ? static_cast<QWidget *>(textArea) : field;
-        control->setGeometry(10, 10, 300, area ? 100 : 22);
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        const QString text = area ? lines(100) : words(60);
-        if (area) {
-            textArea->setPartLimits({300, 40});
-            textArea->setText(text);
-        } else {
-            field->setPartLimits({40, 0});
-            field->setText(text);
-        }
+        HeldInPart held(area);
+        QVERIFY(QTest::qWaitForWindowActive(&held.window));
         const QString dropped = area ? test::pastedLines(5'000) : QString(5'000, u'p');
         QMimeData data;
         data.setText(dropped);
         // Before the first character; a drop goes to the control that took the drag's entry.
-        QWidget *target = area ? textArea->viewport() : control;
+        QWidget *target = area ? held.area->viewport() : held.control();
         QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &enter);
         QVERIFY(enter.isAccepted());
         QDropEvent drop(QPointF(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &drop);
-        QCOMPARE(area ? textArea->text() : field->text(), dropped + text);
-        const qsizetype held = area ? textArea->toPlainText().size() : static_cast<QLineEdit *>(field)->text().size();
-        QVERIFY(held <= 2 * (area ? 300 : 40));
+        QCOMPARE(held.whole(), dropped + held.text);
+        QVERIFY(held.held() <= 2 * (area ? 300 : 40));
     }
 
     // The window follows the caret: it holds no more than its limit, always the caret, and the
