@@ -170,7 +170,8 @@ void RecordForm::applyFormStatus(const QString &state, bool rowsJustLaidOut)
 
 void RecordForm::fitLabelColumnToInputs()
 {
-    if (w.PropertiesOrder.isEmpty())
+    // A window not yet laid out has no columns to widen.
+    if (w.PropertiesOrder.isEmpty() || w.canvas()->width() <= 0)
         return;
     // Every row's input is a clone of the template: same font, frame and margins.
     const QLineEdit &field = *w.PropertyLabelInput[0];
