@@ -126,6 +126,32 @@ private slots:
     void fieldKeys()
     {
         QFETCH(QString, keys);
+        compareFieldKeys(keys, QLineEdit::Normal);
+    }
+
+    // A masked field hands no text out, knows no words and undoes by clearing, all of the text.
+    void maskedFieldKeys_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("undo") << QStringLiteral("Ctrl+Z");
+        QTest::newRow("type, move away, undo") << QStringLiteral("Right*3 x Right*40 Ctrl+Z");
+        QTest::newRow("select all, delete, undo") << QStringLiteral("Ctrl+A Del Ctrl+Z");
+        QTest::newRow("select to the next word, delete") << QStringLiteral("Ctrl+Shift+Right Del");
+        QTest::newRow("delete to the word's end") << QStringLiteral("Right*20 Ctrl+Del");
+        QTest::newRow("next word, type") << QStringLiteral("Right*20 Ctrl+Right x");
+        QTest::newRow("shift end, copy") << QStringLiteral("Right*5 Shift+End Ctrl+C");
+        QTest::newRow("select all, cut") << QStringLiteral("Ctrl+A Ctrl+X");
+    }
+
+    void maskedFieldKeys()
+    {
+        QFETCH(QString, keys);
+        compareFieldKeys(keys, QLineEdit::Password);
+    }
+
+private:
+    void compareFieldKeys(const QString &keys, QLineEdit::EchoMode echo)
+    {
         QWidget window;
         auto *field = new DesignTextField(&window);
         auto *plain = new QLineEdit(&window);
@@ -139,8 +165,10 @@ private slots:
         field->setPartLimits({40, 0});
         field->setText(text);
         field->setCursorPosition(0);
+        field->setEchoMode(echo);
         plain->setText(text);
         plain->setCursorPosition(0);
+        plain->setEchoMode(echo);
         QVERIFY(field->isHeldInPart());
 
         QStringList copiedByPlain;
@@ -155,6 +183,7 @@ private slots:
         QVERIFY(static_cast<QLineEdit *>(field)->text().size() <= 2 * 40);
     }
 
+private slots:
     void areaKeys_data()
     {
         keyCases();
