@@ -281,6 +281,7 @@ private:
     // The line end the given text uses most: what a typed or pasted line break becomes.
     QString m_lineEnd = QStringLiteral("\n");
     bool m_giving = false;   // m_givenShown is being placed; its change events see it as given
+    bool m_hidingSelection = false; // the selection goes with the focus, to come back with it
 };
 
 // A single-line label of plain text, not selectable.

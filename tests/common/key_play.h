@@ -40,10 +40,16 @@ inline void menuCommand(QWidget *control, const QString &name)
     action->trigger();
     menu->close();
     QApplication::processEvents();
+    // The desktop gives the window back its activation, and the control its focus.
+    if (!control->window()->isActiveWindow()) {
+        control->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(control->window()));
+    }
 }
 
 // Plays `keys` on `control`. Tokens: a key as QKeySequence spells it ("Ctrl+End",
-// "Shift+Right"), a repeat "Right*12", "menu:<action name>", "focus:tab" for a focus by the Tab key, "clip=<text>" to put a text on the
+// "Shift+Right"), a repeat "Right*12", "menu:<action name>", "focus:tab" for a focus by the Tab key, "focus:away" for a
+// switch to another window and back, "clip=<text>" to put a text on the
 // clipboard, "clip=<count>x" for that many characters in lines, and any other token typed as text. What
 // each copy and cut put on the clipboard is added to `copied`.
 inline void playKeys(QWidget *control, const QString &keys, QStringList &copied)
@@ -54,6 +60,13 @@ inline void playKeys(QWidget *control, const QString &keys, QStringList &copied)
             menuCommand(control, token.sliced(5));
             if (token.contains(QStringLiteral("copy")) || token.contains(QStringLiteral("cut")))
                 copied << QGuiApplication::clipboard()->text();
+            continue;
+        }
+        if (token == QStringLiteral("focus:away")) {
+            QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(control, &out);
+            QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(control, &in);
             continue;
         }
         if (token == QStringLiteral("focus:tab")) {

@@ -94,6 +94,7 @@ void keyCases()
     QTest::newRow("shift end, right") << QStringLiteral("Right*5 Shift+End Right x");
     QTest::newRow("shift end, shift left, delete") << QStringLiteral("Right*5 Shift+End Shift+Left*3 Del");
     QTest::newRow("shift end, copy") << QStringLiteral("Right*5 Shift+End Ctrl+C");
+    QTest::newRow("shift end, another window, delete") << QStringLiteral("Right*5 Shift+End focus:away Del");
     QTest::newRow("right across the window") << QStringLiteral("Right*75 x");
     QTest::newRow("shift right across the window") << QStringLiteral("Right*20 Shift+Right*70 Del");
     QTest::newRow("delete across the window") << QStringLiteral("Right*55 Del*30 x");
@@ -140,6 +141,7 @@ private slots:
         QTest::newRow("delete to the word's end") << QStringLiteral("Right*20 Ctrl+Del");
         QTest::newRow("next word, type") << QStringLiteral("Right*20 Ctrl+Right x");
         QTest::newRow("shift end, copy") << QStringLiteral("Right*5 Shift+End Ctrl+C");
+    QTest::newRow("shift end, another window, delete") << QStringLiteral("Right*5 Shift+End focus:away Del");
         QTest::newRow("select all, cut") << QStringLiteral("Ctrl+A Ctrl+X");
     }
 
@@ -238,6 +240,9 @@ private slots:
             QTest::addRow("%s, backspace", control) << area << QStringLiteral("Backspace") << QString();
             QTest::addRow("%s, type", control) << area << QStringLiteral("x") << QStringLiteral("x");
             QTest::addRow("%s, cut", control) << area << QStringLiteral("Ctrl+X") << QString();
+            // The menu takes the focus and gives it back: the selection is still the window's.
+            QTest::addRow("%s, menu copy, delete", control) << area << QStringLiteral("menu:edit-copy Del") << QString();
+            QTest::addRow("%s, another window, delete", control) << area << QStringLiteral("focus:away Del") << QString();
         }
     }
 
