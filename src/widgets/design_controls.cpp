@@ -215,9 +215,18 @@ DesignTextArea::DesignTextArea(QWidget *parent)
     });
 }
 
+// What the user did and undid, or typed and erased, leaves the text as given: not edited.
 bool DesignTextArea::isEdited() const
 {
-    return !m_giving && m_window.canUndo(windowView());
+    if (m_giving || !m_window.canUndo(windowView()))
+        return false;
+    const TextPieces pieces = textPieces();
+    const QStringView given(m_given);
+    if (pieces.before.size() + pieces.shown.size() + pieces.after.size() != given.size())
+        return true;
+    return given.first(pieces.before.size()) != pieces.before
+           || given.sliced(pieces.before.size(), pieces.shown.size()) != pieces.shown
+           || given.last(pieces.after.size()) != pieces.after;
 }
 
 void DesignTextArea::setBackgroundColour(const QColor &colour)

@@ -276,6 +276,7 @@ private:
     // The whole text around the window the area holds.
     TextWindow m_window{{kAreaPartLength, kAreaPartLineLength}};
     QString m_givenShown;    // the window as the area was given it
+    QString m_given;         // the text as given (shared with the giver's), rest read later included
     qint64 m_unreadBytes = 0;  // of a text given by its start: about how much was not read
     QString m_givenContent;  // the raw document content that m_givenShown made
     // The line end the given text uses most: what a typed or pasted line break becomes.

@@ -190,6 +190,7 @@ void DesignTextArea::setTextStart(const QString &text, qint64 restBytes)
     // Once, as given: the area's own windows and edits keep to it, and text() of a long text is
     // not scanned again.
     m_lineEnd = mainwindow::usualLineEnd(text);
+    m_given = text;
     holdShown(m_window.setWhole(text));
     showPartNote();
 }
@@ -376,6 +377,7 @@ bool DesignTextArea::holdsWhatIsReached(const QKeyEvent *event)
     if (!rest)
         return false;
     m_window.appendHidden(*rest);
+    m_given.append(*rest);
     m_unreadBytes = 0;
     showPartNote();
     return true;

@@ -106,6 +106,7 @@ void keyCases()
     QTest::newRow("select all, type, undo") << QStringLiteral("Ctrl+A xyz Ctrl+Z");
     QTest::newRow("select all, type, menu undo, type") << QStringLiteral("Ctrl+A xyz menu:edit-undo q");
     QTest::newRow("undo at the end") << QStringLiteral("Ctrl+End xy Ctrl+Z");
+    QTest::newRow("type at the end, go away, erase it") << QStringLiteral("Ctrl+End x Ctrl+Home Ctrl+End Backspace");
     QTest::newRow("undo after a move to the end") << QStringLiteral("ab Ctrl+End cd Ctrl+Z Ctrl+Z");
     QTest::newRow("paste in the middle") << QStringLiteral("clip=pasted Right*30 Ctrl+V x");
     QTest::newRow("large paste, end, type") << QStringLiteral("clip=500x Right*3 Ctrl+V x Ctrl+End y");
@@ -221,6 +222,8 @@ private slots:
         test::playKeys(area, keys, copied);
         QCOMPARE(area->text(), plain->toPlainText());
         QCOMPARE(copied, copiedByPlain);
+        // The form saves a description that is not edited as it was stored, untrimmed.
+        QCOMPARE(area->isEdited(), area->text() != text);
         const QString whole = plain->toPlainText();
         QCOMPARE(area->isHeldInPart(), areaPartLength(whole, 300, 40) < whole.size());
         QVERIFY(area->toPlainText().size() <= 2 * 300);
