@@ -146,8 +146,9 @@ void DesignTextField::dropEvent(QDropEvent *event)
         const QString text = event->mimeData()->text();
         const qsizetype at = m_window.offset() + cursorPositionAt(event->position().toPoint());
         if (!m_window.fits({now.shown, now.caret, now.caret}, text.size())) {
+            // The window moved to the drop may be smaller: the text goes in all the same.
             showWindow(m_window.moveTo(now, at, false));
-            insertIntoWindow(m_window, *this, text);
+            insertIntoWindow(m_window, *this, text, true);
             event->acceptProposedAction();
             setFocus(Qt::MouseFocusReason);
             return;
@@ -165,7 +166,7 @@ void DesignTextField::mouseReleaseEvent(QMouseEvent *event)
         const WindowView now = windowView();
         if (!m_window.fits({now.shown, now.caret, now.caret}, text.size())) {
             showWindow(m_window.moveTo(now, m_window.offset() + cursorPositionAt(event->position().toPoint()), false));
-            insertIntoWindow(m_window, *this, text);
+            insertIntoWindow(m_window, *this, text, true);
             return;
         }
     }

@@ -181,11 +181,11 @@ bool runWindowCommand(TextWindow &window, WindowedText &control, WindowCommand c
     return false;
 }
 
-bool insertIntoWindow(TextWindow &window, WindowedText &control, const QString &text)
+bool insertIntoWindow(TextWindow &window, WindowedText &control, const QString &text, bool taken)
 {
     const QString inserted = control.asInserted(text);
     const WindowView now = control.windowView();
-    if (!window.hasFarAnchor(now) && window.fits(now, inserted.size()))
+    if (!taken && !window.hasFarAnchor(now) && window.fits(now, inserted.size()))
         return false;
     replaceSelection(window, control, inserted);
     return true;

@@ -301,6 +301,32 @@ private slots:
         QVERIFY(held.held() <= 2 * (area ? 300 : 40));
     }
 
+    // A text too long for the field's window goes in where it is dropped also when the window,
+    // moved there, turns out shorter: a cut before a character beyond the basic plane.
+    void dropIntoAShorterWindow()
+    {
+        QWidget window;
+        auto *field = new DesignTextField(&window);
+        field->setGeometry(10, 10, 800, 22);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const QString text = QString(54, u'a') + QStringLiteral("\U0001F600").repeated(30);
+        field->setPartLimits({40, 0});
+        field->setText(text);
+        QCOMPARE(static_cast<QLineEdit *>(field)->text().size(), 40);
+        field->setCursorPosition(35);
+        const QPoint at = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        field->setCursorPosition(0);
+        QMimeData data;
+        data.setText(QStringLiteral("Z"));
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field, &enter);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field, &drop);
+        QCOMPARE(field->text(), QString(text).insert(35, u'Z'));
+    }
+
     // The window follows the caret: it holds no more than its limit, always the caret, and the
     // note counts what it does not hold.
     void windowAroundTheCaret_data()
