@@ -108,6 +108,10 @@ void keyCases()
     QTest::newRow("undo at the end") << QStringLiteral("Ctrl+End xy Ctrl+Z");
     QTest::newRow("type at the end, go away, erase it") << QStringLiteral("Ctrl+End x Ctrl+Home Ctrl+End Backspace");
     QTest::newRow("undo after a move to the end") << QStringLiteral("ab Ctrl+End cd Ctrl+Z Ctrl+Z");
+    // Undo steps as the platform's controls group them, also where the window moved in between.
+    QTest::newRow("two edits, a window move, undo") << QStringLiteral("ab Left cd Right*60 Ctrl+Z");
+    QTest::newRow("backspaces across the window, undo") << QStringLiteral("End Backspace*60 Ctrl+Z");
+    QTest::newRow("select all, type, left, type, undo twice") << QStringLiteral("Ctrl+A xyz Left q Ctrl+Z Ctrl+Z");
     QTest::newRow("paste in the middle") << QStringLiteral("clip=pasted Right*30 Ctrl+V x");
     QTest::newRow("large paste, end, type") << QStringLiteral("clip=500x Right*3 Ctrl+V x Ctrl+End y");
     QTest::newRow("large paste, undo") << QStringLiteral("clip=500x Right*3 Ctrl+V Ctrl+Z z");
@@ -179,6 +183,11 @@ private:
         QStringList copied;
         QGuiApplication::clipboard()->clear();
         test::playKeys(field, keys, copied);
+        // The control's own undo history goes when its window is cut anew: what it held becomes one
+        // step, and typing that goes on after a move is not joined to the typing over a far selection.
+        QEXPECT_FAIL("two edits, a window move, undo", "a window move joins the field's undo steps", Abort);
+        QEXPECT_FAIL("backspaces across the window, undo", "a window move splits the field's undo step", Abort);
+        QEXPECT_FAIL("select all, type, left, type, undo twice", "typing after a move is its own undo step", Abort);
         QCOMPARE(field->text(), plain->text());
         QCOMPARE(copied, copiedByPlain);
         // However much was pasted, Qt's own field holds about its limit.
@@ -220,6 +229,7 @@ private slots:
         QStringList copied;
         QGuiApplication::clipboard()->clear();
         test::playKeys(area, keys, copied);
+        QEXPECT_FAIL("select all, type, left, type, undo twice", "typing after a move is its own undo step", Abort);
         QCOMPARE(area->text(), plain->toPlainText());
         QCOMPARE(copied, copiedByPlain);
         // The form saves a description that is not edited as it was stored, untrimmed.
