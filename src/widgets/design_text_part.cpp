@@ -12,6 +12,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QScopedValueRollback>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -155,6 +156,15 @@ void DesignTextField::dropEvent(QDropEvent *event)
         }
     }
     QLineEdit::dropEvent(event);
+}
+
+void DesignTextField::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (windowInput(m_window, *this, event)) {
+        event->accept();
+        return;
+    }
+    QLineEdit::inputMethodEvent(event);
 }
 
 // The middle button pastes the selection of the X11 desktop.
@@ -391,6 +401,15 @@ void DesignTextArea::keyPressEvent(QKeyEvent *event)
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+void DesignTextArea::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (windowInput(m_window, *this, event)) {
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::inputMethodEvent(event);
 }
 
 void DesignTextArea::contextMenuEvent(QContextMenuEvent *event)

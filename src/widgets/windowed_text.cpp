@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 
@@ -223,6 +224,22 @@ bool windowKey(TextWindow &window, WindowedText &control, QKeyEvent *event)
             return true;
         }
     }
+    return false;
+}
+
+bool windowInput(TextWindow &window, WindowedText &control, const QInputMethodEvent *event)
+{
+    const bool input = !event->commitString().isEmpty() || !event->preeditString().isEmpty()
+                       || event->replacementLength() > 0;
+    if (!input || control.isReadOnlyText() || !window.hasFarAnchor(control.windowView()))
+        return false;
+    // Input replaces all of the selection, as a typed key does; a composition that begins
+    // goes on in the control, at the selection's place.
+    if (event->preeditString().isEmpty() && event->replacementLength() == 0) {
+        replaceSelection(window, control, control.asInserted(event->commitString()), true);
+        return true;
+    }
+    replaceSelection(window, control, QString());
     return false;
 }
 

@@ -75,6 +75,8 @@ void keyCases()
     QTest::newRow("select all, delete") << QStringLiteral("Ctrl+A Del");
     QTest::newRow("select all, backspace") << QStringLiteral("Ctrl+A Backspace");
     QTest::newRow("select all, type") << QStringLiteral("Ctrl+A xyz");
+    QTest::newRow("select all, an input method's text") << QStringLiteral("Ctrl+A ime=é");
+    QTest::newRow("shift end, an input method's text, undo") << QStringLiteral("Right*5 Shift+End ime=é Ctrl+Z");
     QTest::newRow("select all by the menu, delete") << QStringLiteral("menu:select-all Del");
     QTest::newRow("select all, menu delete") << QStringLiteral("Ctrl+A menu:edit-delete");
     QTest::newRow("select all, copy, paste at the end") << QStringLiteral("Ctrl+A Ctrl+C Ctrl+End Ctrl+V");
