@@ -40,11 +40,6 @@ inline void menuCommand(QWidget *control, const QString &name)
     action->trigger();
     menu->close();
     QApplication::processEvents();
-    // The desktop gives the window back its activation, and the control its focus.
-    if (!control->window()->isActiveWindow()) {
-        control->window()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(control->window()));
-    }
 }
 
 // Plays `keys` on `control`. Tokens: a key as QKeySequence spells it ("Ctrl+End",
