@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QStyle>
 
 #include <cstdlib>
@@ -175,10 +176,16 @@ void DesignTextField::focusInEvent(QFocusEvent *event)
 {
     if (m_resting)
         wake();
+    const bool selectedBefore = hasSelectedText();
     QLineEdit::focusInEvent(event);
     // A focus by the keyboard selects all of the text, not only of the part Qt's field holds.
+    // A selection the field kept while a menu or another window had the focus stays as it was.
+    const Qt::FocusReason reason = event->reason();
+    const bool byKeyboard = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+                            || reason == Qt::ShortcutFocusReason;
     const WindowView now = windowView();
-    if (isHeldInPart() && hasSelectedText() && std::abs(now.anchor - now.caret) == now.shown.size())
+    if (byKeyboard && !selectedBefore && isHeldInPart() && hasSelectedText()
+        && std::abs(now.anchor - now.caret) == now.shown.size())
         showWindow(m_window.select(now, 0, m_window.wholeLength(now)));
     notify(GotFocus);
 }
@@ -203,14 +210,23 @@ DesignTextArea::DesignTextArea(QWidget *parent)
         notify(TextChange);
     });
     connect(this, &QPlainTextEdit::selectionChanged, this, [this] {
-        if (!m_giving && !textCursor().hasSelection())
+        if (!m_giving && !m_hidingSelection && !textCursor().hasSelection())
             m_window.dropFarAnchor();
     });
 }
 
+// What the user did and undid, or typed and erased, leaves the text as given: not edited.
 bool DesignTextArea::isEdited() const
 {
-    return !m_giving && m_window.canUndo(windowView());
+    if (m_giving || !m_window.canUndo(windowView()))
+        return false;
+    const TextPieces pieces = textPieces();
+    const QStringView given(m_given);
+    if (pieces.before.size() + pieces.shown.size() + pieces.after.size() != given.size())
+        return true;
+    return given.first(pieces.before.size()) != pieces.before
+           || given.sliced(pieces.before.size(), pieces.shown.size()) != pieces.shown
+           || given.last(pieces.after.size()) != pieces.after;
 }
 
 void DesignTextArea::setBackgroundColour(const QColor &colour)
@@ -233,9 +249,12 @@ void DesignTextArea::keyReleaseEvent(QKeyEvent *event)
 
 void DesignTextArea::focusInEvent(QFocusEvent *event)
 {
-    // The selection comes back with the focus, unless the text changed meanwhile.
+    // The selection comes back with the focus, all of it where it reaches past the window,
+    // unless the text changed meanwhile.
     if (m_hiddenSelection.hasSelection())
         setTextCursor(m_hiddenSelection);
+    else if (!textCursor().hasSelection())
+        m_window.dropFarAnchor();
     m_hiddenSelection = QTextCursor();
     QPlainTextEdit::focusInEvent(event);
     notify(GotFocus);
@@ -244,11 +263,14 @@ void DesignTextArea::focusInEvent(QFocusEvent *event)
 void DesignTextArea::focusOutEvent(QFocusEvent *event)
 {
     QPlainTextEdit::focusOutEvent(event);
+    // A menu (the area's or the window's) gives the focus back, and its commands act on the
+    // selection: it stays.
     QTextCursor cursor = textCursor();
-    if (!cursor.hasSelection())
+    if (event->reason() == Qt::PopupFocusReason || !cursor.hasSelection())
         return;
     m_hiddenSelection = cursor;
     cursor.clearSelection();
+    const QScopedValueRollback hiding(m_hidingSelection, true);
     setTextCursor(cursor);
 }
 

@@ -137,6 +137,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
@@ -245,6 +246,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
     QMimeData *createMimeDataFromSelection() const override;
@@ -276,11 +278,13 @@ private:
     // The whole text around the window the area holds.
     TextWindow m_window{{kAreaPartLength, kAreaPartLineLength}};
     QString m_givenShown;    // the window as the area was given it
+    QString m_given;         // the text as given (shared with the giver's), rest read later included
     qint64 m_unreadBytes = 0;  // of a text given by its start: about how much was not read
     QString m_givenContent;  // the raw document content that m_givenShown made
     // The line end the given text uses most: what a typed or pasted line break becomes.
     QString m_lineEnd = QStringLiteral("\n");
     bool m_giving = false;   // m_givenShown is being placed; its change events see it as given
+    bool m_hidingSelection = false; // the selection goes with the focus, to come back with it
 };
 
 // A single-line label of plain text, not selectable.

@@ -12,6 +12,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QScopedValueRollback>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -146,14 +147,24 @@ void DesignTextField::dropEvent(QDropEvent *event)
         const QString text = event->mimeData()->text();
         const qsizetype at = m_window.offset() + cursorPositionAt(event->position().toPoint());
         if (!m_window.fits({now.shown, now.caret, now.caret}, text.size())) {
+            // The window moved to the drop may be smaller: the text goes in all the same.
             showWindow(m_window.moveTo(now, at, false));
-            insertIntoWindow(m_window, *this, text);
+            insertIntoWindow(m_window, *this, text, true);
             event->acceptProposedAction();
             setFocus(Qt::MouseFocusReason);
             return;
         }
     }
     QLineEdit::dropEvent(event);
+}
+
+void DesignTextField::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (windowInput(m_window, *this, event)) {
+        event->accept();
+        return;
+    }
+    QLineEdit::inputMethodEvent(event);
 }
 
 // The middle button pastes the selection of the X11 desktop.
@@ -165,7 +176,7 @@ void DesignTextField::mouseReleaseEvent(QMouseEvent *event)
         const WindowView now = windowView();
         if (!m_window.fits({now.shown, now.caret, now.caret}, text.size())) {
             showWindow(m_window.moveTo(now, m_window.offset() + cursorPositionAt(event->position().toPoint()), false));
-            insertIntoWindow(m_window, *this, text);
+            insertIntoWindow(m_window, *this, text, true);
             return;
         }
     }
@@ -190,6 +201,7 @@ void DesignTextArea::setTextStart(const QString &text, qint64 restBytes)
     // Once, as given: the area's own windows and edits keep to it, and text() of a long text is
     // not scanned again.
     m_lineEnd = mainwindow::usualLineEnd(text);
+    m_given = text;
     holdShown(m_window.setWhole(text));
     showPartNote();
 }
@@ -376,6 +388,7 @@ bool DesignTextArea::holdsWhatIsReached(const QKeyEvent *event)
     if (!rest)
         return false;
     m_window.appendHidden(*rest);
+    m_given.append(*rest);
     m_unreadBytes = 0;
     showPartNote();
     return true;
@@ -388,6 +401,15 @@ void DesignTextArea::keyPressEvent(QKeyEvent *event)
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+void DesignTextArea::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (windowInput(m_window, *this, event)) {
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::inputMethodEvent(event);
 }
 
 void DesignTextArea::contextMenuEvent(QContextMenuEvent *event)

@@ -92,6 +92,11 @@ public:
     // control's edits since the last cut as a step of their own first.
     bool canUndo(const WindowView &now) const { return !m_undo.empty() || now.shown != m_cutShown; }
     bool canRedo() const { return !m_redo.empty(); }
+    // Whether the last edit was taken here and inserted text: the control has edited nothing since.
+    bool lastStepInserted(const WindowView &now) const
+    {
+        return now.shown == m_cutShown && !m_undo.empty() && !m_undo.back().inserted.isEmpty();
+    }
     WindowView undo(const WindowView &now);
     WindowView redo(const WindowView &now);
     // The user edited inside the control: what was undone here can no longer be redone.

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 
@@ -33,11 +34,25 @@ constexpr Jump kLineJumps[] = {
     {QKeySequence::SelectStartOfBlock, false, true},  {QKeySequence::SelectEndOfBlock, true, true},
 };
 
-std::optional<Jump> jumpOf(const QKeyEvent &event, bool oneLine)
+// A masked field knows no words: its word keys reach the text's ends, as the platform's field
+// moves over a password.
+constexpr Jump kMaskedWordJumps[] = {
+    {QKeySequence::MoveToPreviousWord, false, false}, {QKeySequence::MoveToNextWord, true, false},
+    {QKeySequence::SelectPreviousWord, false, true},  {QKeySequence::SelectNextWord, true, true},
+    {QKeySequence::DeleteStartOfWord, false, true},   {QKeySequence::DeleteEndOfWord, true, true},
+};
+
+std::optional<Jump> jumpOf(const QKeyEvent &event, bool oneLine, bool masked)
 {
     for (const Jump &jump : oneLine ? std::span<const Jump>(kLineJumps) : std::span<const Jump>(kDocumentJumps)) {
         if (event.matches(jump.key))
             return jump;
+    }
+    if (masked) {
+        for (const Jump &jump : kMaskedWordJumps) {
+            if (event.matches(jump.key))
+                return jump;
+        }
     }
     return std::nullopt;
 }
@@ -97,6 +112,17 @@ void replaceSelection(TextWindow &window, WindowedText &control, const QString &
     control.showWindow(window.replaceSelection(control.windowView(), text, typed));
 }
 
+// Whether the menu offers Undo. A masked field offers it only right after an insert, as the
+// platform's field does: its undo brings no earlier text of a password back, it clears it.
+bool undoAvailable(const TextWindow &window, const WindowedText &control, const WindowView &now)
+{
+    if (control.isReadOnlyText())
+        return false;
+    if (!control.handsTextOut())
+        return control.ownUndoAvailable() || window.lastStepInserted(now);
+    return control.ownUndoAvailable() || window.canUndo(now);
+}
+
 } // namespace
 
 bool runWindowCommand(TextWindow &window, WindowedText &control, WindowCommand command)
@@ -130,20 +156,25 @@ bool runWindowCommand(TextWindow &window, WindowedText &control, WindowCommand c
             return false;
         return insertIntoWindow(window, control, QGuiApplication::clipboard()->text());
     case WindowCommand::Undo:
-        if (control.isReadOnlyText() || !window.canUndo(now))
+        if (control.isReadOnlyText())
             return false;
-        // A password's undo clears the whole text, as the platform's field clears its line.
-        if (!control.handsTextOut() && window.isPartial()) {
+        // A masked field's undo clears the field, as the platform's field undoes in a password:
+        // all of the text, not only of the window.
+        if (!control.handsTextOut()) {
+            if (!window.isPartial())
+                return false;
             control.showWindow(window.select(now, 0, window.wholeLength(now)));
             replaceSelection(window, control, QString());
             return true;
         }
+        if (!window.canUndo(now))
+            return false;
         if (control.ownUndoAvailable() && !window.continuesTyping(now))
             return false;
         control.showWindow(window.undo(now));
         return true;
     case WindowCommand::Redo:
-        if (control.isReadOnlyText() || control.ownRedoAvailable() || !window.canRedo())
+        if (control.isReadOnlyText() || !control.handsTextOut() || control.ownRedoAvailable() || !window.canRedo())
             return false;
         control.showWindow(window.redo(now));
         return true;
@@ -151,11 +182,11 @@ bool runWindowCommand(TextWindow &window, WindowedText &control, WindowCommand c
     return false;
 }
 
-bool insertIntoWindow(TextWindow &window, WindowedText &control, const QString &text)
+bool insertIntoWindow(TextWindow &window, WindowedText &control, const QString &text, bool taken)
 {
     const QString inserted = control.asInserted(text);
     const WindowView now = control.windowView();
-    if (!window.hasFarAnchor(now) && window.fits(now, inserted.size()))
+    if (!taken && !window.hasFarAnchor(now) && window.fits(now, inserted.size()))
         return false;
     replaceSelection(window, control, inserted);
     return true;
@@ -169,8 +200,10 @@ bool windowKey(TextWindow &window, WindowedText &control, QKeyEvent *event)
         return false;
     WindowView now = control.windowView();
     const bool oneLine = control.isOneLine();
-    if (const std::optional<Jump> jump = jumpOf(*event, oneLine)) {
+    if (const std::optional<Jump> jump = jumpOf(*event, oneLine, oneLine && !control.handsTextOut())) {
         control.showWindow(window.moveTo(now, jump->toEnd ? window.wholeLength(now) : 0, jump->extend));
+        if (erases(*event) && !control.isReadOnlyText())
+            replaceSelection(window, control, QString());
         return true;
     }
     // A caret near a hidden edge has the window cut again first: the selection's other end may
@@ -191,6 +224,22 @@ bool windowKey(TextWindow &window, WindowedText &control, QKeyEvent *event)
             return true;
         }
     }
+    return false;
+}
+
+bool windowInput(TextWindow &window, WindowedText &control, const QInputMethodEvent *event)
+{
+    const bool input = !event->commitString().isEmpty() || !event->preeditString().isEmpty()
+                       || event->replacementLength() > 0;
+    if (!input || control.isReadOnlyText() || !window.hasFarAnchor(control.windowView()))
+        return false;
+    // Input replaces all of the selection, as a typed key does; a composition that begins
+    // goes on in the control, at the selection's place.
+    if (event->preeditString().isEmpty() && event->replacementLength() == 0) {
+        replaceSelection(window, control, control.asInserted(event->commitString()), true);
+        return true;
+    }
+    replaceSelection(window, control, QString());
     return false;
 }
 
@@ -226,9 +275,9 @@ void answerMenuOnTheWhole(QMenu *menu, TextWindow &window, WindowedText &control
         if (!command)
             continue;
         if (*command == WindowCommand::Undo)
-            action->setEnabled(!control.isReadOnlyText() && (control.ownUndoAvailable() || window.canUndo(now)));
+            action->setEnabled(undoAvailable(window, control, now));
         else if (*command == WindowCommand::Redo)
-            action->setEnabled(!control.isReadOnlyText() && (control.ownRedoAvailable() || window.canRedo()));
+            action->setEnabled(!control.isReadOnlyText() && (control.ownRedoAvailable() || (control.handsTextOut() && window.canRedo())));
         else if (*command == WindowCommand::SelectAll)
             action->setEnabled(window.wholeLength(now) > 0);
         QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);

@@ -4,6 +4,7 @@
 // A command that stays within the window is left to the control's own handling.
 #include "widgets/text_window.h"
 
+class QInputMethodEvent;
 class QKeyEvent;
 class QMenu;
 class QMimeData;
@@ -36,8 +37,11 @@ public:
 bool runWindowCommand(TextWindow &window, WindowedText &control, WindowCommand command);
 // A key press; true when it was answered here.
 bool windowKey(TextWindow &window, WindowedText &control, QKeyEvent *event);
-// Inserts a text the user pasted or dropped; false when the control's own insert gives the same.
-bool insertIntoWindow(TextWindow &window, WindowedText &control, const QString &text);
+// A text an input method gives (a dead key, a composition): true when it was answered here.
+bool windowInput(TextWindow &window, WindowedText &control, const QInputMethodEvent *event);
+// Inserts a text the user pasted or dropped; false when the control's own insert gives the same,
+// unless it is `taken` here whatever its size.
+bool insertIntoWindow(TextWindow &window, WindowedText &control, const QString &text, bool taken = false);
 // The control's standard context menu, its commands answered as their keys are.
 void answerMenuOnTheWhole(QMenu *menu, TextWindow &window, WindowedText &control);
 

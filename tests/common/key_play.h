@@ -43,7 +43,8 @@ inline void menuCommand(QWidget *control, const QString &name)
 }
 
 // Plays `keys` on `control`. Tokens: a key as QKeySequence spells it ("Ctrl+End",
-// "Shift+Right"), a repeat "Right*12", "menu:<action name>", "focus:tab" for a focus by the Tab key, "clip=<text>" to put a text on the
+// "Shift+Right"), a repeat "Right*12", "menu:<action name>", "focus:tab" for a focus by the Tab key, "focus:away" for a
+// switch to another window and back, "ime=<text>" for a text an input method commits, "clip=<text>" to put a text on the
 // clipboard, "clip=<count>x" for that many characters in lines, and any other token typed as text. What
 // each copy and cut put on the clipboard is added to `copied`.
 inline void playKeys(QWidget *control, const QString &keys, QStringList &copied)
@@ -56,9 +57,22 @@ inline void playKeys(QWidget *control, const QString &keys, QStringList &copied)
                 copied << QGuiApplication::clipboard()->text();
             continue;
         }
+        if (token == QStringLiteral("focus:away")) {
+            QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(control, &out);
+            QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(control, &in);
+            continue;
+        }
         if (token == QStringLiteral("focus:tab")) {
             control->clearFocus();
             control->setFocus(Qt::TabFocusReason);
+            continue;
+        }
+        if (token.startsWith(QStringLiteral("ime="))) {
+            QInputMethodEvent event;
+            event.setCommitString(token.sliced(4));
+            QApplication::sendEvent(control, &event);
             continue;
         }
         if (token.startsWith(QStringLiteral("clip="))) {

@@ -75,6 +75,8 @@ void keyCases()
     QTest::newRow("select all, delete") << QStringLiteral("Ctrl+A Del");
     QTest::newRow("select all, backspace") << QStringLiteral("Ctrl+A Backspace");
     QTest::newRow("select all, type") << QStringLiteral("Ctrl+A xyz");
+    QTest::newRow("select all, an input method's text") << QStringLiteral("Ctrl+A ime=é");
+    QTest::newRow("shift end, an input method's text, undo") << QStringLiteral("Right*5 Shift+End ime=é Ctrl+Z");
     QTest::newRow("select all by the menu, delete") << QStringLiteral("menu:select-all Del");
     QTest::newRow("select all, menu delete") << QStringLiteral("Ctrl+A menu:edit-delete");
     QTest::newRow("select all, copy, paste at the end") << QStringLiteral("Ctrl+A Ctrl+C Ctrl+End Ctrl+V");
@@ -94,6 +96,7 @@ void keyCases()
     QTest::newRow("shift end, right") << QStringLiteral("Right*5 Shift+End Right x");
     QTest::newRow("shift end, shift left, delete") << QStringLiteral("Right*5 Shift+End Shift+Left*3 Del");
     QTest::newRow("shift end, copy") << QStringLiteral("Right*5 Shift+End Ctrl+C");
+    QTest::newRow("shift end, another window, delete") << QStringLiteral("Right*5 Shift+End focus:away Del");
     QTest::newRow("right across the window") << QStringLiteral("Right*75 x");
     QTest::newRow("shift right across the window") << QStringLiteral("Right*20 Shift+Right*70 Del");
     QTest::newRow("delete across the window") << QStringLiteral("Right*55 Del*30 x");
@@ -105,7 +108,12 @@ void keyCases()
     QTest::newRow("select all, type, undo") << QStringLiteral("Ctrl+A xyz Ctrl+Z");
     QTest::newRow("select all, type, menu undo, type") << QStringLiteral("Ctrl+A xyz menu:edit-undo q");
     QTest::newRow("undo at the end") << QStringLiteral("Ctrl+End xy Ctrl+Z");
+    QTest::newRow("type at the end, go away, erase it") << QStringLiteral("Ctrl+End x Ctrl+Home Ctrl+End Backspace");
     QTest::newRow("undo after a move to the end") << QStringLiteral("ab Ctrl+End cd Ctrl+Z Ctrl+Z");
+    // Undo steps as the platform's controls group them, also where the window moved in between.
+    QTest::newRow("two edits, a window move, undo") << QStringLiteral("ab Left cd Right*60 Ctrl+Z");
+    QTest::newRow("backspaces across the window, undo") << QStringLiteral("End Backspace*60 Ctrl+Z");
+    QTest::newRow("select all, type, left, type, undo twice") << QStringLiteral("Ctrl+A xyz Left q Ctrl+Z Ctrl+Z");
     QTest::newRow("paste in the middle") << QStringLiteral("clip=pasted Right*30 Ctrl+V x");
     QTest::newRow("large paste, end, type") << QStringLiteral("clip=500x Right*3 Ctrl+V x Ctrl+End y");
     QTest::newRow("large paste, undo") << QStringLiteral("clip=500x Right*3 Ctrl+V Ctrl+Z z");
@@ -126,6 +134,33 @@ private slots:
     void fieldKeys()
     {
         QFETCH(QString, keys);
+        compareFieldKeys(keys, QLineEdit::Normal);
+    }
+
+    // A masked field hands no text out, knows no words and undoes by clearing, all of the text.
+    void maskedFieldKeys_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("undo") << QStringLiteral("Ctrl+Z");
+        QTest::newRow("type, move away, undo") << QStringLiteral("Right*3 x Right*40 Ctrl+Z");
+        QTest::newRow("select all, delete, undo") << QStringLiteral("Ctrl+A Del Ctrl+Z");
+        QTest::newRow("select to the next word, delete") << QStringLiteral("Ctrl+Shift+Right Del");
+        QTest::newRow("delete to the word's end") << QStringLiteral("Right*20 Ctrl+Del");
+        QTest::newRow("next word, type") << QStringLiteral("Right*20 Ctrl+Right x");
+        QTest::newRow("shift end, copy") << QStringLiteral("Right*5 Shift+End Ctrl+C");
+    QTest::newRow("shift end, another window, delete") << QStringLiteral("Right*5 Shift+End focus:away Del");
+        QTest::newRow("select all, cut") << QStringLiteral("Ctrl+A Ctrl+X");
+    }
+
+    void maskedFieldKeys()
+    {
+        QFETCH(QString, keys);
+        compareFieldKeys(keys, QLineEdit::Password);
+    }
+
+private:
+    void compareFieldKeys(const QString &keys, QLineEdit::EchoMode echo)
+    {
         QWidget window;
         auto *field = new DesignTextField(&window);
         auto *plain = new QLineEdit(&window);
@@ -139,8 +174,10 @@ private slots:
         field->setPartLimits({40, 0});
         field->setText(text);
         field->setCursorPosition(0);
+        field->setEchoMode(echo);
         plain->setText(text);
         plain->setCursorPosition(0);
+        plain->setEchoMode(echo);
         QVERIFY(field->isHeldInPart());
 
         QStringList copiedByPlain;
@@ -148,6 +185,11 @@ private slots:
         QStringList copied;
         QGuiApplication::clipboard()->clear();
         test::playKeys(field, keys, copied);
+        // The control's own undo history goes when its window is cut anew: what it held becomes one
+        // step, and typing that goes on after a move is not joined to the typing over a far selection.
+        QEXPECT_FAIL("two edits, a window move, undo", "a window move joins the field's undo steps", Abort);
+        QEXPECT_FAIL("backspaces across the window, undo", "a window move splits the field's undo step", Abort);
+        QEXPECT_FAIL("select all, type, left, type, undo twice", "typing after a move is its own undo step", Abort);
         QCOMPARE(field->text(), plain->text());
         QCOMPARE(copied, copiedByPlain);
         // However much was pasted, Qt's own field holds about its limit.
@@ -155,6 +197,7 @@ private slots:
         QVERIFY(static_cast<QLineEdit *>(field)->text().size() <= 2 * 40);
     }
 
+private slots:
     void areaKeys_data()
     {
         keyCases();
@@ -188,8 +231,11 @@ private slots:
         QStringList copied;
         QGuiApplication::clipboard()->clear();
         test::playKeys(area, keys, copied);
+        QEXPECT_FAIL("select all, type, left, type, undo twice", "typing after a move is its own undo step", Abort);
         QCOMPARE(area->text(), plain->toPlainText());
         QCOMPARE(copied, copiedByPlain);
+        // The form saves a description that is not edited as it was stored, untrimmed.
+        QCOMPARE(area->isEdited(), area->text() != text);
         const QString whole = plain->toPlainText();
         QCOMPARE(area->isHeldInPart(), areaPartLength(whole, 300, 40) < whole.size());
         QVERIFY(area->toPlainText().size() <= 2 * 300);
@@ -209,6 +255,10 @@ private slots:
             QTest::addRow("%s, backspace", control) << area << QStringLiteral("Backspace") << QString();
             QTest::addRow("%s, type", control) << area << QStringLiteral("x") << QStringLiteral("x");
             QTest::addRow("%s, cut", control) << area << QStringLiteral("Ctrl+X") << QString();
+            // The menu takes the focus and gives it back: the selection is still the window's.
+            if (!area)
+                QTest::addRow("%s, menu copy, delete", control) << area << QStringLiteral("menu:edit-copy Del") << QString();
+            QTest::addRow("%s, another window, delete", control) << area << QStringLiteral("focus:away Del") << QString();
         }
     }
 
@@ -262,6 +312,59 @@ private slots:
         QApplication::sendEvent(target, &drop);
         QCOMPARE(held.whole(), dropped + held.text);
         QVERIFY(held.held() <= 2 * (area ? 300 : 40));
+    }
+
+    // The description's menu copies the selection it was opened on: the area keeps its selection
+    // while the menu has the focus.
+    void areaMenuCopiesTheSelection()
+    {
+        QWidget window;
+        auto *area = new DesignTextArea(&window);
+        area->setGeometry(10, 10, 300, 100);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        area->setText(lines(10));
+        area->setFocus();
+        QTextCursor cursor = area->textCursor();
+        cursor.setPosition(5);
+        cursor.setPosition(13, QTextCursor::KeepAnchor);
+        area->setTextCursor(cursor);
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), area->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(area, &event);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QAction *copy = menu->findChild<QAction *>(QStringLiteral("edit-copy"));
+        QVERIFY(copy && copy->isEnabled());
+        copy->trigger();
+        menu->close();
+        QCOMPARE(QGuiApplication::clipboard()->text(), lines(10).sliced(5, 8));
+    }
+
+    // A text too long for the field's window goes in where it is dropped also when the window,
+    // moved there, turns out shorter: a cut before a character beyond the basic plane.
+    void dropIntoAShorterWindow()
+    {
+        QWidget window;
+        auto *field = new DesignTextField(&window);
+        field->setGeometry(10, 10, 800, 22);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const QString text = QString(54, u'a') + QStringLiteral("\U0001F600").repeated(30);
+        field->setPartLimits({40, 0});
+        field->setText(text);
+        QCOMPARE(static_cast<QLineEdit *>(field)->text().size(), 40);
+        field->setCursorPosition(35);
+        const QPoint at = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        field->setCursorPosition(0);
+        QMimeData data;
+        data.setText(QStringLiteral("Z"));
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field, &enter);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field, &drop);
+        QCOMPARE(field->text(), QString(text).insert(35, u'Z'));
     }
 
     // The window follows the caret: it holds no more than its limit, always the caret, and the
