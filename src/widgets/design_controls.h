@@ -274,7 +274,6 @@ private:
 
     QTextCursor m_hiddenSelection;
     DesignLabel *m_partNote = nullptr;
-    qint64 m_noteRestBytes = 0;  // what the note names as the rest, counted at the last window
     // The whole text around the window the area holds.
     TextWindow m_window{{kAreaPartLength, kAreaPartLineLength}};
     QString m_givenShown;    // the window as the area was given it

@@ -234,9 +234,6 @@ void DesignTextArea::showPartNote()
         m_partNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         m_partNote->setContentsMargins(0, 2, 0, 2);
     }
-    // What the area holds of the start but does not show is part of the rest too. Counted once
-    // per window: typing changes only what the area shows.
-    m_noteRestBytes = isStartOnly() ? m_unreadBytes + m_window.hiddenUtf8Size() : 0;
     writePartNote(m_givenShown.size());
     m_partNote->show();
 }
@@ -244,7 +241,8 @@ void DesignTextArea::showPartNote()
 // The note counts what the area shows as it is now.
 void DesignTextArea::writePartNote(qsizetype held)
 {
-    const QString note = isStartOnly() ? partNoteOfStart(held, m_noteRestBytes, m_window.offset())
+    // What the area holds of the start but does not show is part of the rest too.
+    const QString note = isStartOnly() ? partNoteOfStart(held, m_unreadBytes + m_window.hiddenUtf8Size(), m_window.offset())
                                        : ostrelle::partNote(held, held + m_window.hiddenLength(), m_window.offset());
     if (note == m_partNote->text())
         return;
