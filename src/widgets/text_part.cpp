@@ -26,6 +26,15 @@ qsizetype wholeCharacters(QStringView text, qsizetype at)
 
 } // namespace
 
+qsizetype areaCutBefore(QStringView text, qsizetype at)
+{
+    at = wholeCharacters(text, at);
+    // A "\r\n" cut in two would come back as two line breaks once the part is edited.
+    if (at > 0 && at < text.size() && text[at - 1] == u'\r' && text[at] == u'\n')
+        --at;
+    return at;
+}
+
 qsizetype fieldPartLength(QStringView text)
 {
     if (text.size() <= kFieldPartLength)
@@ -46,11 +55,7 @@ qsizetype areaPartLength(QStringView text, qsizetype characters, qsizetype lineL
     }
     if (at == text.size())
         return at;
-    at = wholeCharacters(text, at);
-    // A "\r\n" cut in two would come back as two line breaks once the part is edited.
-    if (at > 0 && text[at - 1] == u'\r' && text[at] == u'\n')
-        --at;
-    return at;
+    return areaCutBefore(text, at);
 }
 
 QString partNoteShort(qsizetype shown, qsizetype whole)

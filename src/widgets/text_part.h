@@ -29,6 +29,10 @@ inline bool breaksLine(QChar character)
 // within kFieldPartLength. A cut never splits a character beyond the basic plane.
 qsizetype fieldPartLength(QStringView text);
 
+// A cut at `at` moved back so that it splits neither a character beyond the basic plane nor a
+// "\r\n".
+qsizetype areaCutBefore(QStringView text, qsizetype at);
+
 // The length of the start of `text` that a text area holds: the whole text when it is within
 // both limits, otherwise up to the first line that passes the line limit, cut there, or up to
 // the character limit. Line breaks are "\n", "\r", U+2028 and U+2029, as the area counts them.

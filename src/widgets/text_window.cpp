@@ -9,18 +9,6 @@ namespace ostrelle {
 
 namespace {
 
-// A cut at `at` moved back so that it splits neither a character nor a "\r\n".
-qsizetype cutBefore(QStringView text, qsizetype at)
-{
-    if (at <= 0 || at >= text.size())
-        return at;
-    if (text[at - 1].isHighSurrogate() && text[at].isLowSurrogate())
-        return at - 1;
-    if (text[at - 1] == u'\r' && text[at] == u'\n')
-        return at - 1;
-    return at;
-}
-
 // How far the window reaches back from `around`: half the characters, and more near the end,
 // where nothing follows. A line within the line limit is held from its start; of a longer one,
 // half a line before `around`, so that as much again follows it.
@@ -67,9 +55,9 @@ WindowRange windowAround(QStringView text, qsizetype around, const WindowLimits 
     // The whole text when it is within the limits.
     if (lengthFrom(0) == text.size())
         return {0, text.size()};
-    const qsizetype start = cutBefore(text, startBefore(text, around, limits));
+    const qsizetype start = areaCutBefore(text, startBefore(text, around, limits));
     const qsizetype end = start + lengthFrom(start);
-    return {start, end == text.size() ? end : std::max(cutBefore(text, end), around)};
+    return {start, end == text.size() ? end : std::max(areaCutBefore(text, end), around)};
 }
 
 QString TextWindow::setWhole(const QString &text)
