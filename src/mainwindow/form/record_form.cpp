@@ -141,7 +141,7 @@ void RecordForm::applyLook(const editor::FormLook &look)
         w.set_text_area_height(w.DescriptionInput);
     if (look.focusTitle) {
         PasswordsWindow *window = &w;
-        platform::later(10, &w, [window] { window->set_focus_titleinput(); });
+        w.focusLater(10, &w, [window] { window->set_focus_titleinput(); });
     }
 }
 
