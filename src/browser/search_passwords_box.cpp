@@ -459,21 +459,19 @@ bool SearchPasswordsBox::event(QEvent *event)
 void SearchPasswordsBox::mousePressEvent(QMouseEvent *event)
 {
     const QPoint at = event->position().toPoint();
+    QTreeWidgetItem *arrow = event->button() == Qt::LeftButton ? arrowAt(at) : nullptr;
     m_contextualClick = event->button() == Qt::RightButton;
-    const bool consumed = MouseDown && platform::guarded([&] { return MouseDown(at.x(), at.y()); });
+    const bool consumed = !arrow && MouseDown && platform::guarded([&] { return MouseDown(at.x(), at.y()); });
     m_contextualClick = false;
     if (consumed) {
         event->accept();
         return;
     }
     // The arrow of a folder row beyond the nesting opens and closes it, as the tree view's own.
-    if (event->button() == Qt::LeftButton && itemsExpandable()) {
-        QTreeWidgetItem *item = itemAt(at);
-        if (item && isBeyondNesting(item) && isOpenable(item) && arrowRect(item).contains(at)) {
-            setRowExpanded(rowOfItem(item), !isOpen(item));
-            event->accept();
-            return;
-        }
+    if (arrow && isBeyondNesting(arrow)) {
+        setRowExpanded(rowOfItem(arrow), !isOpen(arrow));
+        event->accept();
+        return;
     }
     QTreeWidget::mousePressEvent(event);
 }
@@ -500,6 +498,32 @@ QRect SearchPasswordsBox::arrowRect(const QTreeWidgetItem *item) const
     const QRect cell = visualItemRect(item);
     const int indent = indentation();
     return QRect(isRightToLeft() ? cell.right() + 1 : cell.left() - indent, cell.top(), indent, cell.height());
+}
+
+QTreeWidgetItem *SearchPasswordsBox::arrowAt(const QPoint &point) const
+{
+    QTreeWidgetItem *item = itemAt(point);
+    if (!item || !itemsExpandable() || !isOpenable(item) || !arrowRect(item).contains(point))
+        return nullptr;
+    return item;
+}
+
+void SearchPasswordsBox::rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end)
+{
+    // Left to itself, a view in single selection selects a row next to a current row that goes.
+    const auto goes = [&](QModelIndex index) {
+        for (; index.isValid(); index = index.parent()) {
+            if (index.parent() == parent && index.row() >= start && index.row() <= end)
+                return true;
+        }
+        return false;
+    };
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    if (std::any_of(selected.cbegin(), selected.cend(), goes))
+        selectionModel()->clearSelection();
+    if (goes(selectionModel()->currentIndex()))
+        selectionModel()->clearCurrentIndex();
+    QTreeWidget::rowsAboutToBeRemoved(parent, start, end);
 }
 
 // --- Drag and drop -------------------------------------------------------------------------------

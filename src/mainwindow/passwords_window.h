@@ -41,6 +41,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -213,6 +214,13 @@ public:
     void CloseSessionCheck();
     // The monotonic half of the session end (tests replace its clock).
     SessionDeadline &sessionDeadline() { return m_sessionDeadline; }
+
+    // Notes a key or a mouse press that reached the window or one of its controls.
+    void noteUserInput() { ++m_userInputs; }
+    // A focus step for `milliseconds` from now, dropped with `context`, and dropped too when a
+    // key or a mouse press reaches the window meanwhile: a user who types ahead has moved on,
+    // and the keys stay where they went.
+    void focusLater(int milliseconds, QObject *context, std::function<void()> step);
 
     // The window's own input events; each renews the session end.
     bool Event_MouseDown(int x, int y);
@@ -521,6 +529,7 @@ private:
     quint64 m_placedRowsMoves = 0;
     HintBubbles *m_hints = nullptr;
     QObject *m_activityWatch = nullptr;
+    quint64 m_userInputs = 0;
     std::unique_ptr<RecordForm> m_recordForm;
     editor::FolderFormTarget m_folderForm;  // the folder and parent the folder form was opened with
     SessionDeadline m_sessionDeadline;

@@ -111,6 +111,10 @@ void PasswordsWindow::SearchPasswordsBox_ExpandRow(ostrelle::SearchPasswordsBox 
     const browser::FolderChildren children = browser::readFolderChildren(*LocalDBConnection, id);
     control->insertChildRows(row, browser::expansionRows(folders->tree(), id, children, control->rowDepth(row) + 1));
     folders_collapse(false);
+    // The record in the form is lit again when its row is back and no other row is lit: a
+    // collapse that hid its row left none.
+    if (CurrentRecordID >= 1 && control->selectedRow() < 0)
+        control->selectRow(browser::rowIndexOf(*control, browser::RowKind::Password, CurrentRecordID));
     platform::later(20, this, [this] { highlight_parent_folder_row(); });
 }
 

@@ -7,7 +7,6 @@
 #include "browser/search_passwords_box.h"
 #include "editor/folder_form.h"
 #include "mainwindow/positions.h"
-#include "platform_gui/error_boundary.h"
 #include "platform_gui/screen.h"
 #include "store/credential.h"
 
@@ -53,7 +52,7 @@ void PasswordsWindow::folder_form_show(qint64 folderId, qint64 parentId)
     FolderTitleInput2->move(form_values_left(), place.titleTop);
     FolderTitleInput2->show();
     FolderTitleInput2->setFocus();
-    platform::later(editor::kFolderTitleRefocusMilliseconds, FolderTitleInput2, [this] { FolderTitleInput2->setFocus(); });
+    focusLater(editor::kFolderTitleRefocusMilliseconds, FolderTitleInput2, [this] { FolderTitleInput2->setFocus(); });
 
     DescriptionInput->show();
     DescriptionInput->setEnabled(true);

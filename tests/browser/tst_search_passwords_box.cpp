@@ -91,6 +91,59 @@ private slots:
         QVERIFY(events.isEmpty());
     }
 
+    // A press on a folder's arrow opens or closes the folder and nothing else: the row's click
+    // handler does not hear of it, and the selection stays where it was. A selected row that the
+    // collapse removes leaves no row selected, rather than the tree view's choice of a row near it.
+    void arrowPressKeepsTheSelection_data()
+    {
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QString>("arrow");
+        QTest::addColumn<QString>("selectedAfter");
+        QTest::newRow("closing the folder of the selected row") << "Mail 1" << "Mail" << "";
+        QTest::newRow("closing a folder above it") << "Mail 1" << "Work" << "";
+        QTest::newRow("closing a folder beside it") << "Loose" << "Work" << "Loose";
+        QTest::newRow("closing the selected folder itself") << "Mail" << "Mail" << "Mail";
+        QTest::newRow("opening a folder") << "Mail 1" << "Bank" << "Mail 1";
+    }
+
+    void arrowPressKeepsTheSelection()
+    {
+        QFETCH(QString, selected);
+        QFETCH(QString, arrow);
+        QFETCH(QString, selectedAfter);
+        SearchPasswordsBox list(nullptr);
+        list.resize(300, 300);
+        list.setRowsExpandable(true);
+        list.appendRows(exampleRows());
+        QStringList presses;
+        list.MouseDown = [&](int x, int y) {
+            presses << list.cellText(list.rowAt(x, y), 0);
+            return false;
+        };
+        list.ExpandRow = [&](int row) {
+            list.insertChildRows(row, {{QStringLiteral("Bank 1"), 50, RowKind::Password, 1}});
+        };
+        const auto rowOf = [&](const QString &title) {
+            for (int i = 0; i < list.rowCount(); ++i) {
+                if (list.cellText(i, 0) == title)
+                    return i;
+            }
+            return -1;
+        };
+        list.selectRow(rowOf(selected));
+        const int folder = rowOf(arrow);
+        const bool wasOpen = list.isRowExpanded(folder);
+        const QRect cell = list.visualItemRect(list.itemAtRow(folder));
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(cell.left() - list.indentation() / 2, cell.center().y()));
+
+        QCOMPARE(list.isRowExpanded(rowOf(arrow)), !wasOpen);
+        QCOMPARE(presses, QStringList());
+        QCOMPARE(list.selectedRow(), rowOf(selectedAfter));
+        // A press on the row itself is a click on it.
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(presses, QStringList{arrow});
+    }
+
     // A chain of folders, each open, with a record at the bottom: rows deeper than the list
     // nests keep their depth, their parent, their expansion and their arrow, which a click
     // closes and opens as any other's.
