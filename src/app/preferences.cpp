@@ -8,8 +8,6 @@
 #include <QFileInfo>
 #include <QStringList>
 
-#include <algorithm>
-
 namespace ostrelle {
 
 namespace {
@@ -31,29 +29,6 @@ bool &readFailureReported()
 {
     static bool reported = false;
     return reported;
-}
-
-bool isPlainShellWord(const QString &text)
-{
-    // Letters and digits of any script mean nothing to the shell; its special characters are
-    // all ASCII punctuation.
-    return std::all_of(text.begin(), text.end(), [](QChar c) {
-        return c.isLetter() || c.isDigit() || QStringView(u"_./~-").contains(c);
-    });
-}
-
-// A folder name may hold blanks, quotes or ";": inside single quotes the shell takes every
-// character literally, and a single quote itself is closed, escaped and reopened. A leading
-// "~/" stays outside so that the home folder is still expanded.
-QString shellQuotedDirectory(const QString &directory)
-{
-    if (isPlainShellWord(directory))
-        return directory;
-    const QString home = QStringLiteral("~/");
-    const bool fromHome = directory.startsWith(home);
-    QString rest = fromHome ? directory.mid(home.size()) : directory;
-    rest.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
-    return (fromHome ? home : QString()) + QLatin1Char('\'') + rest + QLatin1Char('\'');
 }
 
 } // namespace
@@ -120,7 +95,7 @@ QString Preferences::shell_praefix() const
 {
     if (ShellDirectoryPath.isEmpty())
         return {};
-    return QStringLiteral("cd ") + shellQuotedDirectory(ShellDirectoryPath) + QStringLiteral(" && ");
+    return QStringLiteral("cd ") + ShellDirectoryPath + QStringLiteral(" && ");
 }
 
 void Preferences::renew_session_end()

@@ -30,9 +30,9 @@ public:
     std::optional<QDateTime> SessionAliveUntil;
     bool AdvancedOptions = false;
 
-    // "cd <folder> && " in front of a shell command, or "" without a folder. A folder made only
-    // of letters, digits and "_./~-" goes in unchanged; any other is single-quoted behind a
-    // leading "~/", so that the shell still expands the home folder but nothing else.
+    // "cd <folder> && " in front of a shell command, or "" without a folder. The folder goes in
+    // as the user typed it, as shell text: the shell expands "~" and "$HOME" in it, and a folder
+    // name with blanks or quotes must be quoted there by the user, as at a prompt.
     QString shell_praefix() const;
 
     // The session ends SessionDuration + 1 seconds from now.

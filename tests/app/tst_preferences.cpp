@@ -221,25 +221,33 @@ private slots:
         QCOMPARE(preferences.AdvancedOptions, true);
     }
 
+    // The folder is shell text, as the user typed it: the shell expands it, splits it at blanks
+    // and runs what it holds, as it would at a prompt; a folder name with blanks works when the
+    // user quotes it.
     void shellPraefix_data()
     {
         QTest::addColumn<QString>("directory");
         QTest::addColumn<QString>("expected");
-        QTest::addColumn<QString>("homeChild"); // created under $HOME; the shell must end up there
+        QTest::addColumn<QString>("homeChild"); // where the shell ends up under $HOME; "" when the cd
+                                                // fails, null when nothing is run
+        QTest::addColumn<bool>("injects");      // the text runs a command of its own
         QVERIFY(m_home.isValid());
         const QString home = m_home.path();
-        QTest::newRow("default") << "~/." << "cd ~/. && " << ".";
-        QTest::newRow("empty") << "" << "" << QString();
-        QTest::newRow("plain path") << "~/tools/bin_2.1-x" << "cd ~/tools/bin_2.1-x && " << "tools/bin_2.1-x";
+        QTest::newRow("default") << "~/." << "cd ~/. && " << "." << false;
+        QTest::newRow("empty") << "" << "" << QString() << false;
+        QTest::newRow("plain path") << "~/tools/bin_2.1-x" << "cd ~/tools/bin_2.1-x && " << "tools/bin_2.1-x" << false;
         QTest::newRow("letters and digits of other scripts") << "~/Büro/Ærø_٣" << "cd ~/Büro/Ærø_٣ && "
-                                                             << "Büro/Ærø_٣";
+                                                             << "Büro/Ærø_٣" << false;
+        QTest::newRow("a variable") << "$HOME/work" << "cd $HOME/work && " << "work" << false;
         QTest::newRow("absolute path with a blank")
-            << home + "/my dir" << "cd '" + home + "/my dir' && " << "my dir";
-        QTest::newRow("blank under home") << "~/My Scripts" << "cd ~/'My Scripts' && " << "My Scripts";
-        QTest::newRow("quote") << "~/it's" << "cd ~/'it'\\''s' && " << "it's";
-        QTest::newRow("semicolon") << "~/a;touch injected" << "cd ~/'a;touch injected' && " << "a;touch injected";
-        QTest::newRow("command substitution") << "~/$(touch injected)" << "cd ~/'$(touch injected)' && "
-                                              << "$(touch injected)";
+            << home + "/my dir" << "cd " + home + "/my dir && " << "" << false;
+        QTest::newRow("blank under home") << "~/My Scripts" << "cd ~/My Scripts && " << "" << false;
+        QTest::newRow("blank quoted by the user") << "~/'My Scripts'" << "cd ~/'My Scripts' && " << "My Scripts"
+                                                  << false;
+        QTest::newRow("quote") << "~/it's" << "cd ~/it's && " << "" << false;
+        QTest::newRow("semicolon") << "~/a;touch injected" << "cd ~/a;touch injected && " << "." << true;
+        QTest::newRow("command substitution") << "~/$(touch injected)" << "cd ~/$(touch injected) && " << "."
+                                              << true;
     }
 
     void shellPraefix()
@@ -247,6 +255,7 @@ private slots:
         QFETCH(QString, directory);
         QFETCH(QString, expected);
         QFETCH(QString, homeChild);
+        QFETCH(bool, injects);
         test::TemporaryDataFolder folder;
         Preferences preferences;
         preferences.ShellDirectoryPath = directory;
@@ -254,9 +263,9 @@ private slots:
         if (homeChild.isNull())
             return;
 
-        // The shell itself must land in that folder and run nothing else.
         const QString home = m_home.path();
-        QVERIFY(QDir(home).mkpath(homeChild));
+        QVERIFY(QDir(home).mkpath(homeChild.isEmpty() ? QStringLiteral(".") : homeChild));
+        QFile::remove(home + "/injected");
         QProcess shell;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), home);
@@ -264,10 +273,15 @@ private slots:
         shell.setWorkingDirectory(home);
         shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), preferences.shell_praefix() + "pwd"});
         QVERIFY(shell.waitForFinished(10000));
-        QCOMPARE(shell.exitCode(), 0);
         const QString landed = QString::fromLocal8Bit(shell.readAllStandardOutput()).trimmed();
-        QCOMPARE(QDir(landed).canonicalPath(), QDir(home + "/" + homeChild).canonicalPath());
-        QVERIFY(!QFileInfo::exists(home + "/injected"));
+        if (homeChild.isEmpty()) {
+            QVERIFY(shell.exitCode() != 0);
+            QCOMPARE(landed, QString());
+        } else {
+            QCOMPARE(shell.exitCode(), 0);
+            QCOMPARE(QDir(landed).canonicalPath(), QDir(home + "/" + homeChild).canonicalPath());
+        }
+        QCOMPARE(QFileInfo::exists(home + "/injected"), injects);
     }
 
     void sessionEnd_data()
