@@ -22,7 +22,7 @@ public:
     // another type or out of range (a session length other than 60 to 6000 seconds, what the
     // preferences window writes) takes its default, and the others are read. The file is kept
     // as it is; the first such failure of a run is shown in a message box over `messageParent`,
-    // naming the file.
+    // naming the file and what was wrong with it (its size, its content, each member unused).
     explicit Preferences(QWidget *messageParent = nullptr);
 
     qint64 SessionDuration = DefaultSessionDuration; // seconds
