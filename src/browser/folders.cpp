@@ -131,8 +131,12 @@ qint64 parentOrTop(qint64 parent)
 
 void Folders::move_and_order(qint64 id, qint64 parent, qint64 position, RowKind kind)
 {
-    if (kind == RowKind::Folder && m_tree.parentsLeadTo(parent, id)) {
+    if (kind == RowKind::Folder && parent == id) {
         m_host.showMessage(QStringLiteral("ERROR: parent-ID equals folder-ID"));
+        return;
+    }
+    if (kind == RowKind::Folder && m_tree.parentsLeadTo(parent, id)) {
+        m_host.showMessage(QStringLiteral("ERROR: a folder cannot go into one of its own subfolders"));
         return;
     }
     const MoveStatements &statements = kind == RowKind::Folder ? kFolderMove : kRecordMove;
