@@ -162,7 +162,9 @@ void Folders::move_and_order(qint64 id, qint64 parent, qint64 position, RowKind 
             db().prepare(statements.writePosition).bind(1, number).bind(2, sibling).run();
         transaction.commit();
     } catch (const sql::DatabaseError &error) {
-        m_host.showMessage(error.isDamage() ? error.message() : QStringLiteral("DB Error: ") + error.message());
+        m_host.showMessage(error.isDamage() ? error.message() : QStringLiteral("DB Error: ") + error.message(),
+                           kind == RowKind::Folder ? QStringLiteral("The folder was not moved.")
+                                                   : QStringLiteral("The record was not moved."));
         return;
     }
     m_host.show_hint(kindText(kind) + QStringLiteral(" moved"), false, 30);

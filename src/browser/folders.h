@@ -60,7 +60,8 @@ public:
     // folder and the folder view is rebuilt. A folder that would become its own parent, or go
     // into one of its own subfolders (the stored parents of `parent` lead to it, also round a
     // loop), is refused with a message that says which; a database error is rolled back and
-    // shown as a message: in both cases nothing is written and nothing else happens.
+    // shown as a message that says the item was not moved: in both cases nothing is written and
+    // nothing else happens.
     void move_and_order(qint64 id, qint64 parent, qint64 position, RowKind kind);
 
     // Empties the type-ahead highlights; the argument has no effect.

@@ -302,7 +302,8 @@ private slots:
         QCOMPARE(m_folders->tree().shownAtTop().size() > m_folders->tree().topLevel().size(), loopLeft);
     }
 
-    // An error on the way rolls every write back: the parent change and the positions.
+    // An error on the way rolls every write back, the parent change and the positions, and the
+    // message says that the record stayed where it was.
     void errorRollsBack()
     {
         store().folder(9, QStringLiteral("Bank"), -1, 0);
@@ -316,6 +317,7 @@ private slots:
         m_folders->move_and_order(moved, 9, 0, RowKind::Password);
         store().db().exec("DROP TRIGGER refuse;");
         QCOMPARE(m_host->messages, QStringList{"DB Error: refused by the test"});
+        QCOMPARE(m_host->explanations, QStringList{"The record was not moved."});
         QCOMPARE(recordsIn(9), (QStringList{"A 0", "B 1"}));
         QCOMPARE(recordsIn(3), QStringList{"Moved 0"});
         QVERIFY(m_host->hints.isEmpty());
