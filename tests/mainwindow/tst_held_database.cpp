@@ -1,8 +1,9 @@
 // Every write of the main window while another connection holds the database file (another
 // program in the middle of a write): nothing is stored, the message names the failure and says
 // what was not done, and the edit stays on screen, so that the same action succeeds once the
-// file is free. A save that meets a page damaged under the running window says the same. On a copy of store-basic: folders "Finance" (2), "Work" (3) with "Servers" (4);
-// records "Bank" (1, in Finance), "Mail" (2, top level), "Build server" (5, in Servers).
+// file is free. A save that meets a page damaged under the running window says the same. On a
+// copy of store-basic: folders "Finance" (2), "Work" (3) with "Servers" (4); records "Bank" (1,
+// in Finance), "Mail" (2, top level), "Build server" (5, in Servers).
 #include "app/hint_bubble.h"
 #include "browser/drag_drop.h"
 #include "browser/search_passwords_box.h"
@@ -49,8 +50,9 @@ QString text(PasswordsWindow &w, const char *sql)
 class OtherWriter {
 public:
     explicit OtherWriter(PasswordsWindow &w)
-        : m_db(LocalDatabase::openFile(SecretBytes(QByteArrayView(w.CredentialInstance->db_encryption_key).toByteArray()),
-                                       w.LocalDBConnection->path(), sql::Connection::OpenMode::ReadWrite))
+        : m_db(LocalDatabase::openFile(
+              SecretBytes(QByteArrayView(w.CredentialInstance->db_encryption_key).toByteArray()),
+              w.LocalDBConnection->path(), sql::Connection::OpenMode::ReadWrite))
     {
         m_db->exec("BEGIN IMMEDIATE;");
     }
@@ -120,13 +122,14 @@ private slots:
                 w.SaveFolderButton->click();
                 break;
             case Write::FolderMove:
-                w.SearchPasswordsBox_DropObjectOnRow(w.SearchPasswordsBox, browser::dragText(browser::RowKind::Folder, 4),
-                                                     -1, -1);
+                w.SearchPasswordsBox_DropObjectOnRow(w.SearchPasswordsBox,
+                                                     browser::dragText(browser::RowKind::Folder, 4), -1, -1);
                 break;
             case Write::RecordMove:
                 w.SearchPasswordsBox_DropObjectOnRow(w.SearchPasswordsBox,
                                                      browser::dragText(browser::RowKind::Password, 2),
-                                                     rowOf(w, QStringLiteral("Finance")), rowOf(w, QStringLiteral("Finance")));
+                                                     rowOf(w, QStringLiteral("Finance")),
+                                                     rowOf(w, QStringLiteral("Finance")));
                 break;
             }
         };
@@ -221,7 +224,7 @@ private slots:
         w.load_record(2);
         w.EditButton->click();
         QTest::keyClicks(w.TitleInput, QStringLiteral(" edited"));
-        qint64 pageSize = number(w, "PRAGMA page_size;");
+        const qint64 pageSize = number(w, "PRAGMA page_size;");
         QVERIFY(pageSize > 0);
         {
             OtherWriter other(w);
