@@ -116,7 +116,8 @@ void PasswordsWindow::setVisible(bool visible)
 void PasswordsWindow::post_constructor()
 {
     // Messages from here on open at once; those that waited open once the list is filled.
-    const QStringList waiting = std::exchange(m_messagesBeforeShown, std::nullopt).value_or(QStringList());
+    const QList<WaitingMessage> waiting =
+        std::exchange(m_messagesBeforeShown, std::nullopt).value_or(QList<WaitingMessage>());
     set_form_widths();
     if (CurrentRecordID >= 1)
         load_record(CurrentRecordID);
@@ -124,8 +125,8 @@ void PasswordsWindow::post_constructor()
         clear_form();
     refresh_folder_view();
     SearchInput->setFocus();
-    for (const QString &message : waiting)
-        showMessage(message);
+    for (const WaitingMessage &message : waiting)
+        showMessage(message.text, message.explanation);
 }
 
 void PasswordsWindow::closeEvent(QCloseEvent *event)

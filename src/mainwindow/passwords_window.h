@@ -390,7 +390,7 @@ public:
     qint64 currentRecordId() const override { return CurrentRecordID; }
     browser::RecordListRows &list() override;
     browser::Find &finder() override { return *find; }
-    void showMessage(const QString &text) override;
+    void showMessage(const QString &text, const QString &explanation = {}) override;
 
     // --- Form geometry, width fitting and separator drags -----------------------------------------
 
@@ -543,7 +543,11 @@ private:
     bool m_expired = false;
     // Messages raised before the window is on the screen (the first folder load runs in the
     // constructor); the post-construction step shows them over the window. Empty after it.
-    std::optional<QStringList> m_messagesBeforeShown = QStringList();
+    struct WaitingMessage {
+        QString text;
+        QString explanation;
+    };
+    std::optional<QList<WaitingMessage>> m_messagesBeforeShown = QList<WaitingMessage>();
 };
 
 } // namespace ostrelle

@@ -43,13 +43,13 @@ browser::RecordListRows &PasswordsWindow::list()
 
 // A box opens centred over its parent, and a window not yet shown has no place on the screen:
 // until the post-construction step the message waits.
-void PasswordsWindow::showMessage(const QString &text)
+void PasswordsWindow::showMessage(const QString &text, const QString &explanation)
 {
     if (m_messagesBeforeShown) {
-        m_messagesBeforeShown->append(text);
+        m_messagesBeforeShown->append({text, explanation});
         return;
     }
-    platform::Dialogs::message(this, text);
+    platform::Dialogs::message(this, text, explanation);
 }
 
 // Same result as a full read of the record: its folder, 0 at the top level, and 0 for an id

@@ -84,12 +84,22 @@ void PasswordsWindow::folder_form_hide()
 void PasswordsWindow::CancelFolderButton_Action(QPushButton *) { folder_form_hide(); }
 
 // Goes by the folder and parent the form was opened with: expanding a folder row meanwhile moves
-// CurrentFolderID, and the save must still reach the folder that was shown.
+// CurrentFolderID, and the save must still reach the folder that was shown. A database error
+// (a file another program holds locked, a damaged page) stores nothing and leaves the form open
+// with the texts; its message says so.
 void PasswordsWindow::SaveFolderButton_Action(QPushButton *)
 {
-    const editor::FolderSaveOutcome outcome = editor::saveFolder(
-        *CredentialInstance, m_folderForm, FolderTitleInput2->text(), DescriptionInput->text(),
-        DescriptionInput->isEdited() ? editor::DescriptionOrigin::Typed : editor::DescriptionOrigin::Stored);
+    editor::FolderSaveOutcome outcome;
+    if (!platform::guardedWrite(QStringLiteral("The folder was not saved. Your changes are still in the form, so "
+                                               "that you can save them again."),
+                                [&] {
+                                    outcome = editor::saveFolder(*CredentialInstance, m_folderForm,
+                                                                 FolderTitleInput2->text(), DescriptionInput->text(),
+                                                                 DescriptionInput->isEdited()
+                                                                     ? editor::DescriptionOrigin::Typed
+                                                                     : editor::DescriptionOrigin::Stored);
+                                }))
+        return;
     show_hint(outcome.hint.text, outcome.hint.alert, 400);
     if (outcome.closed) {
         folder_form_hide();

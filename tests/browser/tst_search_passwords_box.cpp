@@ -201,6 +201,55 @@ private slots:
         QVERIFY(!list.viewport()->grab().isNull());
     }
 
+    // The tree view draws no arrow for a folder row beyond the nesting (it holds no rows beneath
+    // it); the list draws it itself. It looks exactly as the tree view's own arrow of a nested
+    // folder row in the same state, open or closed, and a record row there has none.
+    void arrowsBeyondTheNesting()
+    {
+        const auto arrowOf = [](SearchPasswordsBox &list, int row) {
+            QTreeWidgetItem *item = list.itemAtRow(row);
+            list.scrollToItem(item);
+            const QRect cell = list.visualItemRect(item);
+            return list.viewport()
+                ->grab(QRect(cell.left() - list.indentation(), cell.top(), list.indentation(), cell.height()))
+                .toImage();
+        };
+        const auto shown = [](SearchPasswordsBox &list, const QList<ListRow> &rows, int levels) {
+            list.resize((levels + 2) * list.indentation() + 200, 200);
+            list.setRowsExpandable(true);
+            list.appendRows(rows);
+            list.show();
+            return QTest::qWaitForWindowExposed(&list);
+        };
+        // An open folder with a closed folder and a record beneath it.
+        const auto bottom = [](int depth) {
+            return QList<ListRow>{{QStringLiteral("Open"), 1, RowKind::Folder, depth, true},
+                                  {QStringLiteral("Closed"), 2, RowKind::Folder, depth + 1},
+                                  {QStringLiteral("Record"), 3, RowKind::Password, depth + 1}};
+        };
+
+        SearchPasswordsBox nested(nullptr);
+        QVERIFY(shown(nested, bottom(0), 1));
+        const QImage open = arrowOf(nested, 0);
+        const QImage closed = arrowOf(nested, 1);
+        const QImage none = arrowOf(nested, 2);
+        QVERIFY(open != closed && open != none && closed != none);
+
+        const int depth = SearchPasswordsBox::kNestedLevels + 20;
+        QList<ListRow> chain;
+        for (int level = 0; level < depth; ++level)
+            chain.append({QStringLiteral("Level %1").arg(level), level + 10, RowKind::Folder, level, true});
+        chain.append(bottom(depth));
+        SearchPasswordsBox deep(nullptr);
+        QVERIFY(shown(deep, chain, SearchPasswordsBox::kNestedLevels));
+        QCOMPARE(arrowOf(deep, depth), open);
+        QCOMPARE(arrowOf(deep, depth + 1), closed);
+        QCOMPARE(arrowOf(deep, depth + 2), none);
+        // Closed, the folder shows the closed arrow.
+        deep.setRowExpanded(depth, false);
+        QCOMPARE(arrowOf(deep, depth), closed);
+    }
+
     // Where a drop lands: above a row after the row before it, below a row after its last row,
     // onto a folder first inside it, below the last row at the top level.
     void dropRows_data()

@@ -265,7 +265,8 @@ private slots:
         w.window->SearchPasswordsBox_DropObjectOnRow(&w.list(), work, w.rowOf("Deep"), w.rowOf("Deep"));
         w.window->SearchPasswordsBox_DropObjectOnRow(&w.list(), work, w.rowOf("Work"), w.rowOf("Work"));
         QCOMPARE(w.dialogs.messages,
-                 (QStringList{"ERROR: parent-ID equals folder-ID", "ERROR: parent-ID equals folder-ID"}));
+                 (QStringList{"ERROR: a folder cannot go into one of its own subfolders",
+                              "ERROR: parent-ID equals folder-ID"}));
         w.window->SearchPasswordsBox_DropObjectOnRow(&w.list(), QStringLiteral("fd-3x"), -1, -1);
         w.window->SearchPasswordsBox_DropObjectOnRow(&w.list(), QStringLiteral("text/plain"), -1, -1);
         QCOMPARE(w.window->folders->find(3)->parent_id, 0);

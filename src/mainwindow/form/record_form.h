@@ -78,13 +78,15 @@ public:
 
     // True when the form may be saved; with `show`, the problems as one alert hint.
     bool validate_inputs(bool show);
-    // Stores the form. A refused save stays in "edit" with the input and shows the alert hint
-    // "could not create record".
+    // Stores the form. A save that stores nothing (refused, or a database error: a file locked by
+    // another program, a damaged page) stays in "edit" with the input, and a message names the
+    // failure and says that the record was not saved.
     void save();
     void edit();
     // Reloads a stored record, or drops a new one.
     void cancel();
-    // Asks, notes the deletion in DeletedPasswords, deletes the record and clears the form.
+    // Asks, notes the deletion in DeletedPasswords, deletes the record and clears the form. A
+    // database error deletes nothing, and its message says that the record was not deleted.
     void remove();
     // The title as stored onto the clipboard, and the hint "title copied".
     void copyTitle();
