@@ -1,5 +1,7 @@
 // The main window as a frame: its design, its construction and refusal, the settings file "w"
 // across a close and a new window, its colours in light and dark mode, and Return and Escape.
+#include "app/contrast.h"
+#include "box_answerer.h"
 #include "browser/search_passwords_box.h"
 #include "main_window_test_support.h"
 #include "mainwindow/colour_state.h"
@@ -529,13 +531,18 @@ private slots:
         window->Event_Paint();
         const QColor shownDescription = window->DescriptionInput->backgroundColour();
         const bool shownBackground = window->canvas()->hasOwnBackground();
+        const QColor folderPath = window->FolderParentTitleLabel->textColour();
         QApplication::setPalette(original);
 
         QCOMPARE(window->window_color_trigger, key);
         QCOMPARE(shownDescription, description);
         QCOMPARE(shownBackground, ownBackground);
         QCOMPARE(window->canvas()->ownBackgroundColour(), QColor(0xE9, 0xE9, 0xE9));
-        QCOMPARE(window->FolderParentTitleLabel->textColour(), QColor(0x79, 0x79, 0x79));
+        // The design's grey, as dark or light as it must be to read on the window's background.
+        QVERIFY(folderPath.red() == folderPath.green() && folderPath.green() == folderPath.blue());
+        const QColor behind = dark ? darkPalette().color(QPalette::Window) : QColor(0xE9, 0xE9, 0xE9);
+        QVERIFY2(contrastRatio(folderPath, behind) >= 4.5, qPrintable(folderPath.name()));
+        QVERIFY(dark ? folderPath.red() > 0x79 : folderPath.red() < 0x79);
     }
 
     void fixedColoursAreTheSameInBothModes()
