@@ -337,6 +337,30 @@ private slots:
         QVERIFY(env.dialogs.messages.isEmpty());
     }
 
+    // The window reads "p" while it is being built, before it has a place on the screen: the
+    // message about a damaged file opens over the window the user unlocked in, not in a corner.
+    void damagedPreferencesMessageOverTheLoginWindow()
+    {
+        test::MainWindowEnvironment env;
+        QVERIFY(env.copyStoreBasic());
+        QVERIFY(test::writeFileBytes(env.file("p"), "garbage\n"));
+        Preferences::forgetReportedReadFailure();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QWidget login;
+        login.setWindowTitle(QStringLiteral("Password Login"));
+        login.setGeometry(QRect(screen.center() + QPoint(40, 30), QSize(361, 280)));
+        login.show();
+        login.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &login);
+        platform::Dialogs::setMessageHook({});
+        test::BoxAnswerer user(20);
+        PasswordsWindow *window = env.openWindow();
+        QVERIFY(window->PreferencesInstance->readFailed());
+        QCOMPARE(user.owners.size(), 1);
+        QCOMPARE(user.owners[0].data(), &login);
+        QVERIFY(login.frameGeometry().contains(user.middles[0]));
+    }
+
     void settingsOffScreenAreMovedBack()
     {
         test::MainWindowEnvironment env;
