@@ -102,9 +102,10 @@ void LoginWindow::placeFromSettingsFile()
         App::set_window_to_center(this);
         return;
     }
-    // A size kept while the desktop's font was smaller would cut off the controls.
-    centralWidget()->setFixedSize(stored->size().expandedTo(centralWidget()->minimumSize()));
-    layout()->activate();
+    // The window cannot be resized: its size is its design's at the desktop's font. A stored
+    // size differs only when the font did; a larger one would leave the controls at the design's
+    // places in a window made for larger ones, a smaller one would cut them off. Only the place
+    // is taken.
     move(stored->topLeft());
 }
 
