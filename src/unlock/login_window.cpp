@@ -8,13 +8,13 @@
 #include "platform_gui/error_boundary.h"
 #include "platform_gui/screen.h"
 #include "widgets/design_helpers.h"
+#include "widgets/progress_wheel.h"
 #include "unlock/login_position.h"
 
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 
 #include <cmath>
@@ -69,11 +69,10 @@ void LoginWindow::CreateControls()
     LoginLogo->setFocusPolicy(Qt::NoFocus);
     LoginLogo->setPixmap(pictures::Keylarge());
 
-    ProgressWheel1 = new QProgressBar(content);
+    ProgressWheel1 = new ProgressWheel(content);
     ProgressWheel1->setObjectName(QStringLiteral("ProgressWheel1"));
     ProgressWheel1->setGeometry(313, 140, 22, 22);
-    ProgressWheel1->setRange(0, 0);
-    ProgressWheel1->setTextVisible(false);
+    ProgressWheel1->setAccessibleName(QStringLiteral("Unlocking"));
     ProgressWheel1->hide();
 
     design::label(content, {"Label1", "Master Password", {20, 143, 122, 20}});

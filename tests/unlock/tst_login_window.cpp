@@ -6,6 +6,7 @@
 #include "unlock/credentials_window_design.h"
 #include "unlock/login_position.h"
 #include "unlock/login_window.h"
+#include "widgets/progress_wheel.h"
 #include "desktop_font.h"
 #include "unlock_test_support.h"
 
@@ -222,6 +223,14 @@ private slots:
         MoveRecorder moves(login->MasterPasswordInput);
         login->LoginButton->click();
         QVERIFY(login->ProgressWheel1->isVisible());
+        // What the window shows while it unlocks is a wheel: most of its square is the window's.
+        const QImage wheel = login->ProgressWheel1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int inked = 0;
+        for (int y = 0; y < wheel.height(); ++y) {
+            for (int x = 0; x < wheel.width(); ++x)
+                inked += wheel.pixelColor(x, y) != login->palette().color(QPalette::Window);
+        }
+        QVERIFY2(inked > 0 && inked < wheel.width() * wheel.height() / 2, qPrintable(QString::number(inked)));
         QTRY_VERIFY(!moves.lefts.isEmpty());
         QVERIFY(!login->ProgressWheel1->isVisible());
         // With nothing typed it swings out to the left once and rests the first time it is back.
