@@ -207,6 +207,25 @@ CredentialsControls buildCredentialsControls(QWidget *content)
                              static_cast<QWidget *>(c.ApiPasswordInput), static_cast<QWidget *>(c.ApiEnabledCheckBox)})
         control->setEnabled(false);
 
+    // Assistive tools name each field by the caption beside it.
+    const std::pair<const char *, QWidget *> captions[] = {
+        {"Label50", c.MasterPasswordInput},
+        {"Label33", c.ArgonCalcCostInput},
+        {"Label34", c.ArgonMemoryCostInput},
+        {"Label21", c.LocalDbEncryptionKeyInput},
+        {"Label39", c.ArgonRecordCalcCostInput},
+        {"Label40", c.ArgonRecordMemoryCostInput},
+        {"Label43", c.LocalDbRecordEncryptionKeyInput},
+        {"Label9", c.ApiUrlInput},
+        {"Label11", c.ApiUserNameInput},
+        {"Label12", c.ApiPasswordInput},
+    };
+    for (const auto &[label, field] : captions)
+        c.TabPanel1->findChild<QLabel *>(QLatin1String(label))->setBuddy(field);
+    // Its caption says only "Repeat".
+    c.MasterPasswordInput2->setAccessibleName(QStringLiteral("Repeat Master Password"));
+    c.TabPanel1->setAccessibleName(QStringLiteral("Setup sections"));
+
     // The design's coloured texts read on the pane the style draws for a tab page, which may be
     // lighter or darker than the window: the grey path, the red line of the remote tab.
     const QColor page = tabPageColour(c.TabPanel1);

@@ -75,9 +75,11 @@ void LoginWindow::CreateControls()
     ProgressWheel1->setAccessibleName(QStringLiteral("Unlocking"));
     ProgressWheel1->hide();
 
-    design::label(content, {"Label1", "Master Password", {20, 143, 122, 20}});
+    QLabel *caption = design::label(content, {"Label1", "Master Password", {20, 143, 122, 20}});
 
     MasterPasswordInput = design::textField(content, "MasterPasswordInput", {20, 167, 321, 22});
+    // Assistive tools name the field by its caption.
+    caption->setBuddy(MasterPasswordInput);
     MasterPasswordInput->setEchoMode(QLineEdit::Password);
     MasterPasswordInput->setFocus();
 

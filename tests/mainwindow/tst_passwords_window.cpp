@@ -164,9 +164,8 @@ private slots:
         QCOMPARE(window->SessionWillExpireLabel->textColour(), QColor(0x79, 0x79, 0x79));
         QCOMPARE(window->SyncedAtLabel->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
         QVERIFY(window->SaveFolderButton->isDefault());
-        // The list shows only its first column.
-        QCOMPARE(window->SearchPasswordsBox->columnCount(), 3);
-        QVERIFY(window->SearchPasswordsBox->isColumnHidden(1) && window->SearchPasswordsBox->isColumnHidden(2));
+        // The list shows only the titles; a row's id and kind are cells no column shows.
+        QCOMPARE(window->SearchPasswordsBox->columnCount(), 1);
         QVERIFY(window->SearchPasswordsBox->isHeaderHidden());
     }
 
