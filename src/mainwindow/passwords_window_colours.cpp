@@ -44,9 +44,9 @@ void PasswordsWindow::Event_Paint()
         // In dark mode the platform's window background shows.
         m_canvas->setOwnBackground(!inputs.dark, window_background_color());
     }
-    // The grey lines read on what the window draws behind them, also after a change of the
-    // desktop's colours that keeps the appearance.
-    // (The appearance is read from the application's palette; so is the window colour behind.)
+    // The grey lines read on what the window draws behind them: its own background in light
+    // mode, the desktop's window colour (whence the appearance is read) in dark mode, also after
+    // a change of the desktop's colours that keeps the appearance.
     const QColor behind =
         inputs.dark ? QApplication::palette().color(QPalette::Window) : window_background_color();
     if (behind != m_greyTextBehind) {

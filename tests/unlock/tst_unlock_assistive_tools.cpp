@@ -1,14 +1,10 @@
 // What an assistive tool finds in the login window and on every tab of the setup window: each
 // control it reaches is named by what it does, a field by the caption beside it.
-#include "unlock/credentials_window.h"
-#include "unlock/credentials_window_design.h"
 #include "unlock/login_window.h"
 #include "accessible_names.h"
 #include "unlock_test_support.h"
 
-#include <QLabel>
 #include <QLineEdit>
-#include <QTabWidget>
 
 using namespace ostrelle;
 using ostrelle::test::UnlockEnvironment;
@@ -32,14 +28,8 @@ private slots:
         UnlockEnvironment env;
         QWidget *window = LoginWindow::instance();
         if (tab >= 0) {
-            auto *setup = new CredentialsWindow;
-            setup->show();
-            setup->initialize(QString());
-            const CredentialsControls &c = setup->controls();
-            QTRY_VERIFY(c.LocalDbFilePathInfo->text() != QLatin1String("local db path"));
-            c.TabPanel1->setCurrentIndex(tab);
-            QTRY_VERIFY(c.TabPanel1->currentWidget()->isVisible());
-            window = setup;
+            window = test::openSetupOnTab(tab);
+            QVERIFY(window);
         }
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QCOMPARE(test::unnamedControls(*window), QStringList());

@@ -3,15 +3,12 @@
 // it is drawn on at 4.5:1.
 #include "app/contrast.h"
 #include "app/pictures.h"
-#include "unlock/credentials_window.h"
-#include "unlock/credentials_window_design.h"
 #include "unlock/login_window.h"
 #include "dark_desktop.h"
 #include "readable_texts.h"
 #include "unlock_test_support.h"
 
 #include <QLabel>
-#include <QTabWidget>
 
 using namespace ostrelle;
 using ostrelle::test::UnlockEnvironment;
@@ -65,14 +62,8 @@ private slots:
         UnlockEnvironment env;
         QWidget *window = LoginWindow::instance();
         if (tab >= 0) {
-            auto *setup = new CredentialsWindow;
-            setup->show();
-            setup->initialize(QString());
-            const CredentialsControls &c = setup->controls();
-            QTRY_VERIFY(c.LocalDbFilePathInfo->text() != QLatin1String("local db path"));
-            c.TabPanel1->setCurrentIndex(tab);
-            QTRY_VERIFY(c.TabPanel1->currentWidget()->isVisible());
-            window = setup;
+            window = test::openSetupOnTab(tab);
+            QVERIFY(window);
         }
         QCOMPARE(test::unreadableTexts(*window), QStringList());
     }
