@@ -1,7 +1,8 @@
 #pragma once
 // The record list of the main window: the folder tree with its records, or the results of a
-// title search. Three columns: the shown title, the row's id as decimal text and its kind
-// ("folder" or "password"); only the first is seen.
+// title search. Each row has three cells, read by column number: the shown title (0), the
+// row's id as decimal text (1) and its kind, "folder" or "password" (2). Only the title is seen,
+// as the list's one column; the id and the kind ride with it, out of sight of assistive tools.
 //
 // The list is read and changed by row numbers: every row in pre-order, a folder's rows beneath
 // it, one level deeper, before its next sibling; 0 is the top row. A collapsed folder row has no

@@ -519,6 +519,9 @@ private:
     void hide_hint();
 
     WindowCanvas *m_canvas = nullptr;
+    // The grey of the small lines and of the folder path, and the background it was made for.
+    QColor m_greyText;
+    QColor m_greyTextBehind;
     FormScroll *m_formScroll = nullptr;
     int m_formBottom = 0;  // the form's bottom after the last vertical pass
     QPointer<QWidget> m_newRowControlsParent;

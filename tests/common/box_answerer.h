@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QPoint>
 #include <QPointer>
 #include <QPushButton>
 #include <QStringList>
@@ -24,6 +25,9 @@ public:
 
     // Text and explanation of every box answered, in order, joined by a line feed.
     QStringList answered;
+    // The window each box opened over (its parent), and the middle of its frame on the screen.
+    QList<QPointer<QWidget>> owners;
+    QList<QPoint> middles;
 
     // No box is open now.
     static bool noBoxOpen() { return !qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); }
@@ -39,6 +43,8 @@ private:
         if (!box || m_open.elapsed() < m_readingMs)
             return;
         answered << box->text() + QLatin1Char('\n') + box->informativeText();
+        owners << box->parentWidget();
+        middles << box->frameGeometry().center();
         m_box = nullptr;
         if (QPushButton *button = box->defaultButton())
             button->click();
