@@ -114,6 +114,8 @@ public:
     QString partNote() const;
     // The window of an outsized text that Qt's own field holds: where it starts in the text.
     qsizetype partStart() const { return m_window.offset(); }
+    // The selection (or the caret) in the whole text.
+    TextSelection textSelection() const;
     // The cursor at the text's first character, with the window there.
     void moveToTextStart();
     // Other limits than those of text_part.h, for the texts given from now on.
@@ -230,6 +232,8 @@ public:
     QString partNote() const;
     qsizetype partStart() const { return m_window.offset(); }
     void setPartLimits(const WindowLimits &limits) { m_window.setLimits(limits); }
+    // The selection (or the caret) in the whole text as text() gives it.
+    TextSelection textSelection() const;
     // The room the note takes under the text at the area's present width; 0 without a note.
     int partNoteHeight() const;
 

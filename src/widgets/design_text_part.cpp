@@ -107,6 +107,12 @@ WindowView DesignTextField::windowView() const
     return view;
 }
 
+TextSelection DesignTextField::textSelection() const
+{
+    const WindowView now = windowView();
+    return {m_window.anchorOf(now), m_window.caretOf(now)};
+}
+
 void DesignTextField::showWindow(const WindowView &view)
 {
     const QScopedValueRollback showing(m_showingWindow, true);
@@ -313,6 +319,12 @@ WindowView DesignTextArea::windowView() const
         view.caret = shownPosition(view.shown, view.caret);
     }
     return view;
+}
+
+TextSelection DesignTextArea::textSelection() const
+{
+    const WindowView now = windowView();
+    return {m_window.anchorOf(now), m_window.caretOf(now)};
 }
 
 void DesignTextArea::showWindow(const WindowView &view)

@@ -13,6 +13,13 @@ namespace ostrelle {
 
 enum class WindowCommand { SelectAll, Copy, Cut, Paste, Delete, Undo, Redo };
 
+// The selection in positions of the whole text (UTF-16 units of the text as it is stored).
+struct TextSelection {
+    qsizetype anchor = 0;
+    qsizetype caret = 0;
+    bool operator==(const TextSelection &) const = default;
+};
+
 // The control's side: DesignTextField and DesignTextArea.
 class WindowedText {
 public:
