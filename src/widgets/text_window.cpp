@@ -2,6 +2,8 @@
 
 #include "widgets/text_part.h"
 
+#include <QTextLayout>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -58,6 +60,42 @@ WindowRange windowAround(QStringView text, qsizetype around, const WindowLimits 
     const qsizetype start = areaCutBefore(text, startBefore(text, around, limits));
     const qsizetype end = start + lengthFrom(start);
     return {start, end == text.size() ? end : std::max(areaCutBefore(text, end), around)};
+}
+
+qsizetype wordMove(const std::function<QString(qsizetype, qsizetype)> &slice, qsizetype length, qsizetype from,
+                   bool forward)
+{
+    // A few characters on either side keep what decides a boundary (a character's neighbours)
+    // as in the whole text; a move that ends among them is looked at again with more around.
+    constexpr qsizetype kContext = 8;
+    for (qsizetype reach = 256;; reach *= 4) {
+        const qsizetype start = std::max<qsizetype>(from - (forward ? kContext : reach), 0);
+        const qsizetype end = std::min(from + (forward ? reach : kContext), length);
+        QTextLayout layout(slice(start, end));
+        const int at = forward ? layout.nextCursorPosition(int(from - start), QTextLayout::SkipWords)
+                               : layout.previousCursorPosition(int(from - start), QTextLayout::SkipWords);
+        const qsizetype to = start + at;
+        if (forward ? (end == length || to < end - kContext) : (start == 0 || to > start + kContext))
+            return to;
+    }
+}
+
+QString TextWindow::slice(const WindowView &now, qsizetype from, qsizetype to) const
+{
+    QString text;
+    text.reserve(to - from);
+    const qsizetype shownEnd = offset() + now.shown.size();
+    if (from < offset())
+        text.append(m_before.sliced(from, std::min(to, offset()) - from));
+    if (to > offset() && from < shownEnd) {
+        const qsizetype first = std::max(from, offset());
+        text.append(QStringView(now.shown).sliced(first - offset(), std::min(to, shownEnd) - first));
+    }
+    if (to > shownEnd) {
+        const qsizetype first = std::max(from, shownEnd);
+        text.append(QStringView(m_after).sliced(first - shownEnd, to - first));
+    }
+    return text;
 }
 
 QString TextWindow::setWhole(const QString &text)

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -40,6 +41,12 @@ struct WindowRange {
     qsizetype end = 0;
 };
 WindowRange windowAround(QStringView text, qsizetype around, const WindowLimits &limits);
+
+// Where the platform's one-line field moves the caret from `from` by a word (Ctrl+Right
+// forward, Ctrl+Left back), found in `text` as the field finds it in its whole text: the pieces
+// around the caret are looked at, more of them until the move stops inside them.
+qsizetype wordMove(const std::function<QString(qsizetype, qsizetype)> &slice, qsizetype length, qsizetype from,
+                   bool forward);
 
 class TextWindow {
 public:
@@ -71,6 +78,8 @@ public:
     // The control's selection ended (a click, a move): no anchor lies outside the window.
     void dropFarAnchor() { m_farAnchor.reset(); }
     QString selectedText(const WindowView &now) const;
+    // The whole text's characters [from, to), copied from the pieces without joining them.
+    QString slice(const WindowView &now, qsizetype from, qsizetype to) const;
 
     // The view cut again around the caret when it is near an edge beyond which text is hidden.
     std::optional<WindowView> keepClear(const WindowView &now);

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 
 #include <algorithm>
@@ -55,6 +56,48 @@ std::optional<Jump> jumpOf(const QKeyEvent &event, bool oneLine, bool masked)
         }
     }
     return std::nullopt;
+}
+
+struct WordKey {
+    QKeySequence::StandardKey key;
+    bool forward;
+    bool extend;
+    bool erases;
+};
+
+// A one-line field's word keys, which Qt's field answers from the text it holds: they go past
+// the window's edge where a word does.
+constexpr WordKey kWordKeys[] = {
+    {QKeySequence::MoveToNextWord, true, false, false},   {QKeySequence::MoveToPreviousWord, false, false, false},
+    {QKeySequence::SelectNextWord, true, true, false},    {QKeySequence::SelectPreviousWord, false, true, false},
+    {QKeySequence::DeleteEndOfWord, true, true, true},    {QKeySequence::DeleteStartOfWord, false, true, true},
+};
+
+std::optional<WordKey> wordKeyOf(const QKeyEvent &event)
+{
+    for (const WordKey &word : kWordKeys) {
+        if (event.matches(word.key))
+            return word;
+    }
+    // Qt's field takes Ctrl+Backspace for a word also where no standard key names it.
+    if (event.key() == Qt::Key_Backspace && event.modifiers() == Qt::ControlModifier)
+        return kWordKeys[5];
+    return std::nullopt;
+}
+
+// Whether Left and Right end a field's selection at its own ends, or move the caret on from
+// where it is: the platform's keyboard scheme decides, and Qt's own field tells.
+bool fieldCharKeysEndSelection()
+{
+    static const bool ends = [] {
+        QLineEdit probe;
+        probe.setText(QStringLiteral("ab"));
+        probe.selectAll();
+        QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+        QCoreApplication::sendEvent(&probe, &left);
+        return probe.cursorPosition() == 0;
+    }();
+    return ends;
 }
 
 bool erases(const QKeyEvent &event)
@@ -121,6 +164,41 @@ bool undoAvailable(const TextWindow &window, const WindowedText &control, const 
     if (!control.handsTextOut())
         return control.ownUndoAvailable() || window.lastStepInserted(now);
     return control.ownUndoAvailable() || window.canUndo(now);
+}
+
+// A word key in a field, answered on the whole text where its move reaches past the window or
+// its selection does; otherwise Qt's field gives the same.
+bool fieldWordKey(TextWindow &window, WindowedText &control, const WordKey &word)
+{
+    const WindowView now = control.windowView();
+    const qsizetype length = window.wholeLength(now);
+    const qsizetype caret = window.caretOf(now);
+    const qsizetype to = wordMove([&](qsizetype from, qsizetype end) { return window.slice(now, from, end); }, length,
+                                  caret, word.forward);
+    const qsizetype inside = to - window.offset();
+    const bool hiddenEdge = (inside <= 0 && window.offset() > 0)
+                            || (inside >= now.shown.size() && window.offset() + now.shown.size() < length);
+    if (!hiddenEdge && !window.hasFarAnchor(now))
+        return false;
+    if (word.erases && control.isReadOnlyText())
+        return true;
+    // Qt's field moves the caret with the selection's anchor kept, then deletes what is
+    // selected, or the next character where nothing is.
+    const qsizetype anchor = window.anchorOf(now);
+    control.showWindow(window.select(now, word.extend ? anchor : to, to));
+    if (!word.erases)
+        return true;
+    if (anchor == to) {
+        const WindowView at = control.windowView();
+        const qsizetype next = std::min(to + ((to + 1 < length && window.slice(at, to, to + 2).front().isHighSurrogate()
+                                               && window.slice(at, to + 1, to + 2).front().isLowSurrogate())
+                                                  ? 2
+                                                  : 1),
+                                        length);
+        control.showWindow(window.select(at, to, next));
+    }
+    replaceSelection(window, control, QString());
+    return true;
 }
 
 } // namespace
@@ -212,7 +290,20 @@ bool windowKey(TextWindow &window, WindowedText &control, QKeyEvent *event)
         control.showWindow(*clear);
         now = control.windowView();
     }
+    if (oneLine) {
+        if (const std::optional<WordKey> word = wordKeyOf(*event))
+            return fieldWordKey(window, control, *word);
+    }
     if (window.hasFarAnchor(now)) {
+        // Left and Right end a selection at its own ends, as the platform's controls do, unless
+        // a field under the platform's keyboard scheme moves the caret on from where it is.
+        const bool left = event->matches(QKeySequence::MoveToPreviousChar);
+        if ((left || event->matches(QKeySequence::MoveToNextChar)) && (!oneLine || fieldCharKeysEndSelection())) {
+            const qsizetype anchor = window.anchorOf(now);
+            const qsizetype caret = window.caretOf(now);
+            control.showWindow(window.moveTo(now, left ? std::min(anchor, caret) : std::max(anchor, caret), false));
+            return true;
+        }
         if (erases(*event)) {
             if (!control.isReadOnlyText())
                 replaceSelection(window, control, QString());

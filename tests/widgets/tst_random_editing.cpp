@@ -268,6 +268,13 @@ QString firstDifference(const QString &got, const QString &expected)
              visible(expected.sliced(from).first(std::min<qsizetype>(40, expected.size() - from))));
 }
 
+// A plain area whose text room can be made as high as that of an area with a note under it.
+class PlainArea : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+    using QPlainTextEdit::setViewportMargins;
+};
+
 } // namespace
 
 class RandomEditingTest : public QObject {
@@ -302,16 +309,16 @@ private:
             DesignTextField *field = nullptr;
             DesignTextArea *area = nullptr;
             QLineEdit *plainField = nullptr;
-            QPlainTextEdit *plainArea = nullptr;
+            PlainArea *plainArea = nullptr;
             if (isArea) {
                 area = new DesignTextArea(&windowedWindow);
                 area->setPartLimits({kAreaWindow, kAreaLine});
-                plainArea = new QPlainTextEdit(&plainWindow);
+                plainArea = new PlainArea(&plainWindow);
                 plainArea->setLineWrapMode(QPlainTextEdit::WidgetWidth);
                 plainArea->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
                 plainArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
                 plainArea->setTabChangesFocus(true);
-                for (QPlainTextEdit *control : {static_cast<QPlainTextEdit *>(area), plainArea}) {
+                for (QPlainTextEdit *control : {static_cast<QPlainTextEdit *>(area), static_cast<QPlainTextEdit *>(plainArea)}) {
                     control->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
                     control->setGeometry(10, 10, 300, 64);
                 }
@@ -354,6 +361,9 @@ private:
                     QGuiApplication::clipboard()->setText(token.sliced(5).replace(u'_', u' '));
                     continue;
                 }
+                // The page keys move by the room the text has: the plain area gets the same.
+                if (isArea)
+                    plainArea->setViewportMargins(0, 0, 0, area->partNoteHeight());
                 const QString before = QGuiApplication::clipboard()->text();
                 if (playKey(plain, token))
                     copiedByPlain << QGuiApplication::clipboard()->text();
