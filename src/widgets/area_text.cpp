@@ -64,6 +64,9 @@ QString usualLineEnd(QStringView text)
         default: break;
         }
     }
+    // U+2028 breaks a line within a paragraph, as the area shows it too; a typed line break
+    // starts a paragraph, and takes the most used of the paragraph ends.
+    uses[3] = 0;
     return kinds[std::max_element(uses.begin(), uses.end()) - uses.begin()];
 }
 

@@ -15,8 +15,9 @@ namespace ostrelle::mainwindow {
 // spaces and tabs included.
 QString typedAreaText(const QString &rawDocumentText);
 
-// The line end that `text` uses most often: "\n", "\r\n", "\r", U+2028 or U+2029, the first of
-// them in this order when two are used equally often; "\n" for a text without any.
+// The paragraph end that `text` uses most often: "\n", "\r\n", "\r" or U+2029, the first of them
+// in this order when two are used equally often; "\n" for a text without any. U+2028 breaks a
+// line within a paragraph and is never one.
 QString usualLineEnd(QStringView text);
 
 // The text an area holds once edited. `given` is the text the document was given,

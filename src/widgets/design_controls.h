@@ -229,6 +229,8 @@ public:
     // start, and the rest is kept aside unchanged around it in text(). A note under the text says
     // so.
     bool isHeldInPart() const { return m_window.isPartial() || isStartOnly(); }
+    // What is held and what is kept aside, said in full (the note's tooltip); the note itself
+    // says it short.
     QString partNote() const;
     qsizetype partStart() const { return m_window.offset(); }
     void setPartLimits(const WindowLimits &limits) { m_window.setLimits(limits); }
@@ -257,6 +259,7 @@ protected:
 
 private:
     void placePartNote();
+    QRect partNoteRoom() const;
     void showPartNote();
     void writePartNote(qsizetype held);
     void holdShown(const QString &shown);
@@ -281,6 +284,7 @@ private:
     // The whole text around the window the area holds.
     TextWindow m_window{{kAreaPartLength, kAreaPartLineLength}};
     QString m_givenShown;    // the window as the area was given it
+    qsizetype m_heldOffset = 0; // where the window the document holds starts in the text
     QString m_given;         // the text as given (shared with the giver's), rest read later included
     qint64 m_unreadBytes = 0;  // of a text given by its start: about how much was not read
     QString m_givenContent;  // the raw document content that m_givenShown made

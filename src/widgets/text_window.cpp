@@ -26,8 +26,10 @@ qsizetype startBefore(QStringView text, qsizetype around, const WindowLimits &li
     qsizetype lineEnd = around;
     while (lineEnd < text.size() && !breaksLine(text[lineEnd]) && lineEnd - lineStart <= limits.lineLength)
         ++lineEnd;
-    if (lineEnd - lineStart > limits.lineLength)
-        return std::max({first, lineStart, around - limits.lineLength / 2});
+    // Far into a long line, half a line before the caret; near its start, the lines before it
+    // as for a short line, so that the caret never stands at the window's edge.
+    if (lineEnd - lineStart > limits.lineLength && around - lineStart > limits.lineLength / 2)
+        return std::max(first, around - limits.lineLength / 2);
     qsizetype at = lineStart;
     qsizetype run = 0;
     while (at > first) {
@@ -39,8 +41,11 @@ qsizetype startBefore(QStringView text, qsizetype around, const WindowLimits &li
     }
     // From the start of a line, where one begins before the caret's.
     qsizetype next = at;
-    while (next < lineStart && !(next > 0 && breaksLine(text[next - 1])))
+    while (next < lineStart && !(next == 0 || breaksLine(text[next - 1])))
         ++next;
+    // The line before is too long to hold from its start: half a line of it.
+    if (next == around && around > first)
+        return std::max(first, around - std::max<qsizetype>(limits.lineLength / 2, 1));
     return next;
 }
 
@@ -58,8 +63,17 @@ WindowRange windowAround(QStringView text, qsizetype around, const WindowLimits 
     if (lengthFrom(0) == text.size())
         return {0, text.size()};
     const qsizetype start = areaCutBefore(text, startBefore(text, around, limits));
-    const qsizetype end = start + lengthFrom(start);
-    return {start, end == text.size() ? end : std::max(areaCutBefore(text, end), around)};
+    qsizetype end = start + lengthFrom(start);
+    end = end == text.size() ? end : std::max(areaCutBefore(text, end), around);
+    // A caret at an edge beyond which text is hidden could hold no selection that reaches past
+    // it: the window takes the next character too.
+    if (end == around && end < text.size()) {
+        end += (text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n')
+                       || (text[end].isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate())
+                   ? 2
+                   : 1;
+    }
+    return {start, end};
 }
 
 qsizetype wordMove(const std::function<QString(qsizetype, qsizetype)> &slice, qsizetype length, qsizetype from,

@@ -9,6 +9,7 @@
 
 #include <QClipboard>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace ostrelle;
@@ -203,47 +204,72 @@ private slots:
         QCOMPARE(area->text(), plain->toPlainText().replace(u'\n', lineEnd));
     }
 
-    // The note under a start read in part shows whole at any width, under the text, and names
-    // the rest in bytes of UTF-8: the part of the start the area does not show counts as the
-    // bytes it is, not as characters.
-    void noteOfAStartShowsWhole_data()
+    // The note under a text held in part stays inside the area beside its scroll bar, takes at
+    // most two lines at any width and font and still shows the whole count, so that the text
+    // keeps its room; its tooltip says all. A start read in part names the rest in bytes of
+    // UTF-8: the part of the start the area does not show counts as the bytes it is.
+    void noteFitsBesideTheScrollBar_data()
     {
+        QTest::addColumn<bool>("startOnly");
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("pointSize");
-        QTest::newRow("wide") << 1200 << 10;
-        QTest::newRow("narrow") << 220 << 10;
-        QTest::newRow("narrow, 14 pt") << 220 << 14;
+        for (const bool startOnly : {false, true}) {
+            const char *kind = startOnly ? "start read in part" : "whole text";
+            QTest::addRow("%s, wide", kind) << startOnly << 1200 << 10;
+            QTest::addRow("%s, narrow", kind) << startOnly << 220 << 10;
+            QTest::addRow("%s, narrow, 14 pt", kind) << startOnly << 220 << 14;
+        }
     }
 
-    void noteOfAStartShowsWhole()
+    void noteFitsBesideTheScrollBar()
     {
+        QFETCH(bool, startOnly);
         QFETCH(int, width);
         QFETCH(int, pointSize);
         QWidget window;
-        window.resize(width + 20, 400);
+        window.resize(width + 20, 200);
         QFont font = window.font();
         font.setPointSize(pointSize);
         window.setFont(font);
         auto *area = new DesignTextArea(&window);
-        area->setGeometry(10, 10, width, 380);
+        area->setGeometry(10, 10, width, 150);
         window.show();
-        area->setTextStart(QString(3 * kAreaPartLineLength, u'€'), 1000);
-        QVERIFY(area->isStartOnly());
-        QCOMPARE(area->partNote(), partNoteOfStart(kAreaPartLineLength, 2 * kAreaPartLineLength * 3 + 1000));
+        const QString text = QString(3 * kAreaPartLineLength, u'€');
+        QString count;
+        if (startOnly) {
+            area->setTextStart(text, 1000);
+            QVERIFY(area->isStartOnly());
+            QCOMPARE(area->partNote(), partNoteOfStart(kAreaPartLineLength, 2 * kAreaPartLineLength * 3 + 1000));
+            count = QStringLiteral("61.0 kB");
+        } else {
+            area->setText(text + QString(10'435'757 - text.size(), u'x'));
+            QCOMPARE(area->partNote(), partNote(kAreaPartLineLength, 10'435'757));
+            count = QStringLiteral("10,435,757");
+        }
 
         auto *note = area->findChild<DesignLabel *>();
         QVERIFY(note && note->isVisible());
-        QCOMPARE(note->text(), area->partNote());
-        QCOMPARE(note->shownText(), note->text());
-        QVERIFY(note->height() >= note->heightForWidth(note->width()));
+        QCOMPARE(note->toolTip(), area->partNote());
+        QVERIFY2(note->text().contains(count), qPrintable(note->text()));
+        QVERIFY2(note->height() >= note->heightForWidth(note->width()),
+                 qPrintable(QStringLiteral("%1: %2 < %3 at %4").arg(note->text()).arg(note->height()).arg(note->heightForWidth(note->width())).arg(note->width())));
+        const int lines = note->fontMetrics().lineSpacing();
+        QVERIFY(note->height() <= 2 * lines + 4 + note->contentsMargins().top() + note->contentsMargins().bottom());
         QVERIFY(note->geometry().bottom() <= area->contentsRect().bottom());
         QCOMPARE(area->partNoteHeight(), note->height());
         QVERIFY(area->viewport()->geometry().bottom() < note->geometry().top());
+        // Beside the scroll bar, not under it, and the text keeps lines of room.
+        const QScrollBar *bar = area->verticalScrollBar();
+        QVERIFY(bar->isVisible());
+        QVERIFY(note->geometry().right() < bar->mapTo(area, QPoint(0, 0)).x());
+        QVERIFY(area->viewport()->height() >= 2 * area->fontMetrics().lineSpacing());
 
         // Typed text counts as shown; the rest stays what it was.
-        area->setFocus();
-        QTest::keyClicks(area, QStringLiteral("ab"));
-        QCOMPARE(area->partNote(), partNoteOfStart(kAreaPartLineLength + 2, 2 * kAreaPartLineLength * 3 + 1000));
+        if (startOnly) {
+            area->setFocus();
+            QTest::keyClicks(area, QStringLiteral("ab"));
+            QCOMPARE(area->partNote(), partNoteOfStart(kAreaPartLineLength + 2, 2 * kAreaPartLineLength * 3 + 1000));
+        }
     }
 
     // A document that made of the given text something other than one character for each of

@@ -343,7 +343,8 @@ private slots:
         QVERIFY(host.field->isHeldInPart());
         const auto *note = host.field->findChild<DesignLabel *>();
         QVERIFY(note && note->isVisible());
-        QCOMPARE(note->text(), partNoteShort(kFieldPartLength, text.size()));
+        QVERIFY(partNoteShortForms(kFieldPartLength, text.size()).contains(note->text()));
+        QCOMPARE(note->shownText(), note->text());
         QCOMPARE(host.field->partNote(), note->text());
         QVERIFY(host.field->toolTip().startsWith(QStringLiteral("Too long to show whole")));
         QVERIFY(note->geometry().right() < host.field->width());
@@ -367,6 +368,36 @@ private slots:
         QCOMPARE(host.field->textMargins(), QMargins());
         QCOMPARE(host.field->toolTip(), QString());
         QCOMPARE(host.field->text(), QStringLiteral("short"));
+    }
+
+    // The field's note shows the whole count of what it does not hold, also at a larger font in
+    // a narrow field, and leaves the text room beside it; its tooltip says all.
+    void noteShowsTheWholeCount_data()
+    {
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("10 pt") << 10;
+        QTest::newRow("14 pt") << 14;
+    }
+
+    void noteShowsTheWholeCount()
+    {
+        QFETCH(int, pointSize);
+        QWidget window;
+        QFont font = window.font();
+        font.setPointSize(pointSize);
+        window.setFont(font);
+        auto *field = new DesignTextField(&window);
+        field->setGeometry(10, 10, 250, 2 * field->fontMetrics().height());
+        window.resize(270, 60);
+        window.show();
+        field->setPartLimits({40, 0});
+        field->setText(QString(10'435'797, u'x'));
+        const auto *note = field->findChild<DesignLabel *>();
+        QVERIFY(note && note->isVisible());
+        QVERIFY2(note->text().startsWith(QStringLiteral("+10,435,757")), qPrintable(note->text()));
+        QCOMPARE(note->shownText(), note->text());
+        QVERIFY(field->width() - note->width() >= 4 * field->fontMetrics().averageCharWidth());
+        QVERIFY(field->toolTip().contains(QStringLiteral("10,435,797")));
     }
 
     void outsizedAreaTextHeldInPart_data()
