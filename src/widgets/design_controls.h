@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace ostrelle {
 
@@ -263,10 +264,8 @@ private:
     void showPartNote();
     void writePartNote(qsizetype held);
     void holdShown(const QString &shown);
-    // The text the window shows, as given while it is unedited, otherwise as typed.
-    QString shownText() const;
-    // The text a document's raw content gives out of the area.
-    QString outOfArea(const QString &rawContent) const;
+    // Keeps the stored window in step with a change of the document (contentsChange).
+    void trackChange(int position, int removed, int added);
     // Reads the rest of a start when `event` (or a paste, without one) reaches past what is held.
     bool holdsWhatIsReached(const QKeyEvent *event);
     WindowView windowView() const override;
@@ -288,6 +287,17 @@ private:
     QString m_given;         // the text as given (shared with the giver's), rest read later included
     qint64 m_unreadBytes = 0;  // of a text given by its start: about how much was not read
     QString m_givenContent;  // the raw document content that m_givenShown made
+    QString m_stored;        // the window as text() gives it: as given, with the user's changes in it
+    // Text the user removed from the window, newest last: an undo or redo that brings it back
+    // at the same place (in the document's positions) brings it back as it was stored.
+    struct Removed {
+        qsizetype at = 0;
+        QString shown;
+        QString stored;
+    };
+    std::vector<Removed> m_removed;
+    int m_undoSteps = 0;
+    int m_redoSteps = 0;
     // The line end the given text uses most: what a typed or pasted line break becomes.
     QString m_lineEnd = QStringLiteral("\n");
     bool m_giving = false;   // m_givenShown is being placed; its change events see it as given

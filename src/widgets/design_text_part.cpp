@@ -233,11 +233,15 @@ void DesignTextArea::setTextStart(const QString &text, qint64 restBytes)
 void DesignTextArea::holdShown(const QString &shown)
 {
     m_givenShown = shown;
+    m_stored = shown;
+    m_removed.clear();
     m_heldOffset = m_window.offset();
     m_giving = true;
     setPlainText(shown);
     m_giving = false;
     m_givenContent = document()->toRawText();
+    m_undoSteps = document()->availableUndoSteps();
+    m_redoSteps = document()->availableRedoSteps();
 }
 
 void DesignTextArea::showPartNote()
@@ -258,7 +262,7 @@ void DesignTextArea::showPartNote()
         m_partNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         m_partNote->setContentsMargins(0, 2, 0, 2);
     }
-    writePartNote(m_givenShown.size());
+    writePartNote(m_stored.size());
     m_partNote->show();
 }
 
@@ -286,34 +290,92 @@ void DesignTextArea::writePartNote(qsizetype held)
         placePartNote();
 }
 
-// Each line break the text's usual line end.
-QString DesignTextArea::outOfArea(const QString &rawContent) const
+namespace {
+
+// The document's characters as the document makes them of a stored text: a paragraph break of
+// each line end.
+QString asDocumentMakesIt(QStringView stored)
 {
-    QString text = mainwindow::typedAreaText(rawContent);
-    if (m_lineEnd != u"\n")
-        text.replace(u'\n', m_lineEnd);
+    QString text;
+    text.reserve(stored.size());
+    for (qsizetype at = 0; at < stored.size(); ++at) {
+        const QChar character = stored[at];
+        if (character == u'\r' && at + 1 < stored.size() && stored[at + 1] == u'\n')
+            ++at;
+        text.append(character == u'\n' || character == u'\r' ? QChar(QChar::ParagraphSeparator) : character);
+    }
     return text;
 }
 
-// What the user did not touch stays as given; only the changed stretch leaves the area anew.
-QString DesignTextArea::shownText() const
+} // namespace
+
+// A change of the document changes the stored window where it lies and nowhere else: what the
+// user did not touch stays as given, line ends included, and what was typed or pasted takes the
+// text's paragraph end. An undo or a redo that brings back text removed at the same place brings
+// it back as it was stored.
+void DesignTextArea::trackChange(int position, int removed, int added)
 {
-    if (m_giving)
-        return m_givenShown;
-    const QString content = document()->toRawText();
-    if (content == m_givenContent)
-        return m_givenShown;
-    return mainwindow::editedAreaText(m_givenShown, m_givenContent, content, m_lineEnd, m_window.hiddenAfterStart());
+    const bool undoing = document()->availableUndoSteps() < m_undoSteps;
+    const bool redoing = document()->availableRedoSteps() < m_redoSteps;
+    m_undoSteps = document()->availableUndoSteps();
+    m_redoSteps = document()->availableRedoSteps();
+    // The document reports more than changed at times (its last paragraph break, an undo's
+    // whole reach): only what differs counts.
+    qsizetype from = mainwindow::storedReach(m_stored, 0, position);
+    const qsizetype to = mainwindow::storedReach(m_stored, from, removed);
+    const QString went = asDocumentMakesIt(QStringView(m_stored).sliced(from, to - from));
+    QTextCursor cursor(document());
+    const int end = std::min(position + added, document()->characterCount() - 1);
+    cursor.setPosition(std::min(position, end));
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    const QString came = cursor.selectedText();
+    qsizetype same = 0;
+    while (same < std::min(went.size(), came.size()) && went[same] == came[same])
+        ++same;
+    qsizetype sameEnd = 0;
+    while (sameEnd < std::min(went.size(), came.size()) - same
+           && went[went.size() - 1 - sameEnd] == came[came.size() - 1 - sameEnd])
+        ++sameEnd;
+    from = mainwindow::storedReach(m_stored, from, same);
+    const qsizetype wentLength = went.size() - same - sameEnd;
+    const qsizetype until = mainwindow::storedReach(m_stored, from, wentLength);
+    const QStringView cameText = QStringView(came).sliced(same, came.size() - same - sameEnd);
+    const qsizetype at = position + same;
+
+    QString inserted;
+    bool found = false;
+    if ((undoing || redoing) && !cameText.isEmpty()) {
+        for (auto step = m_removed.rbegin(); step != m_removed.rend() && !found; ++step) {
+            if (step->at == at && step->shown == cameText) {
+                inserted = step->stored;
+                found = true;
+            }
+        }
+    }
+    if (!found)
+        inserted = mainwindow::storedFromDocument(cameText, m_lineEnd);
+    if (wentLength > 0 && !undoing && !redoing) {
+        constexpr std::size_t kKept = 64;
+        if (m_removed.size() == kKept)
+            m_removed.erase(m_removed.begin());
+        m_removed.push_back({at, went.sliced(same, wentLength), m_stored.sliced(from, until - from)});
+    }
+    const QStringView before = m_window.hiddenBefore();
+    mainwindow::replaceStored(m_stored, from, until, inserted, before.isEmpty() ? QChar() : before.back(),
+                              m_window.hiddenAfterStart());
+    // All of it undone: the window as given, whatever the steps in between made of it.
+    if (document()->characterCount() - 1 == m_givenContent.size() && document()->toRawText() == m_givenContent)
+        m_stored = m_givenShown;
 }
 
 QString DesignTextArea::text() const
 {
-    return m_window.isPartial() ? m_window.whole(shownText()) : shownText();
+    return m_window.isPartial() ? m_window.whole(m_stored) : m_stored;
 }
 
 DesignTextArea::TextPieces DesignTextArea::textPieces() const
 {
-    return {m_window.hiddenBefore(), shownText(), m_window.hiddenAfter()};
+    return {m_window.hiddenBefore(), m_stored, m_window.hiddenAfter()};
 }
 
 namespace {
@@ -342,7 +404,7 @@ qsizetype shownPosition(QStringView shown, qsizetype position)
 WindowView DesignTextArea::windowView() const
 {
     const QTextCursor cursor = textCursor();
-    WindowView view{shownText(), cursor.anchor(), cursor.position()};
+    WindowView view{m_stored, cursor.anchor(), cursor.position()};
     if (view.shown.contains(u'\r')) {
         view.anchor = shownPosition(view.shown, view.anchor);
         view.caret = shownPosition(view.shown, view.caret);
@@ -362,7 +424,7 @@ void DesignTextArea::showWindow(const WindowView &view)
     // window holds it, as a plain area's view stays, so that the page keys go on from there;
     // otherwise the caret keeps its height in the area.
     const int caretTop = cursorRect().top();
-    const QString before = shownText();
+    const QString before = m_stored;
     const bool newWindow = before != view.shown;
     // The model has cut its window already: the document still holds the one it held.
     const qsizetype top = m_heldOffset + shownPosition(before, cursorForPosition(QPoint(0, 0)).position());
@@ -392,23 +454,18 @@ void DesignTextArea::showWindow(const WindowView &view)
         bar->setValue(bar->value() + (cursorRect().top() - caretTop) / lineHeight);
 }
 
-// As the document takes a text in, every line break a new line, and as the area gives it out.
+// As the document takes a text in and the area stores it: every paragraph break the text's
+// paragraph end, a line break within a paragraph (U+2028) as it is.
 QString DesignTextArea::asInserted(const QString &text) const
 {
     const auto changes = [](QChar character) {
-        return character == u'\r' || character == QChar::LineSeparator || character == QChar::ParagraphSeparator
-               || character.unicode() == 0xFDD0 || character.unicode() == 0xFDD1;
+        return character == u'\r' || character == QChar::ParagraphSeparator || character.unicode() == 0xFDD0
+               || character.unicode() == 0xFDD1;
     };
     // A text the area takes as it is comes with no copy: a paste can be a hundred megabytes.
     if (std::none_of(text.cbegin(), text.cend(), changes) && (m_lineEnd == u"\n" || !text.contains(u'\n')))
         return text;
-    QString raw = text;
-    raw.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    for (QChar &character : raw) {
-        if (character == u'\n' || character == u'\r')
-            character = QChar::ParagraphSeparator;
-    }
-    return outOfArea(raw);
+    return mainwindow::storedFromDocument(asDocumentMakesIt(text), m_lineEnd);
 }
 
 void DesignTextArea::runOwn(WindowCommand command)
@@ -532,7 +589,7 @@ void DesignTextArea::resizeEvent(QResizeEvent *event)
     QPlainTextEdit::resizeEvent(event);
     // Another width can take another form of the note.
     if (m_partNote && isHeldInPart())
-        writePartNote(m_givenShown.size());
+        writePartNote(m_stored.size());
     placePartNote();
 }
 

@@ -221,13 +221,15 @@ bool TextWindow::fits(const WindowView &now, qsizetype inserted) const
 
 bool TextWindow::continuesTyping(const WindowView &now) const
 {
-    if (!m_typing || m_undo.empty() || now.anchor != now.caret || now.shown.size() < m_cutShown.size())
+    // Where the caret or the selection went since does not matter: the platform's controls
+    // group typing by what it changed.
+    if (!m_typing || m_undo.empty() || now.shown.size() < m_cutShown.size())
         return false;
     const qsizetype at = m_undo.back().caretAfter - offset();
     const qsizetype added = now.shown.size() - m_cutShown.size();
-    return at >= 0 && at <= m_cutShown.size() && now.caret == at + added
+    return at >= 0 && at <= m_cutShown.size()
            && QStringView(now.shown).first(at) == QStringView(m_cutShown).first(at)
-           && QStringView(now.shown).sliced(now.caret) == QStringView(m_cutShown).sliced(at);
+           && QStringView(now.shown).sliced(at + added) == QStringView(m_cutShown).sliced(at);
 }
 
 WindowView TextWindow::replaceSelection(const WindowView &now, const QString &text, bool typed)

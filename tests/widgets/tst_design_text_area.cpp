@@ -272,15 +272,64 @@ private slots:
         }
     }
 
-    // A document that made of the given text something other than one character for each of
-    // its characters and each "\r\n": the whole content is taken as typed.
-    void contentNotMadeOfTheGivenText()
+    // Several edits far apart, undone or not, each change only the characters they touch: the
+    // line ends between them stay as they were, in a text held whole and in one held in part.
+    void editsKeepTheLineEndsBetweenThem_data()
     {
-        using mainwindow::editedAreaText;
-        QCOMPARE(editedAreaText(u"a\r\nb", u"a\u2029\u2029b", u"a\u2029\u2029bc", u"\r\n"),
-                 QStringLiteral("a\r\n\r\nbc"));
-        // A "\r" at the end is kept apart from the "\n" that follows.
-        QCOMPARE(editedAreaText(u"a", u"a", u"a\u2029", u"\r", u'\n'), QStringLiteral("a\r\r"));
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("expected");
+        const QString mixed = QStringLiteral("one\r\ntwo\nthree\r\nfour\r\n");
+        QTest::newRow("at both ends") << mixed << QStringLiteral("X Ctrl+End Y") << u'X' + mixed + u'Y';
+        QTest::newRow("a lone LF deleted, undone after typing elsewhere")
+            << mixed << QStringLiteral("Ctrl+End x Ctrl+Home Down End Del Ctrl+Z") << mixed + u'x';
+        QTest::newRow("a lone CR between two edits")
+            << QStringLiteral("a\r\nb\rc\r\nd") << QStringLiteral("Ctrl+End Return e Ctrl+Home Return")
+            << QStringLiteral("\r\na\r\nb\rc\r\nd\r\ne");
+        QTest::newRow("the ends removed, the middle kept")
+            << QStringLiteral("a\r\nb\nc\rd\r\ne") << QStringLiteral("Ctrl+End Backspace Ctrl+Home Del")
+            << QStringLiteral("\r\nb\nc\rd\r\n");
+        // Held in part: the window's own edits and a jump between them.
+        const QString held = QStringLiteral("l\r\n").repeated(40) + QStringLiteral("m\n") + QStringLiteral("l\r\n").repeated(40);
+        QTest::newRow("held in part, edits around a lone LF")
+            << held << QStringLiteral("Down*39 End x Down*2 End y")
+            << QStringLiteral("l\r\n").repeated(39) + QStringLiteral("lx\r\nm\nly\r\n") + QStringLiteral("l\r\n").repeated(39);
+    }
+
+    void editsKeepTheLineEndsBetweenThem()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, keys);
+        QFETCH(QString, expected);
+        QWidget window;
+        auto *area = new DesignTextArea(&window);
+        area->setGeometry(10, 10, 300, 100);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        area->setPartLimits({100, 40});
+        area->setText(given);
+        QStringList copied;
+        test::playKeys(area, keys, copied);
+        QCOMPARE(area->text(), expected);
+    }
+
+    // The stored text where the document changed: a "\r" never comes to stand before a "\n"
+    // that is not its pair, also beside the text kept around a window.
+    void storedChangeKeepsLineEndsApart()
+    {
+        using mainwindow::replaceStored;
+        QString text = QStringLiteral("a\rX\nb");
+        replaceStored(text, 2, 3, u"");
+        QCOMPARE(text, QStringLiteral("a\r\r\nb"));
+        text = QStringLiteral("\nb");
+        replaceStored(text, 0, 0, u"x", u'\r');
+        QCOMPARE(text, QStringLiteral("x\nb"));
+        text = QStringLiteral("a");
+        replaceStored(text, 1, 1, u"\r", QChar(), u'\n');
+        QCOMPARE(text, QStringLiteral("a\r\r"));
+        QCOMPARE(mainwindow::storedReach(u"a\r\nb\rc", 0, 3), 4);
+        QCOMPARE(mainwindow::storedFromDocument(u"a\u2029b\u2028c", u"\r\n"), QStringLiteral("a\r\nb\u2028c"));
     }
 };
 
