@@ -421,9 +421,7 @@ TextSelection DesignTextArea::textSelection() const
 void DesignTextArea::showWindow(const WindowView &view)
 {
     // A new window keeps the view where it was: the line at the top stays at the top where the
-    // window holds it, as a plain area's view stays, so that the page keys go on from there;
-    // otherwise the caret keeps its height in the area.
-    const int caretTop = cursorRect().top();
+    // window holds it, as a plain area's view stays, so that the page keys go on from there.
     const QString before = m_stored;
     const bool newWindow = before != view.shown;
     // The model has cut its window already: the document still holds the one it held.
@@ -449,9 +447,10 @@ void DesignTextArea::showWindow(const WindowView &view)
         bar->setValue(block.firstLineNumber() + std::max(line, 0));
         return;
     }
-    const int lineHeight = fontMetrics().lineSpacing();
-    if (lineHeight > 0)
-        bar->setValue(bar->value() + (cursorRect().top() - caretTop) / lineHeight);
+    // The line the view showed is gone with the old window: the view moves as little as brings
+    // the caret into it from where it was, as a plain area's view follows a caret that left it.
+    bar->setValue(m_window.offset() + view.caret > top ? bar->minimum() : bar->maximum());
+    ensureCursorVisible();
 }
 
 // As the document takes a text in and the area stores it: every paragraph break the text's

@@ -256,14 +256,6 @@ WindowView TextWindow::replaceSelection(const WindowView &now, const QString &te
 
 WindowView TextWindow::undo(const WindowView &now)
 {
-    if (continuesTyping(now)) {
-        Step &typed = m_undo.back();
-        const QStringView added = QStringView(now.shown).sliced(typed.caretAfter - offset(),
-                                                                now.shown.size() - m_cutShown.size());
-        typed.inserted.append(added);
-        typed.anchorAfter = typed.caretAfter = typed.caretAfter + added.size();
-        m_cutShown = now.shown;
-    }
     takeEdits(now);
     if (m_undo.empty())
         return now;
@@ -297,6 +289,17 @@ void TextWindow::takeEdits(const WindowView &now)
 {
     if (now.shown == m_cutShown)
         return;
+    // Typing that goes on from text typed over a selection joins its step, as the platform's
+    // controls undo the two at once.
+    if (continuesTyping(now)) {
+        Step &typed = m_undo.back();
+        const QStringView added = QStringView(now.shown).sliced(typed.caretAfter - offset(),
+                                                                now.shown.size() - m_cutShown.size());
+        typed.inserted.append(added);
+        typed.anchorAfter = typed.caretAfter = typed.caretAfter + added.size();
+        m_cutShown = now.shown;
+        return;
+    }
     const QStringView before(m_cutShown);
     const QStringView after(now.shown);
     qsizetype prefix = 0;

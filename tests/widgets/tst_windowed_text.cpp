@@ -189,7 +189,6 @@ private:
         // step, and typing that goes on after a move is not joined to the typing over a far selection.
         QEXPECT_FAIL("two edits, a window move, undo", "a window move joins the field's undo steps", Abort);
         QEXPECT_FAIL("backspaces across the window, undo", "a window move splits the field's undo step", Abort);
-        QEXPECT_FAIL("select all, type, left, type, undo twice", "typing after a move is its own undo step", Abort);
         QCOMPARE(field->text(), plain->text());
         QCOMPARE(copied, copiedByPlain);
         // However much was pasted, Qt's own field holds about its limit.
@@ -231,7 +230,6 @@ private slots:
         QStringList copied;
         QGuiApplication::clipboard()->clear();
         test::playKeys(area, keys, copied);
-        QEXPECT_FAIL("select all, type, left, type, undo twice", "typing after a move is its own undo step", Abort);
         QCOMPARE(area->text(), plain->toPlainText());
         QCOMPARE(copied, copiedByPlain);
         // The form saves a description that is not edited as it was stored, untrimmed.
