@@ -92,7 +92,7 @@ private:
 // whose functions hide QLineEdit's: QLineEdit::setText lays a long text out on its way in,
 // QLineEdit::text() gives only the part held, and QLineEdit::echoMode() reads NoEcho while the
 // text rests.
-class DesignTextField : public QLineEdit, public Indexed, private WindowedText {
+class DesignTextField : public QLineEdit, public Indexed, public platform::EditableText, private WindowedText {
     Q_OBJECT
 
 public:
@@ -125,6 +125,8 @@ public:
     // An assistive tool has started: the text is laid out again and the copy of its start goes.
     void assistiveToolStarted();
 
+    bool canEdit(platform::EditCommand command) const override;
+
     KeyDownHandler KeyDown;
     KeyHandler KeyUp;
     Notification GotFocus;
@@ -155,6 +157,7 @@ private:
     bool isReadOnlyText() const override { return isReadOnly(); }
     bool handsTextOut() const override { return echoMode() == Normal; }
     QString asInserted(const QString &text) const override { return text; }
+    QString asCopied(const QString &text) const override { return text; }
     bool isOneLine() const override { return true; }
     void runOwn(WindowCommand command) override;
 
@@ -188,7 +191,7 @@ private:
 // An outsized text is held in part as a field holds it: the area holds a window of it, every
 // editing command acts on the whole text, and a paste or a drop of any size goes into it without
 // passing whole through the area.
-class DesignTextArea : public QPlainTextEdit, private WindowedText {
+class DesignTextArea : public QPlainTextEdit, public platform::EditableText, private WindowedText {
     Q_OBJECT
 
 public:
@@ -237,6 +240,8 @@ public:
     void setPartLimits(const WindowLimits &limits) { m_window.setLimits(limits); }
     // The selection (or the caret) in the whole text as text() gives it.
     TextSelection textSelection() const;
+
+    bool canEdit(platform::EditCommand command) const override;
     // The room the note takes under the text at the area's present width; 0 without a note.
     int partNoteHeight() const;
 
@@ -275,6 +280,7 @@ private:
     bool isReadOnlyText() const override { return isReadOnly(); }
     bool handsTextOut() const override { return true; }
     QString asInserted(const QString &text) const override;
+    QString asCopied(const QString &text) const override;
     bool isOneLine() const override { return false; }
     void runOwn(WindowCommand command) override;
 

@@ -124,6 +124,11 @@ WindowView DesignTextField::windowView() const
     return view;
 }
 
+bool DesignTextField::canEdit(platform::EditCommand command) const
+{
+    return windowCommandAvailable(m_window, *this, windowCommandOf(command));
+}
+
 TextSelection DesignTextField::textSelection() const
 {
     const WindowView now = windowView();
@@ -412,6 +417,25 @@ WindowView DesignTextArea::windowView() const
     return view;
 }
 
+bool DesignTextArea::canEdit(platform::EditCommand command) const
+{
+    return windowCommandAvailable(m_window, *this, windowCommandOf(command));
+}
+
+// As a plain area copies: every line break "\n", a no-break space a space.
+QString DesignTextArea::asCopied(const QString &text) const
+{
+    QString copied = text;
+    copied.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    for (QChar &character : copied) {
+        if (character == u'\r' || character == QChar::LineSeparator || character == QChar::ParagraphSeparator)
+            character = u'\n';
+        else if (character == QChar::Nbsp)
+            character = u' ';
+    }
+    return copied;
+}
+
 TextSelection DesignTextArea::textSelection() const
 {
     const WindowView now = windowView();
@@ -474,7 +498,14 @@ void DesignTextArea::runOwn(WindowCommand command)
     case WindowCommand::Copy: copy(); break;
     case WindowCommand::Cut: cut(); break;
     case WindowCommand::Paste: paste(); break;
-    case WindowCommand::Delete: textCursor().removeSelectedText(); break;
+    case WindowCommand::Delete: {
+        // As the area's own cut removes the selection: with its cursor, shown.
+        QTextCursor cursor = textCursor();
+        cursor.removeSelectedText();
+        setTextCursor(cursor);
+        ensureCursorVisible();
+        break;
+    }
     case WindowCommand::Undo: undo(); break;
     case WindowCommand::Redo: redo(); break;
     }

@@ -1,5 +1,7 @@
 #include "widgets/windowed_text.h"
 
+#include "platform_gui/clipboard.h"
+
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -7,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 
 #include <algorithm>
 #include <optional>
@@ -203,6 +206,41 @@ bool fieldWordKey(TextWindow &window, WindowedText &control, const WordKey &word
 
 } // namespace
 
+bool windowCommandAvailable(const TextWindow &window, const WindowedText &control, WindowCommand command)
+{
+    const WindowView now = control.windowView();
+    const bool selection = now.anchor != now.caret;
+    const bool writable = !control.isReadOnlyText();
+    switch (command) {
+    case WindowCommand::Undo: return undoAvailable(window, control, now);
+    case WindowCommand::Redo:
+        return writable && (control.ownRedoAvailable() || (control.handsTextOut() && window.canRedo()));
+    case WindowCommand::Cut: return writable && selection && control.handsTextOut();
+    case WindowCommand::Copy: return selection && control.handsTextOut();
+    case WindowCommand::Paste: {
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        return writable && data && data->hasText();
+    }
+    case WindowCommand::Delete: return writable && selection;
+    case WindowCommand::SelectAll: return window.wholeLength(now) > 0;
+    }
+    return false;
+}
+
+WindowCommand windowCommandOf(platform::EditCommand command)
+{
+    switch (command) {
+    case platform::EditCommand::Undo: return WindowCommand::Undo;
+    case platform::EditCommand::Redo: return WindowCommand::Redo;
+    case platform::EditCommand::Cut: return WindowCommand::Cut;
+    case platform::EditCommand::Copy: return WindowCommand::Copy;
+    case platform::EditCommand::Paste: return WindowCommand::Paste;
+    case platform::EditCommand::Delete: return WindowCommand::Delete;
+    case platform::EditCommand::SelectAll: return WindowCommand::SelectAll;
+    }
+    return WindowCommand::SelectAll;
+}
+
 bool runWindowCommand(TextWindow &window, WindowedText &control, WindowCommand command)
 {
     const WindowView now = control.windowView();
@@ -214,25 +252,32 @@ bool runWindowCommand(TextWindow &window, WindowedText &control, WindowCommand c
         control.showWindow(window.select(now, 0, window.wholeLength(now)));
         return true;
     case WindowCommand::Copy:
-        if (!far)
-            return false;
-        if (control.handsTextOut())
-            QGuiApplication::clipboard()->setText(window.selectedText(now));
+        // Every copy goes through the program's clipboard, marked as a secret; a masked field
+        // hands nothing out.
+        if (control.handsTextOut() && now.anchor != now.caret)
+            platform::clipboard().copySecret(control.asCopied(window.selectedText(now)));
         return true;
     case WindowCommand::Cut:
     case WindowCommand::Delete:
-        if (!far)
-            return false;
-        if (control.isReadOnlyText())
+        if (control.isReadOnlyText() || now.anchor == now.caret)
             return true;
         if (command == WindowCommand::Cut && control.handsTextOut())
-            QGuiApplication::clipboard()->setText(window.selectedText(now));
-        replaceSelection(window, control, QString());
+            platform::clipboard().copySecret(control.asCopied(window.selectedText(now)));
+        if (far)
+            replaceSelection(window, control, QString());
+        else
+            control.runOwn(WindowCommand::Delete);
         return true;
-    case WindowCommand::Paste:
+    case WindowCommand::Paste: {
         if (control.isReadOnlyText())
             return false;
+        // With no text on the clipboard a text area keeps its selection; a field replaces it
+        // by the nothing it pastes.
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        if (!control.isOneLine() && !(data && data->hasText()))
+            return true;
         return insertIntoWindow(window, control, QGuiApplication::clipboard()->text());
+    }
     case WindowCommand::Undo:
         if (control.isReadOnlyText())
             return false;
@@ -359,18 +404,12 @@ void nameByText(QAction *action)
 
 void answerMenuOnTheWhole(QMenu *menu, TextWindow &window, WindowedText &control)
 {
-    const WindowView now = control.windowView();
     for (QAction *action : menu->actions()) {
         nameByText(action);
         const std::optional<WindowCommand> command = commandOf(action->objectName());
         if (!command)
             continue;
-        if (*command == WindowCommand::Undo)
-            action->setEnabled(undoAvailable(window, control, now));
-        else if (*command == WindowCommand::Redo)
-            action->setEnabled(!control.isReadOnlyText() && (control.ownRedoAvailable() || (control.handsTextOut() && window.canRedo())));
-        else if (*command == WindowCommand::SelectAll)
-            action->setEnabled(window.wholeLength(now) > 0);
+        action->setEnabled(windowCommandAvailable(window, control, *command));
         QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
         QObject::connect(action, &QAction::triggered, action, [&window, &control, command = *command] {
             if (!runWindowCommand(window, control, command))

@@ -10,12 +10,14 @@
 // first sequence's seed (each next one takes the next seed). A failure names the sequence's seed
 // and its keys: run again with that seed and OSTRELLE_RANDOM_EDITS=1 to replay it alone.
 #include "widgets/design_controls.h"
+#include "plain_area.h"
 #include "test_registry.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QInputMethodEvent>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -113,7 +115,8 @@ QString areaText(Dice &dice)
 
 QString clipText(Dice &dice, bool area)
 {
-    switch (dice.below(4)) {
+    switch (dice.below(5)) {
+    case 4: return QString(); // nothing on the clipboard
     case 0: return QStringLiteral("pasted");
     case 1: return area ? QStringLiteral("a\r\nb\nc\rd") : QStringLiteral("p\U0001F600q");
     case 2: return QString(dice.below(3) == 0 ? 30 : 5, u'c') + QStringLiteral(" c");
@@ -277,13 +280,6 @@ QString firstDifference(const QString &got, const QString &expected)
              visible(expected.sliced(from).first(std::min<qsizetype>(40, expected.size() - from))));
 }
 
-// A plain area whose text room can be made as high as that of an area with a note under it.
-class PlainArea : public QPlainTextEdit {
-public:
-    using QPlainTextEdit::QPlainTextEdit;
-    using QPlainTextEdit::setViewportMargins;
-};
-
 } // namespace
 
 class RandomEditingTest : public QObject {
@@ -320,11 +316,11 @@ private:
             DesignTextField *field = nullptr;
             DesignTextArea *area = nullptr;
             QLineEdit *plainField = nullptr;
-            PlainArea *plainArea = nullptr;
+            test::PlainArea *plainArea = nullptr;
             if (isArea) {
                 area = new DesignTextArea(&windowedWindow);
                 area->setPartLimits({kAreaWindow, kAreaLine});
-                plainArea = new PlainArea(&plainWindow);
+                plainArea = new test::PlainArea(&plainWindow);
                 plainArea->setLineWrapMode(QPlainTextEdit::WidgetWidth);
                 plainArea->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
                 plainArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -353,7 +349,10 @@ private:
                 window->resize(320, 90);
                 window->show();
             }
-            QGuiApplication::clipboard()->setText(clip);
+            if (clip.isEmpty())
+                QGuiApplication::clipboard()->clear();
+            else
+                QGuiApplication::clipboard()->setText(clip);
             QWidget *plain = isArea ? static_cast<QWidget *>(plainArea) : plainField;
             QWidget *windowed = isArea ? static_cast<QWidget *>(area) : field;
             plain->setFocus();
@@ -386,16 +385,24 @@ private:
             for (const QString &token : tokens) {
                 ++played;
                 if (token.startsWith(QLatin1String("clip="))) {
-                    QGuiApplication::clipboard()->setText(token.sliced(5).replace(u'_', u' '));
+                    if (token.size() == 5)
+                        QGuiApplication::clipboard()->clear();
+                    else
+                        QGuiApplication::clipboard()->setText(token.sliced(5).replace(u'_', u' '));
                     continue;
                 }
                 // The page keys move by the room the text has: the plain area gets the same.
                 if (isArea)
                     plainArea->setViewportMargins(0, 0, 0, area->partNoteHeight());
                 const QString before = QGuiApplication::clipboard()->text();
+                const QMimeData *onClipboard = QGuiApplication::clipboard()->mimeData();
+                const bool hadText = onClipboard && onClipboard->hasText();
                 if (playKey(plain, token))
                     copiedByPlain << QGuiApplication::clipboard()->text();
-                QGuiApplication::clipboard()->setText(before);
+                if (hadText)
+                    QGuiApplication::clipboard()->setText(before);
+                else
+                    QGuiApplication::clipboard()->clear();
                 if (playKey(windowed, token))
                     copied << QGuiApplication::clipboard()->text();
                 const Seen expected = seenPlain();
