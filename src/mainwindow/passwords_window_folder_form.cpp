@@ -45,10 +45,10 @@ void PasswordsWindow::folder_form_show(qint64 folderId, qint64 parentId)
 
     if (target.editing()) {
         const FoundFolder folder = CredentialInstance->find_folder(target.folderId, -1);
-        FolderTitleInput2->setText(folder.title);
-        DescriptionInput->setText(folder.description);
+        FolderTitleInput2->setWholeText(folder.title);
+        DescriptionInput->setWholeText(folder.description);
     } else {
-        DescriptionInput->setText(QString());
+        DescriptionInput->setWholeText(QString());
     }
     FolderTitleInput2->move(form_values_left(), place.titleTop);
     FolderTitleInput2->show();
@@ -89,7 +89,7 @@ void PasswordsWindow::CancelFolderButton_Action(QPushButton *) { folder_form_hid
 void PasswordsWindow::SaveFolderButton_Action(QPushButton *)
 {
     const editor::FolderSaveOutcome outcome = editor::saveFolder(
-        *CredentialInstance, m_folderForm, FolderTitleInput2->text(), DescriptionInput->text(),
+        *CredentialInstance, m_folderForm, FolderTitleInput2->wholeText(), DescriptionInput->wholeText(),
         DescriptionInput->isEdited() ? editor::DescriptionOrigin::Typed : editor::DescriptionOrigin::Stored);
     show_hint(outcome.hint.text, outcome.hint.alert, 400);
     if (outcome.closed) {

@@ -218,7 +218,7 @@ QString DesignTextArea::partNote() const
     return isHeldInPart() ? m_partNote->toolTip() : QString();
 }
 
-void DesignTextArea::setText(const QString &text)
+void DesignTextArea::setWholeText(const QString &text)
 {
     setTextStart(text, 0);
 }
@@ -373,7 +373,7 @@ void DesignTextArea::trackChange(int position, int removed, int added)
         m_stored = m_givenShown;
 }
 
-QString DesignTextArea::text() const
+QString DesignTextArea::wholeText() const
 {
     return m_window.isPartial() ? m_window.whole(m_stored) : m_stored;
 }

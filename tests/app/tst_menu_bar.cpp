@@ -342,7 +342,7 @@ private slots:
             plain = plainArea;
             auto *held = new ostrelle::DesignTextArea(nullptr);
             held->setPartLimits({200, 40});
-            held->setText(text);
+            held->setWholeText(text);
             windowed = held;
         } else {
             auto *plainField = new QLineEdit;
@@ -352,7 +352,7 @@ private slots:
             plain = plainField;
             auto *held = new ostrelle::DesignTextField(nullptr);
             held->setPartLimits({40, 0});
-            held->setText(text);
+            held->setWholeText(text);
             held->setCursorPosition(0);
             windowed = held;
         }

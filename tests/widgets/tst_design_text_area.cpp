@@ -122,9 +122,9 @@ private slots:
         auto *area = new DesignTextArea(&window);
         area->setGeometry(10, 10, 380, 180);
         window.show();
-        area->setText(given);
+        area->setWholeText(given);
         area->setFocus();
-        QCOMPARE(area->text(), given);
+        QCOMPARE(area->wholeText(), given);
 
         QTextCursor cursor = area->textCursor();
         if (at < 0)
@@ -142,7 +142,7 @@ private slots:
         }
         if (!pasted.isEmpty())
             area->insertPlainText(pasted);
-        QCOMPARE(area->text(), expected);
+        QCOMPARE(area->wholeText(), expected);
         QCOMPARE(area->isEdited(), expected != given);
     }
 
@@ -155,7 +155,7 @@ private slots:
         QTest::keyClicks(&area, QStringLiteral("a"));
         QTest::keyClick(&area, Qt::Key_Return);
         QTest::keyClicks(&area, QStringLiteral("b"));
-        QCOMPARE(area.text(), QStringLiteral("a\nb"));
+        QCOMPARE(area.wholeText(), QStringLiteral("a\nb"));
     }
 
     // An area holding a window of a text whose lines end otherwise than in "\n" stores what a
@@ -193,7 +193,7 @@ private slots:
         for (int line = 0; line < 60; ++line)
             text += QStringLiteral("line %1\n").arg(line);
         area->setPartLimits({120, 40});
-        area->setText(QString(text).replace(u'\n', lineEnd));
+        area->setWholeText(QString(text).replace(u'\n', lineEnd));
         plain->setPlainText(text);
         QVERIFY(area->isHeldInPart());
 
@@ -201,7 +201,7 @@ private slots:
         test::playKeys(plain, keys, copied);
         QGuiApplication::clipboard()->clear();
         test::playKeys(area, keys, copied);
-        QCOMPARE(area->text(), plain->toPlainText().replace(u'\n', lineEnd));
+        QCOMPARE(area->wholeText(), plain->toPlainText().replace(u'\n', lineEnd));
     }
 
     // The note under a text held in part stays inside the area beside its scroll bar, takes at
@@ -242,7 +242,7 @@ private slots:
             QCOMPARE(area->partNote(), partNoteOfStart(kAreaPartLineLength, 2 * kAreaPartLineLength * 3 + 1000));
             count = QStringLiteral("61.0 kB");
         } else {
-            area->setText(text + QString(10'435'757 - text.size(), u'x'));
+            area->setWholeText(text + QString(10'435'757 - text.size(), u'x'));
             QCOMPARE(area->partNote(), partNote(kAreaPartLineLength, 10'435'757));
             count = QStringLiteral("10,435,757");
         }
@@ -308,10 +308,10 @@ private slots:
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         area->setPartLimits({100, 40});
-        area->setText(given);
+        area->setWholeText(given);
         QStringList copied;
         test::playKeys(area, keys, copied);
-        QCOMPARE(area->text(), expected);
+        QCOMPARE(area->wholeText(), expected);
     }
 
     // The stored text where the document changed: a "\r" never comes to stand before a "\n"

@@ -252,12 +252,12 @@ Seen seen(const QPlainTextEdit &plain)
 
 Seen seen(const DesignTextField &field)
 {
-    return {field.text(), field.textSelection()};
+    return {field.wholeText(), field.textSelection()};
 }
 
 Seen seen(const DesignTextArea &area)
 {
-    const QString text = area.text();
+    const QString text = area.wholeText();
     const TextSelection selection = area.textSelection();
     return {asShown(text), {asShown(QStringView(text).first(selection.anchor)).size(),
                             asShown(QStringView(text).first(selection.caret)).size()}};
@@ -330,7 +330,7 @@ private:
                     control->setGeometry(10, 10, 300, 64);
                 }
                 plainArea->setPlainText(text);
-                area->setText(text);
+                area->setWholeText(text);
             } else {
                 field = new DesignTextField(&windowedWindow);
                 field->setPartLimits({kFieldWindow, 0});
@@ -339,10 +339,10 @@ private:
                 for (QLineEdit *control : {static_cast<QLineEdit *>(plainField), static_cast<QLineEdit *>(field)})
                     control->setGeometry(10, 10, 300, 22);
                 plainField->setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
-                field->setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
+                field->setTextEcho(masked ? QLineEdit::Password : QLineEdit::Normal);
                 plainField->setText(text);
                 plainField->setCursorPosition(0);
-                field->setText(text);
+                field->setWholeText(text);
                 field->setCursorPosition(0);
             }
             for (QWidget *window : {&plainWindow, &windowedWindow}) {
@@ -435,7 +435,7 @@ private:
                 ++(undoApart ? undoGrouping : pageLanding);
                 const bool shownIsHeld = isArea ? asShown(area->textPieces().shown) == area->toPlainText()
                                                 : static_cast<QLineEdit *>(field)->text()
-                                                      == field->text().sliced(field->partStart(),
+                                                      == field->wholeText().sliced(field->partStart(),
                                                                               static_cast<QLineEdit *>(field)->text().size());
                 QVERIFY2(shownIsHeld, qPrintable(QStringLiteral("seed %1: keys %2").arg(seed).arg(visible(keys))));
                 if (environmentNumber("OSTRELLE_RANDOM_UNDO_SHOWN", 0) > 0)

@@ -53,15 +53,15 @@ struct HeldInPart {
         window.activateWindow();
         if (area) {
             area->setPartLimits({300, 40});
-            area->setText(text);
+            area->setWholeText(text);
         } else {
             field->setPartLimits({40, 0});
-            field->setText(text);
+            field->setWholeText(text);
             field->setCursorPosition(0);
         }
     }
     QWidget *control() const { return area ? static_cast<QWidget *>(area) : field; }
-    QString whole() const { return area ? area->text() : field->text(); }
+    QString whole() const { return area ? area->wholeText() : field->wholeText(); }
     // What Qt's own control holds.
     qsizetype held() const { return area ? area->toPlainText().size() : static_cast<QLineEdit *>(field)->text().size(); }
 
@@ -208,9 +208,9 @@ private:
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         field->setPartLimits({40, 0});
-        field->setText(text);
+        field->setWholeText(text);
         field->setCursorPosition(0);
-        field->setEchoMode(echo);
+        field->setTextEcho(echo);
         plain->setText(text);
         plain->setCursorPosition(0);
         plain->setEchoMode(echo);
@@ -225,7 +225,7 @@ private:
         // step, and typing that goes on after a move is not joined to the typing over a far selection.
         QEXPECT_FAIL("two edits, a window move, undo", "a window move joins the field's undo steps", Abort);
         QEXPECT_FAIL("backspaces across the window, undo", "a window move splits the field's undo step", Abort);
-        QCOMPARE(field->text(), plain->text());
+        QCOMPARE(field->wholeText(), plain->text());
         QCOMPARE(copied, copiedByPlain);
         // However much was pasted, Qt's own field holds about its limit.
         QCOMPARE(field->isHeldInPart(), plain->text().size() > 40);
@@ -260,7 +260,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&window));
         const QString text = lines(100);
         area->setPartLimits({300, 40});
-        area->setText(text);
+        area->setWholeText(text);
         plain->setPlainText(text);
         QVERIFY(area->isHeldInPart());
         // The page keys move by the room the text has, which the note under it shortens.
@@ -271,10 +271,10 @@ private slots:
         QStringList copied;
         QGuiApplication::clipboard()->clear();
         test::playKeys(area, keys, copied);
-        QCOMPARE(area->text(), plain->toPlainText());
+        QCOMPARE(area->wholeText(), plain->toPlainText());
         QCOMPARE(copied, copiedByPlain);
         // The form saves a description that is not edited as it was stored, untrimmed.
-        QCOMPARE(area->isEdited(), area->text() != text);
+        QCOMPARE(area->isEdited(), area->wholeText() != text);
         const QString whole = plain->toPlainText();
         QCOMPARE(area->isHeldInPart(), areaPartLength(whole, 300, 40) < whole.size());
         QVERIFY(area->toPlainText().size() <= 2 * 300);
@@ -363,7 +363,7 @@ private slots:
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        area->setText(lines(10));
+        area->setWholeText(lines(10));
         area->setFocus();
         QTextCursor cursor = area->textCursor();
         cursor.setPosition(5);
@@ -425,7 +425,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&window));
         const QString text = QString(54, u'a') + QStringLiteral("\U0001F600").repeated(30);
         field->setPartLimits({40, 0});
-        field->setText(text);
+        field->setWholeText(text);
         QCOMPARE(static_cast<QLineEdit *>(field)->text().size(), 40);
         field->setCursorPosition(35);
         const QPoint at = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
@@ -436,7 +436,7 @@ private slots:
         QApplication::sendEvent(field, &enter);
         QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(field, &drop);
-        QCOMPARE(field->text(), QString(text).insert(35, u'Z'));
+        QCOMPARE(field->wholeText(), QString(text).insert(35, u'Z'));
     }
 
     // The window follows the caret: it holds no more than its limit, always the caret, and the

@@ -21,7 +21,7 @@ constexpr qint64 kHintNumber = 400;
 
 bool RecordForm::validate_inputs(bool show)
 {
-    const QStringList problems = editor::recordInputProblems(w.TitleInput->text());
+    const QStringList problems = editor::recordInputProblems(w.TitleInput->wholeText());
     if (show && !problems.isEmpty())
         w.show_hint(editor::recordProblemsMessage(problems), true, kHintNumber);
     return problems.isEmpty();
@@ -31,10 +31,10 @@ void RecordForm::save()
 {
     if (!validate_inputs(true))
         return;
-    const QString title = w.TitleInput->text();
+    const QString title = w.TitleInput->wholeText();
     std::vector<editor::PropertyEntry> entries = m_rows.entries();
     const QString properties = editor::properties_json(entries);
-    const QString description = w.DescriptionInput->text();
+    const QString description = w.DescriptionInput->wholeText();
     const QByteArray *storedStart = descriptionStartToKeep();
     const SavePasswordResult result = w.CredentialInstance->save_password(
         w.CurrentRecordID, title, properties, description, w.CurrentFolderID, -1, std::nullopt, -1, std::nullopt,
@@ -108,7 +108,7 @@ void RecordForm::remove()
         return;
     // The deleted-record entry and the removal are stored together or not at all; the store
     // shows its own message when either fails.
-    if (!w.CredentialInstance->deleteRecordNoted(w.CurrentRecordID, w.TitleInput->text()))
+    if (!w.CredentialInstance->deleteRecordNoted(w.CurrentRecordID, w.TitleInput->wholeText()))
         return;
     w.clear_form();
     w.show_hint(QStringLiteral("item deleted successfully"), false, kHintNumber);
