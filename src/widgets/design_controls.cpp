@@ -202,6 +202,7 @@ DesignTextArea::DesignTextArea(QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setTabChangesFocus(true);
     m_window.setUndoSelects(false);
+    m_window.setKeepsLineEndsApart(true);
     connect(document(), &QTextDocument::contentsChange, this, [this](int position, int removed, int added) {
         if (!m_giving)
             trackChange(position, removed, added);

@@ -450,6 +450,9 @@ void DesignTextArea::showWindow(const WindowView &view)
     const bool newWindow = before != view.shown;
     // The model has cut its window already: the document still holds the one it held.
     const qsizetype top = m_heldOffset + shownPosition(before, cursorForPosition(QPoint(0, 0)).position());
+    // A caret that stays where it was in the text keeps the column Up and Down go back to.
+    const bool caretStays = m_heldOffset + shownPosition(before, textCursor().position()) == m_window.offset() + view.caret;
+    const int column = textCursor().verticalMovementX();
     if (newWindow) {
         holdShown(view.shown);
         showPartNote();
@@ -458,6 +461,8 @@ void DesignTextArea::showWindow(const WindowView &view)
     QTextCursor cursor(document());
     cursor.setPosition(int(lineEnds ? documentPosition(view.shown, view.anchor) : view.anchor));
     cursor.setPosition(int(lineEnds ? documentPosition(view.shown, view.caret) : view.caret), QTextCursor::KeepAnchor);
+    if (caretStays)
+        cursor.setVerticalMovementX(column);
     setTextCursor(cursor);
     if (!newWindow)
         return;

@@ -240,16 +240,27 @@ WindowView TextWindow::replaceSelection(const WindowView &now, const QString &te
     const qsizetype from = std::min(anchor, caret);
     const qsizetype length = std::max(anchor, caret) - from;
     const QString old = whole(now.shown);
-    Step step{from, old.sliced(from, length), text, anchor, caret, from + text.size(), from + text.size()};
+    // A "\r" never comes to stand before a "\n" that was not its pair: the two would read as
+    // one line end. The "\r" that keeps them apart is part of what is inserted.
+    QString inserted = text;
+    if (m_linesApart) {
+        const QChar before = from > 0 ? old[from - 1] : QChar();
+        const QChar after = from + length < old.size() ? old[from + length] : QChar();
+        if (!inserted.isEmpty() && before == u'\r' && inserted.front() == u'\n')
+            inserted.prepend(u'\r');
+        if ((inserted.isEmpty() ? before : inserted.back()) == u'\r' && after == u'\n')
+            inserted.append(u'\r');
+    }
+    Step step{from, old.sliced(from, length), inserted, anchor, caret, from + inserted.size(), from + inserted.size()};
     if (!m_undoSelects)
         step.anchorBefore = step.caretBefore = from + length;
     // Built once: a paste can be a hundred megabytes.
     QString whole;
-    whole.reserve(old.size() - length + text.size());
-    whole.append(QStringView(old).first(from)).append(text).append(QStringView(old).sliced(from + length));
+    whole.reserve(old.size() - length + inserted.size());
+    whole.append(QStringView(old).first(from)).append(inserted).append(QStringView(old).sliced(from + length));
     m_undo.push_back(std::move(step));
     m_redo.clear();
-    const WindowView view = cut(std::move(whole), from + text.size(), from + text.size());
+    const WindowView view = cut(std::move(whole), from + inserted.size(), from + inserted.size());
     m_typing = typed;
     return view;
 }

@@ -55,6 +55,9 @@ public:
     // Whether an undone replacement comes back selected, as a one-line field gives it back; a
     // text area leaves the caret after it.
     void setUndoSelects(bool selects) { m_undoSelects = selects; }
+    // Whether the text's line ends are kept apart where an edit brings a "\r" before a "\n" (a
+    // text area's, whose document holds each as a line end of its own).
+    void setKeepsLineEndsApart(bool apart) { m_linesApart = apart; }
 
     // A new text, with no undo: the window holds its start, which is returned.
     QString setWhole(const QString &text);
@@ -137,6 +140,7 @@ private:
     std::optional<qsizetype> m_farAnchor; // whole position, outside the window
     bool m_typing = false;
     bool m_undoSelects = true;       // the last cut followed text typed over a selection
+    bool m_linesApart = false;
     std::vector<Step> m_undo;
     std::vector<Step> m_redo;
 };

@@ -186,20 +186,11 @@ bool fieldWordKey(TextWindow &window, WindowedText &control, const WordKey &word
     if (word.erases && control.isReadOnlyText())
         return true;
     // Qt's field moves the caret with the selection's anchor kept, then deletes what is
-    // selected, or the next character where nothing is.
+    // selected, if anything.
     const qsizetype anchor = window.anchorOf(now);
     control.showWindow(window.select(now, word.extend ? anchor : to, to));
-    if (!word.erases)
+    if (!word.erases || anchor == to)
         return true;
-    if (anchor == to) {
-        const WindowView at = control.windowView();
-        const qsizetype next = std::min(to + ((to + 1 < length && window.slice(at, to, to + 2).front().isHighSurrogate()
-                                               && window.slice(at, to + 1, to + 2).front().isLowSurrogate())
-                                                  ? 2
-                                                  : 1),
-                                        length);
-        control.showWindow(window.select(at, to, next));
-    }
     replaceSelection(window, control, QString());
     return true;
 }
