@@ -450,8 +450,10 @@ void DesignTextArea::showWindow(const WindowView &view)
     const bool newWindow = before != view.shown;
     // The model has cut its window already: the document still holds the one it held.
     const qsizetype top = m_heldOffset + shownPosition(before, cursorForPosition(QPoint(0, 0)).position());
-    // A caret that stays where it was in the text keeps the column Up and Down go back to.
-    const bool caretStays = m_heldOffset + shownPosition(before, textCursor().position()) == m_window.offset() + view.caret;
+    // A selection that stays where it was in the text (the window only cut anew around it)
+    // keeps the column Up and Down go back to.
+    const bool caretStays = m_heldOffset + shownPosition(before, textCursor().position()) == m_window.offset() + view.caret
+                            && m_heldOffset + shownPosition(before, textCursor().anchor()) == m_window.offset() + view.anchor;
     const int column = textCursor().verticalMovementX();
     if (newWindow) {
         holdShown(view.shown);
