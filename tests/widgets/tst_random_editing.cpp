@@ -8,7 +8,8 @@
 //
 // OSTRELLE_RANDOM_EDITS sets how many sequences each control plays and OSTRELLE_RANDOM_SEED the
 // first sequence's seed (each next one takes the next seed). A failure names the sequence's seed
-// and its keys: run again with that seed and OSTRELLE_RANDOM_EDITS=1 to replay it alone.
+// and its keys: run again with that seed and OSTRELLE_RANDOM_EDITS=1 to replay it alone
+// (OSTRELLE_RANDOM_TRACE=1 shows every key).
 #include "widgets/design_controls.h"
 #include "plain_area.h"
 #include "test_registry.h"
@@ -305,7 +306,15 @@ private:
             const int seed = firstSeed + index;
             Dice dice(quint64(seed) * 0x9E3779B97F4A7C15ull);
             const bool masked = !isArea && dice.chance(10);
-            const QString text = isArea ? areaText(dice) : fieldText(dice);
+            QString text = isArea ? areaText(dice) : fieldText(dice);
+            // OSTRELLE_RANDOM_TEXT_LENGTH plays on texts of that length, held in the program's
+            // own windows (a run by hand: a plain control lays every key of a long text out).
+            const int length = environmentNumber("OSTRELLE_RANDOM_TEXT_LENGTH", 0);
+            if (length > 0) {
+                text = text.repeated(length / text.size() + 1).first(length);
+                if (text.back().isHighSurrogate())
+                    text.chop(1);
+            }
             const QString keys = keySequence(dice, isArea);
             const QString clip = clipText(dice, isArea);
 
@@ -319,7 +328,8 @@ private:
             test::PlainArea *plainArea = nullptr;
             if (isArea) {
                 area = new DesignTextArea(&windowedWindow);
-                area->setPartLimits({kAreaWindow, kAreaLine});
+                if (environmentNumber("OSTRELLE_RANDOM_TEXT_LENGTH", 0) == 0)
+                    area->setPartLimits({kAreaWindow, kAreaLine});
                 plainArea = new test::PlainArea(&plainWindow);
                 plainArea->setLineWrapMode(QPlainTextEdit::WidgetWidth);
                 plainArea->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -333,7 +343,8 @@ private:
                 area->setWholeText(text);
             } else {
                 field = new DesignTextField(&windowedWindow);
-                field->setPartLimits({kFieldWindow, 0});
+                if (environmentNumber("OSTRELLE_RANDOM_TEXT_LENGTH", 0) == 0)
+                    field->setPartLimits({kFieldWindow, 0});
                 plainField = new QLineEdit(&plainWindow);
                 plainField->setMaxLength(std::numeric_limits<int>::max());
                 for (QLineEdit *control : {static_cast<QLineEdit *>(plainField), static_cast<QLineEdit *>(field)})
