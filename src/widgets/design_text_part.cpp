@@ -276,7 +276,8 @@ void DesignTextArea::showPartNote()
 void DesignTextArea::writePartNote(qsizetype held)
 {
     // What the area holds of the start but does not show is part of the rest too.
-    const qint64 restBytes = m_unreadBytes + m_window.hiddenUtf8Size();
+    // Counted only for a start: the hidden text of a long one is tens of megabytes to scan.
+    const qint64 restBytes = isStartOnly() ? m_unreadBytes + m_window.hiddenUtf8Size() : 0;
     const QString tip = isStartOnly() ? partNoteOfStart(held, restBytes, m_window.offset())
                                       : ostrelle::partNote(held, held + m_window.hiddenLength(), m_window.offset());
     const QStringList forms = isStartOnly() ? partNoteFormsOfStart(held, restBytes, m_window.offset())

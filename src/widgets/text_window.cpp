@@ -246,9 +246,11 @@ WindowView TextWindow::replaceSelection(const WindowView &now, const QString &te
     if (m_linesApart) {
         const QChar before = from > 0 ? old[from - 1] : QChar();
         const QChar after = from + length < old.size() ? old[from + length] : QChar();
-        if (!inserted.isEmpty() && before == u'\r' && inserted.front() == u'\n')
+        // Read through a view: the text can be a paste of a hundred megabytes, not to be copied.
+        const QStringView given(text);
+        if (!given.isEmpty() && before == u'\r' && given.front() == u'\n')
             inserted.prepend(u'\r');
-        if ((inserted.isEmpty() ? before : inserted.back()) == u'\r' && after == u'\n')
+        if ((given.isEmpty() ? before : given.back()) == u'\r' && after == u'\n')
             inserted.append(u'\r');
     }
     Step step{from, old.sliced(from, length), inserted, anchor, caret, from + inserted.size(), from + inserted.size()};
