@@ -19,21 +19,6 @@ bool isCrLf(QStringView text, qsizetype at)
 
 } // namespace
 
-QString typedAreaText(const QString &rawDocumentText)
-{
-    QString text = rawDocumentText;
-    for (QChar &character : text) {
-        switch (character.unicode()) {
-        case QChar::ParagraphSeparator:
-        case QChar::LineSeparator:
-        case kFrameStart:
-        case kFrameEnd: character = u'\n'; break;
-        default: break;
-        }
-    }
-    return text;
-}
-
 QString usualLineEnd(QStringView text)
 {
     static const std::array<QString, 5> kinds{QStringLiteral("\n"), QStringLiteral("\r\n"), QStringLiteral("\r"),
