@@ -280,6 +280,41 @@ private slots:
         QVERIFY(area->toPlainText().size() <= 2 * 300);
     }
 
+    // A text with a lone CR: a far selection replaced by a line break keeps the CR a line end of
+    // its own, as a plain area shows it.
+    void areaKeysOverOddLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("a lone CR, then a far selection replaced by a line break")
+            << QStringLiteral("x\r") + lines(100) << QStringLiteral("Down Ctrl+Shift+End Return");
+    }
+
+    void areaKeysOverOddLines()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, keys);
+        QWidget window;
+        auto *area = new DesignTextArea(&window);
+        auto *plain = new test::PlainArea(&window);
+        area->setGeometry(10, 10, 300, 100);
+        plain->setGeometry(10, 120, 300, 100);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        area->setPartLimits({300, 40});
+        area->setWholeText(text);
+        plain->setPlainText(text);
+        plain->setViewportMargins(0, 0, 0, area->partNoteHeight());
+        QStringList copied;
+        test::playKeys(plain, keys, copied);
+        test::playKeys(area, keys, copied);
+        // As the area shows it: every line end one line break.
+        QString shown = area->wholeText().replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        shown.replace(u'\r', u'\n');
+        QCOMPARE(shown, plain->toPlainText());
+    }
+
     // A selection of all that the control shows (a drag, Qt's own select all) ends at the
     // window's edge; a key there first moves the window on, and must still act on all of the
     // selection, not on what of it stays in the new window.
