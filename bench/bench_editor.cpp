@@ -158,7 +158,7 @@ void BM_SaveEditedRecord(benchmark::State &state)
     for (auto _ : state) {
         w.load_record(bench.randomId());
         w.EditButton->click();
-        w.TitleInput->setText(w.TitleInput->text() + QStringLiteral(" edited"));
+        w.TitleInput->setWholeText(w.TitleInput->wholeText() + QStringLiteral(" edited"));
         w.form_status_changed();
         timeBeyondDerivations(state, derivations, [&] { w.SaveButton->click(); });
         if (w.CancelButton->isEnabled())
@@ -465,7 +465,7 @@ void BM_PasteLongText(benchmark::State &state)
         state.counters["paste_ms"] = paste;
         state.counters["type_ms"] = type;
         state.counters["peak_MB"] = peakMegabytes();
-        const qsizetype held = description ? w.DescriptionInput->text().size() : w.properties_json().size();
+        const qsizetype held = description ? w.DescriptionInput->wholeText().size() : w.properties_json().size();
         if (held < pasted.size())
             state.SkipWithError("the paste was not held whole");
         w.CancelButton->click();

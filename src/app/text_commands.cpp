@@ -1,5 +1,7 @@
 #include "app/text_commands.h"
 
+#include "platform_gui/editable_text.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -93,6 +95,14 @@ std::optional<TextCommand> textCommandOfItem(const QString &itemName)
 
 bool canPerformTextCommand(const QWidget *focus, TextCommand command)
 {
+    // A control that answers the commands itself knows what it can do: Qt's state of it knows
+    // only the part of the text it holds.
+    if (const auto *editable = dynamic_cast<const platform::EditableText *>(focus)) {
+        static constexpr platform::EditCommand kCommands[] = {platform::EditCommand::Undo, platform::EditCommand::Cut,
+                                                             platform::EditCommand::Copy, platform::EditCommand::Paste,
+                                                             platform::EditCommand::SelectAll};
+        return editable->canEdit(kCommands[std::size_t(command)]);
+    }
     if (const auto *field = qobject_cast<const QLineEdit *>(focus))
         return canPerform(*field, command);
     if (const auto *area = qobject_cast<const QTextEdit *>(focus))

@@ -268,7 +268,7 @@ bool PasswordsWindow::_EditSelectAll_Action()
     const QWidget *focused = QApplication::focusWidget();
     if (!focused || focused->objectName() != QLatin1String("SearchPasswordsBox"))
         return false;
-    SearchInput->setText(QString());
+    SearchInput->setWholeText(QString());
     refresh_folder_view();
     SearchInput->setFocus();
     return true;

@@ -71,7 +71,7 @@ void PasswordsWindow::refresh_folder_view()
     find->StringFormat.clear();
     folders->load();
     folders->clear_cache(false);
-    SearchInput->setText(QString());
+    SearchInput->setWholeText(QString());
     SearchPasswordsBox->setRowDragging(true);
     SearchPasswordsBox->setRowsExpandable(true);
     SearchPasswordsBox->removeAllRows();
@@ -90,7 +90,7 @@ void PasswordsWindow::refresh_folder_view()
 
 void PasswordsWindow::noteListedSearch()
 {
-    m_listedSearch = ListedSearch{SearchInput->text(), SearchPasswordsBox->changeCount()};
+    m_listedSearch = ListedSearch{SearchInput->wholeText(), SearchPasswordsBox->changeCount()};
 }
 
 void PasswordsWindow::load_folders()
@@ -164,7 +164,7 @@ void PasswordsWindow::search_box_colors()
 
 void PasswordsWindow::find_records(bool clear)
 {
-    const QString term = SearchInput->text();
+    const QString term = SearchInput->wholeText();
     if (term.isEmpty()) {
         refresh_folder_view();
         SearchInput->setFocus();
@@ -193,7 +193,7 @@ void PasswordsWindow::list_folders()
     try {
         sql::Statement query = LocalDBConnection->prepare(
             "SELECT ID, parent_id, position, title, description FROM Folders WHERE title LIKE ?;");
-        query.bind(1, QStringLiteral("%") + SearchInput->text() + QStringLiteral("%"));
+        query.bind(1, QStringLiteral("%") + SearchInput->wholeText() + QStringLiteral("%"));
         while (query.step()) {
             const browser::FolderRow folder = browser::folderRowAt(query);
             SearchPasswordsBox->appendRows({{folder.title, folder.id, browser::RowKind::Folder, 0}});

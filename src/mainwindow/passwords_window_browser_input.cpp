@@ -22,7 +22,7 @@ using browser::NavigationKey;
 bool PasswordsWindow::SearchInput_KeyDown(DesignTextField *control, const QString &key)
 {
     const NavigationKey pressed = browser::navigationKey(key);
-    if (pressed == NavigationKey::Down || (pressed == NavigationKey::Space && control->text().isEmpty())) {
+    if (pressed == NavigationKey::Down || (pressed == NavigationKey::Space && control->wholeText().isEmpty())) {
         SearchPasswordsBox->setFocus();
         SearchPasswordsBox->selectRow(-1);
         return true;
@@ -58,9 +58,9 @@ bool PasswordsWindow::SearchInput_KeyDown(DesignTextField *control, const QStrin
 // follows the current folder and record.
 void PasswordsWindow::SearchInput_KeyUp(DesignTextField *control, const QString &)
 {
-    if (!control->text().isEmpty())
+    if (!control->wholeText().isEmpty())
         SearchPasswordsBox->setRowDragging(false);
-    if (!control->text().isEmpty() && m_listedSearch && m_listedSearch->text == control->text()
+    if (!control->wholeText().isEmpty() && m_listedSearch && m_listedSearch->text == control->wholeText()
         && m_listedSearch->listChanges == SearchPasswordsBox->changeCount() && find->keyNavFormat.isEmpty())
         return;
     find->StringFormat.clear();

@@ -44,10 +44,10 @@ void PasswordsWindow::folder_form_show(qint64 folderId, qint64 parentId)
 
     if (target.editing()) {
         const FoundFolder folder = CredentialInstance->find_folder(target.folderId, -1);
-        FolderTitleInput2->setText(folder.title);
-        DescriptionInput->setText(folder.description);
+        FolderTitleInput2->setWholeText(folder.title);
+        DescriptionInput->setWholeText(folder.description);
     } else {
-        DescriptionInput->setText(QString());
+        DescriptionInput->setWholeText(QString());
     }
     FolderTitleInput2->move(form_values_left(), place.titleTop);
     FolderTitleInput2->show();
@@ -94,7 +94,7 @@ void PasswordsWindow::SaveFolderButton_Action(QPushButton *)
                                                "that you can save them again."),
                                 [&] {
                                     outcome = editor::saveFolder(*CredentialInstance, m_folderForm,
-                                                                 FolderTitleInput2->text(), DescriptionInput->text(),
+                                                                 FolderTitleInput2->wholeText(), DescriptionInput->wholeText(),
                                                                  DescriptionInput->isEdited()
                                                                      ? editor::DescriptionOrigin::Typed
                                                                      : editor::DescriptionOrigin::Stored);

@@ -29,7 +29,7 @@ void PasswordsWindow::show_folder_info(qint64 folderId)
     FolderTitleLabel->show();
 
     DescriptionInput->setReadOnly(true);
-    DescriptionInput->setText(folder.description);
+    DescriptionInput->setWholeText(folder.description);
     DescriptionInput->show();
     // The area's frame and margins, and the note of a text held in part, come on top of the
     // text's height, so that it shows whole.

@@ -141,7 +141,7 @@ void PasswordsWindow::hide_the_password(qint64 index)
 void PasswordsWindow::setPropertyValue(qint64 index, const QString &value)
 {
     if (DesignTextField *input = PropertyValueInput[index])
-        input->setText(value);
+        input->setWholeText(value);
 }
 
 void PasswordsWindow::setHighlightPropertyLock(bool locked) { highlight_property_lock = locked; }

@@ -18,10 +18,14 @@ using namespace mainwindow;
 
 namespace {
 
-template <typename Control>
-QString textOf(const Control *control)
+QString textOf(const DesignLabel *label)
 {
-    return control ? control->text() : QString();
+    return label ? label->text() : QString();
+}
+
+QString textOf(const DesignTextField *field)
+{
+    return field ? field->wholeText() : QString();
 }
 
 } // namespace

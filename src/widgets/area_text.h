@@ -4,28 +4,31 @@
 // The document keeps no line-end characters: "\n", "\r\n", a lone "\r" and U+2029 each start a
 // new paragraph, and U+2028 breaks the line within one. Its plain text gives every break back as
 // "\n" and every non-breaking space as a space. A stored text is therefore never read back from
-// the area as it stands; the area keeps it aside instead (DesignTextArea::setText), and an edit
+// the area as it stands; the area keeps it aside instead (DesignTextArea::setWholeText), and an edit
 // changes only the characters the user replaced.
 #include <QString>
 
 namespace ostrelle::mainwindow {
 
-// The text the user sees in a document whose raw content (QTextDocument::toRawText) is given:
-// every paragraph and line break as "\n", every other character as it stands, non-breaking
-// spaces and tabs included.
-QString typedAreaText(const QString &rawDocumentText);
-
-// The line end that `text` uses most often: "\n", "\r\n", "\r", U+2028 or U+2029, the first of
-// them in this order when two are used equally often; "\n" for a text without any.
+// The paragraph end that `text` uses most often: "\n", "\r\n", "\r" or U+2029, the first of them
+// in this order when two are used equally often; "\n" for a text without any. U+2028 breaks a
+// line within a paragraph and is never one.
 QString usualLineEnd(QStringView text);
 
-// The text an area holds once edited. `given` is the text the document was given,
-// `givenContent` the raw content it made of it and `content` its raw content now. The given
-// characters before and after the content's changed stretch come back as they were, line ends
-// included; the stretch itself is what the user typed, each of its line breaks `lineEnd`.
-// `next` is the character that follows the result in the whole text, if any: a "\r" is never
-// left directly before a "\n" that was not its pair, since the two would read as one line end.
-QString editedAreaText(QStringView given, QStringView givenContent, QStringView content, QStringView lineEnd,
-                       QChar next = {});
+// How far `documentCharacters` characters of an area's document reach in the stored text that
+// made them, from `from` on: the document holds each "\r\n" of it as one line break.
+qsizetype storedReach(QStringView stored, qsizetype from, qsizetype documentCharacters);
+
+// The stored text as the area's document gives what the user typed or pasted: each paragraph
+// break the text's paragraph end `lineEnd`, every other character as it stands (a line break
+// within a paragraph, U+2028, included).
+QString storedFromDocument(QStringView documentText, QStringView lineEnd);
+
+// Replaces the stored characters [from, to) by `inserted`. A "\r" that would come to stand
+// directly before a "\n" that was not its pair gets a "\r" after it, so that both stay line ends
+// of their own; `before` and `after` are the characters around `stored`, if any (the text kept
+// beside a window).
+void replaceStored(QString &stored, qsizetype from, qsizetype to, QStringView inserted, QChar before = {},
+                   QChar after = {});
 
 } // namespace ostrelle::mainwindow

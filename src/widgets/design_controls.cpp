@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QStyle>
+#include <QTextDocument>
 
 #include <cstdlib>
 #include <limits>
@@ -201,12 +202,17 @@ DesignTextArea::DesignTextArea(QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setTabChangesFocus(true);
     m_window.setUndoSelects(false);
+    m_window.setKeepsLineEndsApart(true);
+    connect(document(), &QTextDocument::contentsChange, this, [this](int position, int removed, int added) {
+        if (!m_giving)
+            trackChange(position, removed, added);
+    });
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         m_hiddenSelection = QTextCursor();
         if (!m_giving)
             m_window.editedInControl();
         if (!m_giving && m_partNote && !m_partNote->isHidden())
-            writePartNote(shownText().size());
+            writePartNote(m_stored.size());
         notify(TextChange);
     });
     connect(this, &QPlainTextEdit::selectionChanged, this, [this] {

@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace ostrelle {
 
@@ -92,11 +93,12 @@ private:
 // size goes into it without passing whole through Qt's field. A note at the field's right end
 // says how much more there is; its tooltip says the rest.
 //
-// text() always gives the whole text. Set and read the text and the echo mode through this class,
-// whose functions hide QLineEdit's: QLineEdit::setText lays a long text out on its way in,
-// QLineEdit::text() gives only the part held, and QLineEdit::echoMode() reads NoEcho while the
-// text rests.
-class DesignTextField : public QLineEdit, public Indexed, private WindowedText {
+// The text and the echo mode have functions of their own, wholeText() and textEcho(): Qt's own
+// field may hold only a window of the text (QLineEdit::text() gives that window), its setText
+// lays a long text out on its way in, and QLineEdit::echoMode() reads NoEcho while the text
+// rests. The field's own text(), setText(), echoMode() and setEchoMode() are deleted, so that no
+// caller that holds the field as what it is reaches Qt's by mistake.
+class DesignTextField : public QLineEdit, public Indexed, public platform::EditableText, private WindowedText {
     Q_OBJECT
 
 public:
@@ -106,10 +108,14 @@ public:
     // it was pressed elsewhere, and its press moved the focus here.
     void skipReleaseOf(int key);
 
-    void setText(const QString &text);
-    QString text() const { return m_window.isPartial() ? m_window.whole(QLineEdit::text()) : QLineEdit::text(); }
-    void setEchoMode(EchoMode mode);
-    EchoMode echoMode() const { return m_resting ? m_echoMode : QLineEdit::echoMode(); }
+    void setWholeText(const QString &text);
+    QString wholeText() const { return m_window.isPartial() ? m_window.whole(QLineEdit::text()) : QLineEdit::text(); }
+    void setTextEcho(EchoMode mode);
+    EchoMode textEcho() const;
+    QString text() const = delete;
+    void setText(const QString &) = delete;
+    EchoMode echoMode() const = delete;
+    void setEchoMode(EchoMode) = delete;
 
     // True while the text rests: no layout of it exists, a copy of its start draws the field.
     bool isResting() const { return m_resting; }
@@ -119,6 +125,8 @@ public:
     QString partNote() const;
     // The window of an outsized text that Qt's own field holds: where it starts in the text.
     qsizetype partStart() const { return m_window.offset(); }
+    // The selection (or the caret) in the whole text.
+    TextSelection textSelection() const;
     // The cursor at the text's first character, with the window there.
     void moveToTextStart();
     // Other limits than those of text_part.h, for the texts given from now on.
@@ -126,6 +134,8 @@ public:
 
     // An assistive tool has started: the text is laid out again and the copy of its start goes.
     void assistiveToolStarted();
+
+    bool canEdit(platform::EditCommand command) const override;
 
     KeyDownHandler KeyDown;
     KeyHandler KeyUp;
@@ -155,8 +165,9 @@ private:
     bool ownUndoAvailable() const override { return isUndoAvailable(); }
     bool ownRedoAvailable() const override { return isRedoAvailable(); }
     bool isReadOnlyText() const override { return isReadOnly(); }
-    bool handsTextOut() const override { return echoMode() == Normal; }
+    bool handsTextOut() const override { return textEcho() == Normal; }
     QString asInserted(const QString &text) const override { return text; }
+    QString asCopied(const QString &text) const override { return text; }
     bool isOneLine() const override { return true; }
     void runOwn(WindowCommand command) override;
 
@@ -190,22 +201,23 @@ private:
 // An outsized text is held in part as a field holds it: the area holds a window of it, every
 // editing command acts on the whole text, and a paste or a drop of any size goes into it without
 // passing whole through the area.
-class DesignTextArea : public QPlainTextEdit, private WindowedText {
+class DesignTextArea : public QPlainTextEdit, public platform::EditableText, private WindowedText {
     Q_OBJECT
 
 public:
     explicit DesignTextArea(QWidget *parent);
 
     // Shows `text` and keeps it as given: line ends, non-breaking spaces and the two Unicode
-    // separators come back unchanged from text() for as long as the content stays as it was.
-    void setText(const QString &text);
+    // separators come back unchanged from wholeText() for as long as the content stays as it was.
+    // The area's plain text (toPlainText) is what it shows, of an outsized text a window only.
+    void setWholeText(const QString &text);
     // The text given last while the content is still what it made of it (an edit undone
     // included); otherwise that text with the user's edit in it: what the user did not touch
     // stays as given, line ends included, and each line break typed or pasted is the line end the text
     // uses most (area_text.h). The area's plain text (toPlainText) is what it shows, not what it
     // was given.
-    QString text() const;
-    // text() in three pieces, with no copy of what the window hides: the hidden text before the
+    QString wholeText() const;
+    // wholeText() in three pieces, with no copy of what the window hides: the hidden text before the
     // window, the window as text() gives it, and the hidden text after it. The views hold while
     // the area is unchanged.
     struct TextPieces {
@@ -218,7 +230,7 @@ public:
     bool isEdited() const;
 
     // Shows the start of a text whose rest, about `restBytes` bytes, was never read: the area
-    // holds the start as it holds an outsized text, text() gives the start as edited and the
+    // holds the start as it holds an outsized text, wholeText() gives the start as edited and the
     // note says that more follows. The rest is its owner's to append, unless a command reaches
     // it (the end, all of the text): the area then asks ReadRest for it and holds the whole.
     void setTextStart(const QString &start, qint64 restBytes);
@@ -229,12 +241,18 @@ public:
     std::function<std::optional<QString>()> ReadRest;
 
     // An outsized text is held in part (text_part.h): the area shows a window of it, at first its
-    // start, and the rest is kept aside unchanged around it in text(). A note under the text says
+    // start, and the rest is kept aside unchanged around it in wholeText(). A note under the text says
     // so.
     bool isHeldInPart() const { return m_window.isPartial() || isStartOnly(); }
+    // What is held and what is kept aside, said in full (the note's tooltip); the note itself
+    // says it short.
     QString partNote() const;
     qsizetype partStart() const { return m_window.offset(); }
     void setPartLimits(const WindowLimits &limits) { m_window.setLimits(limits); }
+    // The selection (or the caret) in the whole text as wholeText() gives it.
+    TextSelection textSelection() const;
+
+    bool canEdit(platform::EditCommand command) const override;
     // The room the note takes under the text at the area's present width; 0 without a note.
     int partNoteHeight() const;
 
@@ -258,13 +276,12 @@ protected:
 
 private:
     void placePartNote();
+    QRect partNoteRoom() const;
     void showPartNote();
     void writePartNote(qsizetype held);
     void holdShown(const QString &shown);
-    // The text the window shows, as given while it is unedited, otherwise as typed.
-    QString shownText() const;
-    // The text a document's raw content gives out of the area.
-    QString outOfArea(const QString &rawContent) const;
+    // Keeps the stored window in step with a change of the document (contentsChange).
+    void trackChange(int position, int removed, int added);
     // Reads the rest of a start when `event` (or a paste, without one) reaches past what is held.
     bool holdsWhatIsReached(const QKeyEvent *event);
     WindowView windowView() const override;
@@ -274,6 +291,7 @@ private:
     bool isReadOnlyText() const override { return isReadOnly(); }
     bool handsTextOut() const override { return true; }
     QString asInserted(const QString &text) const override;
+    QString asCopied(const QString &text) const override;
     bool isOneLine() const override { return false; }
     void runOwn(WindowCommand command) override;
 
@@ -282,9 +300,21 @@ private:
     // The whole text around the window the area holds.
     TextWindow m_window{{kAreaPartLength, kAreaPartLineLength}};
     QString m_givenShown;    // the window as the area was given it
+    qsizetype m_heldOffset = 0; // where the window the document holds starts in the text
     QString m_given;         // the text as given (shared with the giver's), rest read later included
     qint64 m_unreadBytes = 0;  // of a text given by its start: about how much was not read
     QString m_givenContent;  // the raw document content that m_givenShown made
+    QString m_stored;        // the window as wholeText() gives it: as given, with the user's changes in it
+    // Text the user removed from the window, newest last: an undo or redo that brings it back
+    // at the same place (in the document's positions) brings it back as it was stored.
+    struct Removed {
+        qsizetype at = 0;
+        QString shown;
+        QString stored;
+    };
+    std::vector<Removed> m_removed;
+    int m_undoSteps = 0;
+    int m_redoSteps = 0;
     // The line end the given text uses most: what a typed or pasted line break becomes.
     QString m_lineEnd = QStringLiteral("\n");
     bool m_giving = false;   // m_givenShown is being placed; its change events see it as given

@@ -31,7 +31,7 @@ void setIfOther(const Value &now, const Value &wanted, Setter set)
 
 } // namespace
 
-void DesignTextField::setText(const QString &text)
+void DesignTextField::setWholeText(const QString &text)
 {
     const QScopedValueRollback showing(m_showingWindow, true);
     holdPart(m_window.setWhole(text));
@@ -49,7 +49,7 @@ void DesignTextField::holdPart(const QString &part)
     showPartNote();
 }
 
-void DesignTextField::setEchoMode(EchoMode mode)
+void DesignTextField::setTextEcho(EchoMode mode)
 {
     if (!m_resting) {
         QLineEdit::setEchoMode(mode);
@@ -108,7 +108,7 @@ void DesignTextField::paintEvent(QPaintEvent *event)
 // through the field's echo, which a resting field has switched off.
 bool DesignTextField::mayRest() const
 {
-    return !assistiveToolListening() && !hasFocus() && echoShownByStart(echoMode()) && inputMask().isEmpty() && actions().isEmpty()
+    return !assistiveToolListening() && !hasFocus() && echoShownByStart(textEcho()) && inputMask().isEmpty() && actions().isEmpty()
            && !isClearButtonEnabled()
            && (QStyle::visualAlignment(layoutDirection(), alignment()) & Qt::AlignLeft);
 }
@@ -123,7 +123,7 @@ bool DesignTextField::startShowsAlone() const
         return false;
     if (!m_drawing)
         m_drawing = examineText(part, font());
-    return m_drawing->leftToRight && (echoMode() == Password || m_drawing->ownFaceOnly);
+    return m_drawing->leftToRight && (textEcho() == Password || m_drawing->ownFaceOnly);
 }
 
 // Qt's own field keeps the text, with no echo: it lays out nothing. Its scroll is brought back to
@@ -145,8 +145,17 @@ void DesignTextField::assistiveToolStarted()
     m_startView = nullptr;
 }
 
+// While the text rests, Qt's own field has no echo; a mode set on it meanwhile through
+// QLineEdit is the one it keeps.
+QLineEdit::EchoMode DesignTextField::textEcho() const
+{
+    const EchoMode own = QLineEdit::echoMode();
+    return m_resting && own == NoEcho ? m_echoMode : own;
+}
+
 void DesignTextField::wake()
 {
+    m_echoMode = textEcho();
     m_resting = false;
     if (m_startView)
         m_startView->hide();
@@ -165,7 +174,7 @@ bool DesignTextField::showStart()
     QStyleOptionFrame option;
     initStyleOption(&option);
     const QChar mask(style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, &option, this));
-    const qsizetype length = drawnStartLength(whole, echoMode() == Password, mask, fontMetrics(), width());
+    const qsizetype length = drawnStartLength(whole, textEcho() == Password, mask, fontMetrics(), width());
     if (length == 0)
         return false;
 
@@ -190,7 +199,7 @@ bool DesignTextField::showStart()
     setIfOther(view.hasFrame(), hasFrame(), [&](bool to) { view.setFrame(to); });
     setIfOther(view.alignment(), alignment(), [&](Qt::Alignment to) { view.setAlignment(to); });
     setIfOther(view.isReadOnly(), isReadOnly(), [&](bool to) { view.setReadOnly(to); });
-    setIfOther(view.echoMode(), echoMode(), [&](EchoMode to) { view.setEchoMode(to); });
+    setIfOther(view.echoMode(), textEcho(), [&](EchoMode to) { view.setEchoMode(to); });
     setIfOther(view.style(), style(), [&](QStyle *to) { view.setStyle(to); });
     // The copy never has the mouse over it; a style that marks the field under the mouse sees
     // it so on the copy too.

@@ -18,6 +18,11 @@
 #include <algorithm>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTextDocument>
+
+#include <cmath>
 
 namespace ostrelle {
 
@@ -40,8 +45,7 @@ DesignLabel *newPartNote(QWidget *parent)
 
 QString DesignTextField::partNote() const
 {
-    const qsizetype held = QLineEdit::text().size();
-    return isHeldInPart() ? partNoteShort(held, held + m_window.hiddenLength()) : QString();
+    return isHeldInPart() && m_partNote ? m_partNote->text() : QString();
 }
 
 void DesignTextField::showPartNote()
@@ -62,14 +66,14 @@ void DesignTextField::showPartNote()
         m_toolTipBefore = toolTip();
     const qsizetype held = QLineEdit::text().size();
     const qsizetype whole = held + m_window.hiddenLength();
-    m_partNote->setText(partNoteShort(held, whole));
     setToolTip(ostrelle::partNote(held, whole, m_window.offset()));
     placePartNote();
     m_partNote->raise();
     m_partNote->show();
 }
 
-// At the right end of the text's room, at most half of it; the text keeps clear of it.
+// At the right end of the text's room: the longest form of the note that fits in half of it,
+// or the bare count where that room allows it; the text keeps clear of the note.
 void DesignTextField::placePartNote()
 {
     if (!m_partNote || !isHeldInPart())
@@ -78,7 +82,20 @@ void DesignTextField::placePartNote()
     initStyleOption(&option);
     const QRect room = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
     const int gap = fontMetrics().horizontalAdvance(u' ');
-    const int width = std::min(fontMetrics().horizontalAdvance(m_partNote->text()) + gap, room.width() / 2);
+    const qsizetype held = QLineEdit::text().size();
+    const QStringList forms = partNoteShortForms(held, held + m_window.hiddenLength());
+    QString note = forms.back();
+    for (const QString &form : forms) {
+        if (fontMetrics().horizontalAdvance(form) + gap <= room.width() / 2) {
+            note = form;
+            break;
+        }
+    }
+    // The count whole, as long as a few characters of the text still show beside it.
+    const int textRoom = 4 * fontMetrics().averageCharWidth();
+    const int width = std::min(fontMetrics().horizontalAdvance(note) + gap, std::max(room.width() - textRoom, room.width() / 2));
+    if (m_partNote->text() != note)
+        m_partNote->setText(note);
     m_partNote->setGeometry(room.right() + 1 - width, room.top(), width, room.height());
     const QMargins margins(0, 0, width, 0);
     if (textMargins() != margins)
@@ -105,6 +122,17 @@ WindowView DesignTextField::windowView() const
     if (hasSelectedText())
         view.anchor = selectionStart() == view.caret ? selectionEnd() : selectionStart();
     return view;
+}
+
+bool DesignTextField::canEdit(platform::EditCommand command) const
+{
+    return windowCommandAvailable(m_window, *this, windowCommandOf(command));
+}
+
+TextSelection DesignTextField::textSelection() const
+{
+    const WindowView now = windowView();
+    return {m_window.anchorOf(now), m_window.caretOf(now)};
 }
 
 void DesignTextField::showWindow(const WindowView &view)
@@ -187,10 +215,10 @@ void DesignTextField::mouseReleaseEvent(QMouseEvent *event)
 
 QString DesignTextArea::partNote() const
 {
-    return isHeldInPart() ? m_partNote->text() : QString();
+    return isHeldInPart() ? m_partNote->toolTip() : QString();
 }
 
-void DesignTextArea::setText(const QString &text)
+void DesignTextArea::setWholeText(const QString &text)
 {
     setTextStart(text, 0);
 }
@@ -210,10 +238,15 @@ void DesignTextArea::setTextStart(const QString &text, qint64 restBytes)
 void DesignTextArea::holdShown(const QString &shown)
 {
     m_givenShown = shown;
+    m_stored = shown;
+    m_removed.clear();
+    m_heldOffset = m_window.offset();
     m_giving = true;
     setPlainText(shown);
     m_giving = false;
     m_givenContent = document()->toRawText();
+    m_undoSteps = document()->availableUndoSteps();
+    m_redoSteps = document()->availableRedoSteps();
 }
 
 void DesignTextArea::showPartNote()
@@ -234,51 +267,43 @@ void DesignTextArea::showPartNote()
         m_partNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         m_partNote->setContentsMargins(0, 2, 0, 2);
     }
-    writePartNote(m_givenShown.size());
+    writePartNote(m_stored.size());
     m_partNote->show();
 }
 
-// The note counts what the area shows as it is now.
+// The note counts what the area shows as it is now, in the longest form that takes at most
+// the two lines kept for it; the tooltip says all.
 void DesignTextArea::writePartNote(qsizetype held)
 {
     // What the area holds of the start but does not show is part of the rest too.
-    const QString note = isStartOnly() ? partNoteOfStart(held, m_unreadBytes + m_window.hiddenUtf8Size(), m_window.offset())
-                                       : ostrelle::partNote(held, held + m_window.hiddenLength(), m_window.offset());
-    if (note == m_partNote->text())
-        return;
-    m_partNote->setText(note);
-    m_partNote->setToolTip(note);
-    placePartNote();
+    // Counted only for a start: the hidden text of a long one is tens of megabytes to scan.
+    const qint64 restBytes = isStartOnly() ? m_unreadBytes + m_window.hiddenUtf8Size() : 0;
+    const QString tip = isStartOnly() ? partNoteOfStart(held, restBytes, m_window.offset())
+                                      : ostrelle::partNote(held, held + m_window.hiddenLength(), m_window.offset());
+    const QStringList forms = isStartOnly() ? partNoteFormsOfStart(held, restBytes, m_window.offset())
+                                            : partNoteForms(held, held + m_window.hiddenLength(), m_window.offset());
+    // Measured as the note lays its text out.
+    const QRect room = partNoteRoom();
+    const QString before = m_partNote->text();
+    for (const QString &form : forms) {
+        if (m_partNote->text() != form)
+            m_partNote->setText(form);
+        if (m_partNote->heightForWidth(room.width()) <= room.height())
+            break;
+    }
+    m_partNote->setToolTip(tip);
+    if (m_partNote->text() != before)
+        placePartNote();
 }
 
-// Each line break the text's usual line end.
-QString DesignTextArea::outOfArea(const QString &rawContent) const
+QString DesignTextArea::wholeText() const
 {
-    QString text = mainwindow::typedAreaText(rawContent);
-    if (m_lineEnd != u"\n")
-        text.replace(u'\n', m_lineEnd);
-    return text;
-}
-
-// What the user did not touch stays as given; only the changed stretch leaves the area anew.
-QString DesignTextArea::shownText() const
-{
-    if (m_giving)
-        return m_givenShown;
-    const QString content = document()->toRawText();
-    if (content == m_givenContent)
-        return m_givenShown;
-    return mainwindow::editedAreaText(m_givenShown, m_givenContent, content, m_lineEnd, m_window.hiddenAfterStart());
-}
-
-QString DesignTextArea::text() const
-{
-    return m_window.isPartial() ? m_window.whole(shownText()) : shownText();
+    return m_window.isPartial() ? m_window.whole(m_stored) : m_stored;
 }
 
 DesignTextArea::TextPieces DesignTextArea::textPieces() const
 {
-    return {m_window.hiddenBefore(), shownText(), m_window.hiddenAfter()};
+    return {m_window.hiddenBefore(), m_stored, m_window.hiddenAfter()};
 }
 
 namespace {
@@ -307,7 +332,7 @@ qsizetype shownPosition(QStringView shown, qsizetype position)
 WindowView DesignTextArea::windowView() const
 {
     const QTextCursor cursor = textCursor();
-    WindowView view{shownText(), cursor.anchor(), cursor.position()};
+    WindowView view{m_stored, cursor.anchor(), cursor.position()};
     if (view.shown.contains(u'\r')) {
         view.anchor = shownPosition(view.shown, view.anchor);
         view.caret = shownPosition(view.shown, view.caret);
@@ -315,12 +340,30 @@ WindowView DesignTextArea::windowView() const
     return view;
 }
 
+bool DesignTextArea::canEdit(platform::EditCommand command) const
+{
+    return windowCommandAvailable(m_window, *this, windowCommandOf(command));
+}
+
+TextSelection DesignTextArea::textSelection() const
+{
+    const WindowView now = windowView();
+    return {m_window.anchorOf(now), m_window.caretOf(now)};
+}
+
 void DesignTextArea::showWindow(const WindowView &view)
 {
-    // A new window keeps the caret at its height in the area, so that the page keys go on
-    // from where the user sees it.
-    const int caretTop = cursorRect().top();
-    const bool newWindow = shownText() != view.shown;
+    // A new window keeps the view where it was: the line at the top stays at the top where the
+    // window holds it, as a plain area's view stays, so that the page keys go on from there.
+    const QString before = m_stored;
+    const bool newWindow = before != view.shown;
+    // The model has cut its window already: the document still holds the one it held.
+    const qsizetype top = m_heldOffset + shownPosition(before, cursorForPosition(QPoint(0, 0)).position());
+    // A selection that stays where it was in the text (the window only cut anew around it)
+    // keeps the column Up and Down go back to.
+    const bool caretStays = m_heldOffset + shownPosition(before, textCursor().position()) == m_window.offset() + view.caret
+                            && m_heldOffset + shownPosition(before, textCursor().anchor()) == m_window.offset() + view.anchor;
+    const int column = textCursor().verticalMovementX();
     if (newWindow) {
         holdShown(view.shown);
         showPartNote();
@@ -329,31 +372,25 @@ void DesignTextArea::showWindow(const WindowView &view)
     QTextCursor cursor(document());
     cursor.setPosition(int(lineEnds ? documentPosition(view.shown, view.anchor) : view.anchor));
     cursor.setPosition(int(lineEnds ? documentPosition(view.shown, view.caret) : view.caret), QTextCursor::KeepAnchor);
+    if (caretStays)
+        cursor.setVerticalMovementX(column);
     setTextCursor(cursor);
-    const int lineHeight = fontMetrics().lineSpacing();
-    if (newWindow && lineHeight > 0) {
-        QScrollBar *bar = verticalScrollBar();
-        bar->setValue(bar->value() + (cursorRect().top() - caretTop) / lineHeight);
+    if (!newWindow)
+        return;
+    QScrollBar *bar = verticalScrollBar();
+    const qsizetype topInWindow = top - m_window.offset();
+    if (topInWindow >= 0 && topInWindow <= view.shown.size()) {
+        const int at = int(lineEnds ? documentPosition(view.shown, topInWindow) : topInWindow);
+        const QTextBlock block = document()->findBlock(at);
+        const QTextLayout *layout = block.layout();
+        const int line = layout && layout->lineCount() > 0 ? layout->lineForTextPosition(at - block.position()).lineNumber() : 0;
+        bar->setValue(block.firstLineNumber() + std::max(line, 0));
+        return;
     }
-}
-
-// As the document takes a text in, every line break a new line, and as the area gives it out.
-QString DesignTextArea::asInserted(const QString &text) const
-{
-    const auto changes = [](QChar character) {
-        return character == u'\r' || character == QChar::LineSeparator || character == QChar::ParagraphSeparator
-               || character.unicode() == 0xFDD0 || character.unicode() == 0xFDD1;
-    };
-    // A text the area takes as it is comes with no copy: a paste can be a hundred megabytes.
-    if (std::none_of(text.cbegin(), text.cend(), changes) && (m_lineEnd == u"\n" || !text.contains(u'\n')))
-        return text;
-    QString raw = text;
-    raw.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    for (QChar &character : raw) {
-        if (character == u'\n' || character == u'\r')
-            character = QChar::ParagraphSeparator;
-    }
-    return outOfArea(raw);
+    // The line the view showed is gone with the old window: the view moves as little as brings
+    // the caret into it from where it was, as a plain area's view follows a caret that left it.
+    bar->setValue(m_window.offset() + view.caret > top ? bar->minimum() : bar->maximum());
+    ensureCursorVisible();
 }
 
 void DesignTextArea::runOwn(WindowCommand command)
@@ -363,7 +400,14 @@ void DesignTextArea::runOwn(WindowCommand command)
     case WindowCommand::Copy: copy(); break;
     case WindowCommand::Cut: cut(); break;
     case WindowCommand::Paste: paste(); break;
-    case WindowCommand::Delete: textCursor().removeSelectedText(); break;
+    case WindowCommand::Delete: {
+        // As the area's own cut removes the selection: with its cursor, shown.
+        QTextCursor cursor = textCursor();
+        cursor.removeSelectedText();
+        setTextCursor(cursor);
+        ensureCursorVisible();
+        break;
+    }
     case WindowCommand::Undo: undo(); break;
     case WindowCommand::Redo: redo(); break;
     }
@@ -438,16 +482,33 @@ QMimeData *DesignTextArea::createMimeDataFromSelection() const
     return selected;
 }
 
-// Under the text, across the area's inside, as high as its lines at that width.
+// The room under the text, beside the scroll bar, two lines high: the text keeps the same
+// room whatever the note's numbers come to.
+QRect DesignTextArea::partNoteRoom() const
+{
+    const QRect inside = contentsRect();
+    const int bar = verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
+                        ? 0
+                        : style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const QMargins margins = m_partNote ? m_partNote->contentsMargins() : QMargins();
+    // Two lines as the note lays them out.
+    QTextDocument lines;
+    lines.setDocumentMargin(0);
+    lines.setDefaultFont(m_partNote ? m_partNote->font() : font());
+    lines.setPlainText(QStringLiteral("0\n0"));
+    const int height = int(std::ceil(lines.size().height())) + margins.top() + margins.bottom();
+    return {inside.left(), inside.bottom() + 1 - height, std::max(inside.width() - bar, 0), height};
+}
+
 void DesignTextArea::placePartNote()
 {
     if (!m_partNote || !isHeldInPart())
         return;
-    const QRect inside = contentsRect();
-    const int height = m_partNote->heightForWidth(inside.width());
-    m_partNote->setGeometry(inside.left(), inside.bottom() + 1 - height, inside.width(), height);
-    if (viewportMargins().bottom() != height)
-        setViewportMargins(0, 0, 0, height);
+    const QRect room = partNoteRoom();
+    if (m_partNote->geometry() != room)
+        m_partNote->setGeometry(room);
+    if (viewportMargins().bottom() != room.height())
+        setViewportMargins(0, 0, 0, room.height());
 }
 
 int DesignTextArea::partNoteHeight() const
@@ -458,6 +519,9 @@ int DesignTextArea::partNoteHeight() const
 void DesignTextArea::resizeEvent(QResizeEvent *event)
 {
     QPlainTextEdit::resizeEvent(event);
+    // Another width can take another form of the note.
+    if (m_partNote && isHeldInPart())
+        writePartNote(m_stored.size());
     placePartNote();
 }
 

@@ -78,13 +78,42 @@ QString partNote(qsizetype shown, qsizetype whole, qsizetype from)
         .arg(count(from + 1), count(from + shown), count(whole), count(whole - shown));
 }
 
+namespace {
+
+// As the desktop's file manager counts a file of these bytes: in thousands, not in 1024s.
+QString bytes(qint64 restBytes)
+{
+    return restBytes < 1000 ? (restBytes == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(restBytes))
+                            : QLocale(QLocale::English, QLocale::UnitedStates)
+                                  .formattedDataSize(restBytes, 1, QLocale::DataSizeSIFormat);
+}
+
+} // namespace
+
+QStringList partNoteForms(qsizetype shown, qsizetype whole, qsizetype from)
+{
+    const QString range = QStringLiteral("%1\u2013%2").arg(count(from + 1), count(from + shown));
+    return {QStringLiteral("Shows characters %1 of %2; the rest is kept as it is.").arg(range, count(whole)),
+            QStringLiteral("Characters %1 of %2").arg(range, count(whole)),
+            QStringLiteral("%1 of %2").arg(range, count(whole))};
+}
+
+QStringList partNoteFormsOfStart(qsizetype shown, qint64 restBytes, qsizetype from)
+{
+    const QString range = QStringLiteral("%1\u2013%2").arg(count(from + 1), count(from + shown));
+    return {QStringLiteral("Shows characters %1; about %2 more are kept as they are.").arg(range, bytes(restBytes)),
+            QStringLiteral("Characters %1, about %2 more").arg(range, bytes(restBytes)),
+            QStringLiteral("%1, +%2").arg(range, bytes(restBytes))};
+}
+
+QStringList partNoteShortForms(qsizetype shown, qsizetype whole)
+{
+    return {partNoteShort(shown, whole), QStringLiteral("+%1").arg(count(whole - shown))};
+}
+
 QString partNoteOfStart(qsizetype shown, qint64 restBytes, qsizetype from)
 {
-    // As the desktop's file manager counts a file of these bytes: in thousands, not in 1024s.
-    const QString rest = restBytes < 1000 ? (restBytes == 1 ? QStringLiteral("1 byte")
-                                                            : QStringLiteral("%1 bytes").arg(restBytes))
-                                          : QLocale(QLocale::English, QLocale::UnitedStates)
-                                                .formattedDataSize(restBytes, 1, QLocale::DataSizeSIFormat);
+    const QString rest = bytes(restBytes);
     if (from > 0)
         return QStringLiteral("Too long to show whole: characters %1 to %2 are shown and edited here. The rest, "
                               "about %3, is kept as it is around them.")

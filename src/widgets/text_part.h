@@ -6,6 +6,7 @@
 // here, and keeps the rest aside unchanged: what the user edits is that start, and the rest
 // follows it as it was (DesignTextField, DesignTextArea).
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace ostrelle {
@@ -49,5 +50,12 @@ QString partNote(qsizetype shown, qsizetype whole, qsizetype from = 0);
 // The long note of a text of which only the start was read: `restBytes` bytes of UTF-8 follow,
 // named in bytes, kB, MB or GB of a thousand each.
 QString partNoteOfStart(qsizetype shown, qint64 restBytes, qsizetype from = 0);
+
+// The note under an area's text in forms of falling length, each with the whole count: the area
+// shows the longest that takes at most two lines, the long note is its tooltip.
+QStringList partNoteForms(qsizetype shown, qsizetype whole, qsizetype from);
+QStringList partNoteFormsOfStart(qsizetype shown, qint64 restBytes, qsizetype from);
+// The field's note in forms of falling length: "+9,950,000 characters", "+9,950,000".
+QStringList partNoteShortForms(qsizetype shown, qsizetype whole);
 
 } // namespace ostrelle

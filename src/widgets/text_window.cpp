@@ -2,6 +2,8 @@
 
 #include "widgets/text_part.h"
 
+#include <QTextLayout>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -24,8 +26,10 @@ qsizetype startBefore(QStringView text, qsizetype around, const WindowLimits &li
     qsizetype lineEnd = around;
     while (lineEnd < text.size() && !breaksLine(text[lineEnd]) && lineEnd - lineStart <= limits.lineLength)
         ++lineEnd;
-    if (lineEnd - lineStart > limits.lineLength)
-        return std::max({first, lineStart, around - limits.lineLength / 2});
+    // Far into a long line, half a line before the caret; near its start, the lines before it
+    // as for a short line, so that the caret never stands at the window's edge.
+    if (lineEnd - lineStart > limits.lineLength && around - lineStart > limits.lineLength / 2)
+        return std::max(first, around - limits.lineLength / 2);
     qsizetype at = lineStart;
     qsizetype run = 0;
     while (at > first) {
@@ -37,8 +41,11 @@ qsizetype startBefore(QStringView text, qsizetype around, const WindowLimits &li
     }
     // From the start of a line, where one begins before the caret's.
     qsizetype next = at;
-    while (next < lineStart && !(next > 0 && breaksLine(text[next - 1])))
+    while (next < lineStart && !(next == 0 || breaksLine(text[next - 1])))
         ++next;
+    // The line before is too long to hold from its start: half a line of it.
+    if (next == around && around > first)
+        return std::max(first, around - std::max<qsizetype>(limits.lineLength / 2, 1));
     return next;
 }
 
@@ -56,8 +63,53 @@ WindowRange windowAround(QStringView text, qsizetype around, const WindowLimits 
     if (lengthFrom(0) == text.size())
         return {0, text.size()};
     const qsizetype start = areaCutBefore(text, startBefore(text, around, limits));
-    const qsizetype end = start + lengthFrom(start);
-    return {start, end == text.size() ? end : std::max(areaCutBefore(text, end), around)};
+    qsizetype end = start + lengthFrom(start);
+    end = end == text.size() ? end : std::max(areaCutBefore(text, end), around);
+    // A caret at an edge beyond which text is hidden could hold no selection that reaches past
+    // it: the window takes the next character too.
+    if (end == around && end < text.size()) {
+        end += (text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n')
+                       || (text[end].isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate())
+                   ? 2
+                   : 1;
+    }
+    return {start, end};
+}
+
+qsizetype wordMove(const std::function<QString(qsizetype, qsizetype)> &slice, qsizetype length, qsizetype from,
+                   bool forward)
+{
+    // A few characters on either side keep what decides a boundary (a character's neighbours)
+    // as in the whole text; a move that ends among them is looked at again with more around.
+    constexpr qsizetype kContext = 8;
+    for (qsizetype reach = 256;; reach *= 4) {
+        const qsizetype start = std::max<qsizetype>(from - (forward ? kContext : reach), 0);
+        const qsizetype end = std::min(from + (forward ? reach : kContext), length);
+        QTextLayout layout(slice(start, end));
+        const int at = forward ? layout.nextCursorPosition(int(from - start), QTextLayout::SkipWords)
+                               : layout.previousCursorPosition(int(from - start), QTextLayout::SkipWords);
+        const qsizetype to = start + at;
+        if (forward ? (end == length || to < end - kContext) : (start == 0 || to > start + kContext))
+            return to;
+    }
+}
+
+QString TextWindow::slice(const WindowView &now, qsizetype from, qsizetype to) const
+{
+    QString text;
+    text.reserve(to - from);
+    const qsizetype shownEnd = offset() + now.shown.size();
+    if (from < offset())
+        text.append(m_before.sliced(from, std::min(to, offset()) - from));
+    if (to > offset() && from < shownEnd) {
+        const qsizetype first = std::max(from, offset());
+        text.append(QStringView(now.shown).sliced(first - offset(), std::min(to, shownEnd) - first));
+    }
+    if (to > shownEnd) {
+        const qsizetype first = std::max(from, shownEnd);
+        text.append(QStringView(m_after).sliced(first - shownEnd, to - first));
+    }
+    return text;
 }
 
 QString TextWindow::setWhole(const QString &text)
@@ -169,13 +221,15 @@ bool TextWindow::fits(const WindowView &now, qsizetype inserted) const
 
 bool TextWindow::continuesTyping(const WindowView &now) const
 {
-    if (!m_typing || m_undo.empty() || now.anchor != now.caret || now.shown.size() < m_cutShown.size())
+    // Where the caret or the selection went since does not matter: the platform's controls
+    // group typing by what it changed.
+    if (!m_typing || m_undo.empty() || now.shown.size() < m_cutShown.size())
         return false;
     const qsizetype at = m_undo.back().caretAfter - offset();
     const qsizetype added = now.shown.size() - m_cutShown.size();
-    return at >= 0 && at <= m_cutShown.size() && now.caret == at + added
+    return at >= 0 && at <= m_cutShown.size()
            && QStringView(now.shown).first(at) == QStringView(m_cutShown).first(at)
-           && QStringView(now.shown).sliced(now.caret) == QStringView(m_cutShown).sliced(at);
+           && QStringView(now.shown).sliced(at + added) == QStringView(m_cutShown).sliced(at);
 }
 
 WindowView TextWindow::replaceSelection(const WindowView &now, const QString &text, bool typed)
@@ -186,30 +240,35 @@ WindowView TextWindow::replaceSelection(const WindowView &now, const QString &te
     const qsizetype from = std::min(anchor, caret);
     const qsizetype length = std::max(anchor, caret) - from;
     const QString old = whole(now.shown);
-    Step step{from, old.sliced(from, length), text, anchor, caret, from + text.size(), from + text.size()};
+    // A "\r" never comes to stand before a "\n" that was not its pair: the two would read as
+    // one line end. The "\r" that keeps them apart is part of what is inserted.
+    QString inserted = text;
+    if (m_linesApart) {
+        const QChar before = from > 0 ? old[from - 1] : QChar();
+        const QChar after = from + length < old.size() ? old[from + length] : QChar();
+        // Read through a view: the text can be a paste of a hundred megabytes, not to be copied.
+        const QStringView given(text);
+        if (!given.isEmpty() && before == u'\r' && given.front() == u'\n')
+            inserted.prepend(u'\r');
+        if ((given.isEmpty() ? before : given.back()) == u'\r' && after == u'\n')
+            inserted.append(u'\r');
+    }
+    Step step{from, old.sliced(from, length), inserted, anchor, caret, from + inserted.size(), from + inserted.size()};
     if (!m_undoSelects)
         step.anchorBefore = step.caretBefore = from + length;
     // Built once: a paste can be a hundred megabytes.
     QString whole;
-    whole.reserve(old.size() - length + text.size());
-    whole.append(QStringView(old).first(from)).append(text).append(QStringView(old).sliced(from + length));
+    whole.reserve(old.size() - length + inserted.size());
+    whole.append(QStringView(old).first(from)).append(inserted).append(QStringView(old).sliced(from + length));
     m_undo.push_back(std::move(step));
     m_redo.clear();
-    const WindowView view = cut(std::move(whole), from + text.size(), from + text.size());
+    const WindowView view = cut(std::move(whole), from + inserted.size(), from + inserted.size());
     m_typing = typed;
     return view;
 }
 
 WindowView TextWindow::undo(const WindowView &now)
 {
-    if (continuesTyping(now)) {
-        Step &typed = m_undo.back();
-        const QStringView added = QStringView(now.shown).sliced(typed.caretAfter - offset(),
-                                                                now.shown.size() - m_cutShown.size());
-        typed.inserted.append(added);
-        typed.anchorAfter = typed.caretAfter = typed.caretAfter + added.size();
-        m_cutShown = now.shown;
-    }
     takeEdits(now);
     if (m_undo.empty())
         return now;
@@ -243,6 +302,17 @@ void TextWindow::takeEdits(const WindowView &now)
 {
     if (now.shown == m_cutShown)
         return;
+    // Typing that goes on from text typed over a selection joins its step, as the platform's
+    // controls undo the two at once.
+    if (continuesTyping(now)) {
+        Step &typed = m_undo.back();
+        const QStringView added = QStringView(now.shown).sliced(typed.caretAfter - offset(),
+                                                                now.shown.size() - m_cutShown.size());
+        typed.inserted.append(added);
+        typed.anchorAfter = typed.caretAfter = typed.caretAfter + added.size();
+        m_cutShown = now.shown;
+        return;
+    }
     const QStringView before(m_cutShown);
     const QStringView after(now.shown);
     qsizetype prefix = 0;

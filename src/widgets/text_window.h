@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -41,6 +42,12 @@ struct WindowRange {
 };
 WindowRange windowAround(QStringView text, qsizetype around, const WindowLimits &limits);
 
+// Where the platform's one-line field moves the caret from `from` by a word (Ctrl+Right
+// forward, Ctrl+Left back), found in `text` as the field finds it in its whole text: the pieces
+// around the caret are looked at, more of them until the move stops inside them.
+qsizetype wordMove(const std::function<QString(qsizetype, qsizetype)> &slice, qsizetype length, qsizetype from,
+                   bool forward);
+
 class TextWindow {
 public:
     explicit TextWindow(const WindowLimits &limits) : m_limits(limits) {}
@@ -48,6 +55,9 @@ public:
     // Whether an undone replacement comes back selected, as a one-line field gives it back; a
     // text area leaves the caret after it.
     void setUndoSelects(bool selects) { m_undoSelects = selects; }
+    // Whether the text's line ends are kept apart where an edit brings a "\r" before a "\n" (a
+    // text area's, whose document holds each as a line end of its own).
+    void setKeepsLineEndsApart(bool apart) { m_linesApart = apart; }
 
     // A new text, with no undo: the window holds its start, which is returned.
     QString setWhole(const QString &text);
@@ -71,6 +81,8 @@ public:
     // The control's selection ended (a click, a move): no anchor lies outside the window.
     void dropFarAnchor() { m_farAnchor.reset(); }
     QString selectedText(const WindowView &now) const;
+    // The whole text's characters [from, to), copied from the pieces without joining them.
+    QString slice(const WindowView &now, qsizetype from, qsizetype to) const;
 
     // The view cut again around the caret when it is near an edge beyond which text is hidden.
     std::optional<WindowView> keepClear(const WindowView &now);
@@ -128,6 +140,7 @@ private:
     std::optional<qsizetype> m_farAnchor; // whole position, outside the window
     bool m_typing = false;
     bool m_undoSelects = true;       // the last cut followed text typed over a selection
+    bool m_linesApart = false;
     std::vector<Step> m_undo;
     std::vector<Step> m_redo;
 };

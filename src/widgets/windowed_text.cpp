@@ -1,11 +1,15 @@
 #include "widgets/windowed_text.h"
 
+#include "platform_gui/clipboard.h"
+
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 
 #include <algorithm>
 #include <optional>
@@ -55,6 +59,48 @@ std::optional<Jump> jumpOf(const QKeyEvent &event, bool oneLine, bool masked)
         }
     }
     return std::nullopt;
+}
+
+struct WordKey {
+    QKeySequence::StandardKey key;
+    bool forward;
+    bool extend;
+    bool erases;
+};
+
+// A one-line field's word keys, which Qt's field answers from the text it holds: they go past
+// the window's edge where a word does.
+constexpr WordKey kWordKeys[] = {
+    {QKeySequence::MoveToNextWord, true, false, false},   {QKeySequence::MoveToPreviousWord, false, false, false},
+    {QKeySequence::SelectNextWord, true, true, false},    {QKeySequence::SelectPreviousWord, false, true, false},
+    {QKeySequence::DeleteEndOfWord, true, true, true},    {QKeySequence::DeleteStartOfWord, false, true, true},
+};
+
+std::optional<WordKey> wordKeyOf(const QKeyEvent &event)
+{
+    for (const WordKey &word : kWordKeys) {
+        if (event.matches(word.key))
+            return word;
+    }
+    // Qt's field takes Ctrl+Backspace for a word also where no standard key names it.
+    if (event.key() == Qt::Key_Backspace && event.modifiers() == Qt::ControlModifier)
+        return kWordKeys[5];
+    return std::nullopt;
+}
+
+// Whether Left and Right end a field's selection at its own ends, or move the caret on from
+// where it is: the platform's keyboard scheme decides, and Qt's own field tells.
+bool fieldCharKeysEndSelection()
+{
+    static const bool ends = [] {
+        QLineEdit probe;
+        probe.setText(QStringLiteral("ab"));
+        probe.selectAll();
+        QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+        QCoreApplication::sendEvent(&probe, &left);
+        return probe.cursorPosition() == 0;
+    }();
+    return ends;
 }
 
 bool erases(const QKeyEvent &event)
@@ -123,7 +169,68 @@ bool undoAvailable(const TextWindow &window, const WindowedText &control, const 
     return control.ownUndoAvailable() || window.canUndo(now);
 }
 
+// A word key in a field, answered on the whole text where its move reaches past the window or
+// its selection does; otherwise Qt's field gives the same.
+bool fieldWordKey(TextWindow &window, WindowedText &control, const WordKey &word)
+{
+    const WindowView now = control.windowView();
+    const qsizetype length = window.wholeLength(now);
+    const qsizetype caret = window.caretOf(now);
+    const qsizetype to = wordMove([&](qsizetype from, qsizetype end) { return window.slice(now, from, end); }, length,
+                                  caret, word.forward);
+    const qsizetype inside = to - window.offset();
+    const bool hiddenEdge = (inside <= 0 && window.offset() > 0)
+                            || (inside >= now.shown.size() && window.offset() + now.shown.size() < length);
+    if (!hiddenEdge && !window.hasFarAnchor(now))
+        return false;
+    if (word.erases && control.isReadOnlyText())
+        return true;
+    // Qt's field moves the caret with the selection's anchor kept, then deletes what is
+    // selected, if anything.
+    const qsizetype anchor = window.anchorOf(now);
+    control.showWindow(window.select(now, word.extend ? anchor : to, to));
+    if (!word.erases || anchor == to)
+        return true;
+    replaceSelection(window, control, QString());
+    return true;
+}
+
 } // namespace
+
+bool windowCommandAvailable(const TextWindow &window, const WindowedText &control, WindowCommand command)
+{
+    const WindowView now = control.windowView();
+    const bool selection = now.anchor != now.caret;
+    const bool writable = !control.isReadOnlyText();
+    switch (command) {
+    case WindowCommand::Undo: return undoAvailable(window, control, now);
+    case WindowCommand::Redo:
+        return writable && (control.ownRedoAvailable() || (control.handsTextOut() && window.canRedo()));
+    case WindowCommand::Cut: return writable && selection && control.handsTextOut();
+    case WindowCommand::Copy: return selection && control.handsTextOut();
+    case WindowCommand::Paste: {
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        return writable && data && data->hasText();
+    }
+    case WindowCommand::Delete: return writable && selection;
+    case WindowCommand::SelectAll: return window.wholeLength(now) > 0;
+    }
+    return false;
+}
+
+WindowCommand windowCommandOf(platform::EditCommand command)
+{
+    switch (command) {
+    case platform::EditCommand::Undo: return WindowCommand::Undo;
+    case platform::EditCommand::Redo: return WindowCommand::Redo;
+    case platform::EditCommand::Cut: return WindowCommand::Cut;
+    case platform::EditCommand::Copy: return WindowCommand::Copy;
+    case platform::EditCommand::Paste: return WindowCommand::Paste;
+    case platform::EditCommand::Delete: return WindowCommand::Delete;
+    case platform::EditCommand::SelectAll: return WindowCommand::SelectAll;
+    }
+    return WindowCommand::SelectAll;
+}
 
 bool runWindowCommand(TextWindow &window, WindowedText &control, WindowCommand command)
 {
@@ -136,25 +243,32 @@ bool runWindowCommand(TextWindow &window, WindowedText &control, WindowCommand c
         control.showWindow(window.select(now, 0, window.wholeLength(now)));
         return true;
     case WindowCommand::Copy:
-        if (!far)
-            return false;
-        if (control.handsTextOut())
-            QGuiApplication::clipboard()->setText(window.selectedText(now));
+        // Every copy goes through the program's clipboard, marked as a secret; a masked field
+        // hands nothing out.
+        if (control.handsTextOut() && now.anchor != now.caret)
+            platform::clipboard().copySecret(control.asCopied(window.selectedText(now)));
         return true;
     case WindowCommand::Cut:
     case WindowCommand::Delete:
-        if (!far)
-            return false;
-        if (control.isReadOnlyText())
+        if (control.isReadOnlyText() || now.anchor == now.caret)
             return true;
         if (command == WindowCommand::Cut && control.handsTextOut())
-            QGuiApplication::clipboard()->setText(window.selectedText(now));
-        replaceSelection(window, control, QString());
+            platform::clipboard().copySecret(control.asCopied(window.selectedText(now)));
+        if (far)
+            replaceSelection(window, control, QString());
+        else
+            control.runOwn(WindowCommand::Delete);
         return true;
-    case WindowCommand::Paste:
+    case WindowCommand::Paste: {
         if (control.isReadOnlyText())
             return false;
+        // With no text on the clipboard a text area keeps its selection; a field replaces it
+        // by the nothing it pastes.
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        if (!control.isOneLine() && !(data && data->hasText()))
+            return true;
         return insertIntoWindow(window, control, QGuiApplication::clipboard()->text());
+    }
     case WindowCommand::Undo:
         if (control.isReadOnlyText())
             return false;
@@ -212,7 +326,20 @@ bool windowKey(TextWindow &window, WindowedText &control, QKeyEvent *event)
         control.showWindow(*clear);
         now = control.windowView();
     }
+    if (oneLine) {
+        if (const std::optional<WordKey> word = wordKeyOf(*event))
+            return fieldWordKey(window, control, *word);
+    }
     if (window.hasFarAnchor(now)) {
+        // Left and Right end a selection at its own ends, as the platform's controls do, unless
+        // a field under the platform's keyboard scheme moves the caret on from where it is.
+        const bool left = event->matches(QKeySequence::MoveToPreviousChar);
+        if ((left || event->matches(QKeySequence::MoveToNextChar)) && (!oneLine || fieldCharKeysEndSelection())) {
+            const qsizetype anchor = window.anchorOf(now);
+            const qsizetype caret = window.caretOf(now);
+            control.showWindow(window.moveTo(now, left ? std::min(anchor, caret) : std::max(anchor, caret), false));
+            return true;
+        }
         if (erases(*event)) {
             if (!control.isReadOnlyText())
                 replaceSelection(window, control, QString());
@@ -268,18 +395,12 @@ void nameByText(QAction *action)
 
 void answerMenuOnTheWhole(QMenu *menu, TextWindow &window, WindowedText &control)
 {
-    const WindowView now = control.windowView();
     for (QAction *action : menu->actions()) {
         nameByText(action);
         const std::optional<WindowCommand> command = commandOf(action->objectName());
         if (!command)
             continue;
-        if (*command == WindowCommand::Undo)
-            action->setEnabled(undoAvailable(window, control, now));
-        else if (*command == WindowCommand::Redo)
-            action->setEnabled(!control.isReadOnlyText() && (control.ownRedoAvailable() || (control.handsTextOut() && window.canRedo())));
-        else if (*command == WindowCommand::SelectAll)
-            action->setEnabled(window.wholeLength(now) > 0);
+        action->setEnabled(windowCommandAvailable(window, control, *command));
         QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
         QObject::connect(action, &QAction::triggered, action, [&window, &control, command = *command] {
             if (!runWindowCommand(window, control, command))

@@ -2,6 +2,7 @@
 // How a text control that holds a window of its text (text_window.h) answers the platform's
 // editing commands on the whole text: the keys, the context menu's commands, pastes and drops.
 // A command that stays within the window is left to the control's own handling.
+#include "platform_gui/editable_text.h"
 #include "widgets/text_window.h"
 
 class QInputMethodEvent;
@@ -12,6 +13,13 @@ class QMimeData;
 namespace ostrelle {
 
 enum class WindowCommand { SelectAll, Copy, Cut, Paste, Delete, Undo, Redo };
+
+// The selection in positions of the whole text (UTF-16 units of the text as it is stored).
+struct TextSelection {
+    qsizetype anchor = 0;
+    qsizetype caret = 0;
+    bool operator==(const TextSelection &) const = default;
+};
 
 // The control's side: DesignTextField and DesignTextArea.
 class WindowedText {
@@ -27,11 +35,19 @@ public:
     virtual bool handsTextOut() const = 0;
     // What the control makes of a text it is given to insert (a text area's line breaks).
     virtual QString asInserted(const QString &text) const = 0;
+    // What a copy of the control's text hands out, as the platform's control copies it (a text
+    // area's line breaks as "\n").
+    virtual QString asCopied(const QString &text) const = 0;
     // A one-line field: Home and End reach the text's ends.
     virtual bool isOneLine() const = 0;
     // The control's own answer to a command that stays within the window.
     virtual void runOwn(WindowCommand command) = 0;
 };
+
+// Whether the command can be carried out now, on the whole text: what the Edit menu and the
+// context menu offer.
+bool windowCommandAvailable(const TextWindow &window, const WindowedText &control, WindowCommand command);
+WindowCommand windowCommandOf(platform::EditCommand command);
 
 // Runs the command on the whole text. False when the control's own handling gives the same.
 bool runWindowCommand(TextWindow &window, WindowedText &control, WindowCommand command);

@@ -10,6 +10,8 @@
 #include "test_registry.h"
 #include "unlock/credentials_window.h" // check-layers: allowed, the menu bar as each window binds it
 #include "unlock/login_window.h" // check-layers: allowed, the menu bar as each window binds it
+#include "widgets/design_controls.h" // check-layers: allowed, the controls the Edit menu serves
+#include "key_play.h"
 
 #include <QAction>
 #include <QApplication>
@@ -291,6 +293,71 @@ private slots:
         QVERIFY(MainMenuBar::instance().isAvailable(&window, QStringLiteral("EditUndo")));
         QVERIFY(MainMenuBar::instance().choose(&window, QStringLiteral("EditUndo")));
         QCOMPARE(area->toPlainText(), QString());
+    }
+
+    // A control that holds a window of an outsized text offers in the Edit menu what a plain
+    // control holding the whole text offers after the same keys: Undo after an edit of all of
+    // the text, Cut and Copy for a selection that reaches past the window.
+    void editItemsFollowAWindowedControl_data()
+    {
+        QTest::addColumn<bool>("area");
+        QTest::addColumn<QString>("keys");
+        for (const bool area : {false, true}) {
+            const char *control = area ? "area" : "field";
+            QTest::addRow("%s, select all, delete", control) << area << QStringLiteral("Ctrl+A Del");
+            QTest::addRow("%s, select all, cut", control) << area << QStringLiteral("Ctrl+A Ctrl+X");
+            QTest::addRow("%s, select all", control) << area << QStringLiteral("Ctrl+A");
+            QTest::addRow("%s, typed at the end", control) << area << QStringLiteral("Ctrl+End x");
+            QTest::addRow("%s, select all, delete, undo", control) << area << QStringLiteral("Ctrl+A Del Ctrl+Z");
+            QTest::addRow("%s, moved, then nothing selected", control) << area << QStringLiteral("Ctrl+A Right");
+        }
+    }
+
+    void editItemsFollowAWindowedControl()
+    {
+        QFETCH(bool, area);
+        QFETCH(QString, keys);
+        QString text;
+        for (int line = 0; line < 60; ++line)
+            text += QStringLiteral("line %1 of the text\n").arg(line);
+        QApplication::clipboard()->setText(QStringLiteral("clip"));
+        const auto enabledAfterKeys = [&](QWidget *control) {
+            QMainWindow window;
+            control->setParent(&window);
+            window.setCentralWidget(control);
+            MainMenuBar::instance().install(&window);
+            window.show();
+            window.activateWindow();
+            control->setFocus();
+            QStringList copied;
+            ostrelle::test::playKeys(control, keys, copied);
+            MainMenuBar::instance().updateEnabled(&window);
+            return enabledItems(&window);
+        };
+        QWidget *plain = nullptr;
+        QWidget *windowed = nullptr;
+        if (area) {
+            auto *plainArea = new QPlainTextEdit;
+            plainArea->setPlainText(text);
+            plain = plainArea;
+            auto *held = new ostrelle::DesignTextArea(nullptr);
+            held->setPartLimits({200, 40});
+            held->setWholeText(text);
+            windowed = held;
+        } else {
+            auto *plainField = new QLineEdit;
+            plainField->setMaxLength(1'000'000);
+            plainField->setText(text.replace(u'\n', u' '));
+            plainField->setCursorPosition(0);
+            plain = plainField;
+            auto *held = new ostrelle::DesignTextField(nullptr);
+            held->setPartLimits({40, 0});
+            held->setWholeText(text);
+            held->setCursorPosition(0);
+            windowed = held;
+        }
+        const QStringList expected = enabledAfterKeys(plain);
+        QCOMPARE(enabledAfterKeys(windowed), expected);
     }
 
     // The window's handler first, then the application's; when neither handles the choice, the

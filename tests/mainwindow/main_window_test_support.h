@@ -130,8 +130,8 @@ inline QStringList rowTexts(const PasswordsWindow &window, bool markMasked = fal
     QStringList rows;
     for (const qint64 index : window.PropertiesOrder) {
         const DesignTextField *value = window.PropertyValueInput[index];
-        rows << window.PropertyLabelInput[index]->text() + u'|' + value->text() + u'|' + window.PropertyTypes.value(index)
-                + (markMasked && value->echoMode() == QLineEdit::Password ? "*" : "");
+        rows << window.PropertyLabelInput[index]->wholeText() + u'|' + value->wholeText() + u'|' + window.PropertyTypes.value(index)
+                + (markMasked && value->textEcho() == QLineEdit::Password ? "*" : "");
     }
     return rows;
 }

@@ -77,7 +77,7 @@ private slots:
             QCOMPARE(w.FolderParentTitleLabel->text(), path);
         QCOMPARE(w.FolderTitleInput2->y(), titleTop);
         QCOMPARE(w.DescriptionInput->y(), titleTop + 45);
-        QCOMPARE(w.FolderTitleInput2->text(), title);
+        QCOMPARE(w.FolderTitleInput2->wholeText(), title);
         QCOMPARE(w.DescriptionInput->toPlainText(), description);
         QVERIFY(!w.DescriptionInput->isReadOnly());
         QVERIFY(w.SaveFolderButton->isVisible() && w.CancelFolderButton->isVisible());
@@ -101,7 +101,7 @@ private slots:
         test::MainWindowEnvironment env;
         PasswordsWindow &w = *env.openSettled();
         w.folder_form_show(-1, 3);
-        w.FolderTitleInput2->setText(QStringLiteral(" Racks"));
+        w.FolderTitleInput2->setWholeText(QStringLiteral(" Racks"));
         w.DescriptionInput->setPlainText(QStringLiteral("  cold aisle \n"));
         w.SaveFolderButton->click();
         QCOMPARE(shownHint(w), QStringLiteral("folder created successfully"));
@@ -119,7 +119,7 @@ private slots:
         w.folder_form_show(4, -1);
         // Expanding a folder row meanwhile moves the current folder; the edit still goes to 4.
         w.CurrentFolderID = 2;
-        w.FolderTitleInput2->setText(QStringLiteral("Racks and servers"));
+        w.FolderTitleInput2->setWholeText(QStringLiteral("Racks and servers"));
         w.SaveFolderButton->click();
         QCOMPARE(shownHint(w), QStringLiteral("folder updated successfully"));
         QCOMPARE(w.CurrentFolderID, qint64(-1));

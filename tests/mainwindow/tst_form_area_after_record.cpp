@@ -94,7 +94,7 @@ private slots:
             // A new login in Work: its folder's path stands above the title, which moves down.
             w.new_login(3);
             QCOMPARE(w.PropertiesOrder.size(), rows);
-            w.TitleInput->setText(QStringLiteral("Racks"));
+            w.TitleInput->setWholeText(QStringLiteral("Racks"));
             (before == QStringLiteral("saved") ? w.SaveButton : w.CancelButton)->click();
         }
         QTest::qWait(30);

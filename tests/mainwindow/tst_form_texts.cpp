@@ -120,7 +120,7 @@ private slots:
         QVERIFY(!w.form_status_changed());
         w.load_record(id);
         QVERIFY(!w.form_status_changed());
-        QCOMPARE(w.DescriptionInput->text(), edited);
+        QCOMPARE(w.DescriptionInput->wholeText(), edited);
     }
 
     void folderDescriptionUntouched_data() { descriptionCases(); }

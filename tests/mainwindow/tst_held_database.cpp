@@ -146,7 +146,7 @@ private slots:
             break;
         case Write::Folder:
             w.folder_form_show(4, -1);
-            w.FolderTitleInput2->setText(QStringLiteral("Racks"));
+            w.FolderTitleInput2->setWholeText(QStringLiteral("Racks"));
             break;
         case Write::FolderMove:
         case Write::RecordMove:
@@ -170,13 +170,13 @@ private slots:
         case Write::StoredRecord:
         case Write::Delete:
             QVERIFY(w.CancelButton->isEnabled() && !w.TitleInput->isHidden());
-            QCOMPARE(w.TitleInput->text(), write == Write::NewRecord ? QStringLiteral("Router")
+            QCOMPARE(w.TitleInput->wholeText(), write == Write::NewRecord ? QStringLiteral("Router")
                                                                       : QStringLiteral("Mail edited"));
             QCOMPARE(w.SaveButton->isEnabled(), true);
             break;
         case Write::Folder:
             QVERIFY(!w.FolderTitleInput2->isHidden() && !w.SaveFolderButton->isHidden());
-            QCOMPARE(w.FolderTitleInput2->text(), QStringLiteral("Racks"));
+            QCOMPARE(w.FolderTitleInput2->wholeText(), QStringLiteral("Racks"));
             break;
         case Write::FolderMove:
         case Write::RecordMove:
@@ -243,7 +243,7 @@ private slots:
                  QStringList{"The record was not saved. Your changes are still in the form, so that you can save them "
                              "again."});
         QVERIFY(w.CancelButton->isEnabled() && !w.TitleInput->isHidden());
-        QCOMPARE(w.TitleInput->text(), QStringLiteral("Mail edited"));
+        QCOMPARE(w.TitleInput->wholeText(), QStringLiteral("Mail edited"));
         QCOMPARE(test::fileBytes(file), damaged);
     }
 };

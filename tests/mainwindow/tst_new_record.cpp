@@ -88,7 +88,7 @@ private slots:
         QCOMPARE(test::rowTexts(w, true), rows);
         QCOMPARE(w.CurrentRecordID, qint64(0));
         QCOMPARE(w.CurrentFolderID, folder);
-        QVERIFY(w.TitleInput->text().isEmpty() && w.DescriptionInput->toPlainText().isEmpty());
+        QVERIFY(w.TitleInput->wholeText().isEmpty() && w.DescriptionInput->toPlainText().isEmpty());
         QCOMPARE(w.PreviousAttributes, PasswordsWindow::attributes_string(QString(), "[]", QString()));
         QVERIFY(!w.TitleInput->isHidden() && w.CancelButton->isEnabled());
         QVERIFY(!w.DeleteButton->isEnabled() && !w.EditButton->isEnabled() && w.KeyGreyBig->isHidden());

@@ -141,7 +141,7 @@ private slots:
         }
         QCOMPARE(window->PropertyValueInput.indexes(), QList<qint64>{0});
         QCOMPARE(window->PropertyLabel[0]->Index, qint64(0));
-        QCOMPARE(window->PropertyValueInput[0]->echoMode(), QLineEdit::Password);
+        QCOMPARE(window->PropertyValueInput[0]->textEcho(), QLineEdit::Password);
         QCOMPARE(window->PropertyLabelSeparatorLine[0]->from(), QPoint(2, -83));
         QCOMPARE(window->PropertyValueSeparatorLine[0]->to(), QPoint(204, -84));
     }

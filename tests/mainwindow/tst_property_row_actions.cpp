@@ -172,17 +172,17 @@ private slots:
         PropertyRowActions &actions = w.recordForm().actions();
         actions.show_password(2);
         actions.show_password(second);
-        QCOMPARE(w.PropertyValueInput[2]->echoMode(), QLineEdit::Normal);
-        QCOMPARE(w.PropertyValueInput[second]->echoMode(), QLineEdit::Normal);
+        QCOMPARE(w.PropertyValueInput[2]->textEcho(), QLineEdit::Normal);
+        QCOMPARE(w.PropertyValueInput[second]->textEcho(), QLineEdit::Normal);
         QCOMPARE(w.method_integer_param, second);
-        QTRY_COMPARE_WITH_TIMEOUT(w.PropertyValueInput[2]->echoMode(), QLineEdit::Password, 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(w.PropertyValueInput[second]->echoMode(), QLineEdit::Password, 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(w.PropertyValueInput[2]->textEcho(), QLineEdit::Password, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(w.PropertyValueInput[second]->textEcho(), QLineEdit::Password, 1000);
 
         // In edit mode a shown password stays readable.
         w.EditButton->click();
         actions.show_password(2);
         QTest::qWait(50);
-        QCOMPARE(w.PropertyValueInput[2]->echoMode(), QLineEdit::Normal);
+        QCOMPARE(w.PropertyValueInput[2]->textEcho(), QLineEdit::Normal);
     }
 };
 

@@ -144,7 +144,7 @@ private slots:
                 QCOMPARE(w.focusWidget(), w.PropertyLabelInput[row]);
         }
         if (item == "remove")
-            QVERIFY(w.PropertyValueInput[index]->isHidden() && w.PropertyValueInput[index]->text().isEmpty());
+            QVERIFY(w.PropertyValueInput[index]->isHidden() && w.PropertyValueInput[index]->wholeText().isEmpty());
     }
 
     // The pop-up itself: pressing the button shows the row's items at once, and the chosen one is
@@ -219,18 +219,18 @@ private slots:
         MenuWindow form(1);
         PasswordsWindow &w = *form.window;
         w.property_menu_choice(2, "show");
-        QCOMPARE(w.PropertyValueInput[2]->echoMode(), QLineEdit::Normal);
+        QCOMPARE(w.PropertyValueInput[2]->textEcho(), QLineEdit::Normal);
         QCOMPARE(w.method_integer_param, qint64(2));
         w.hide_pw();
-        QCOMPARE(w.PropertyValueInput[2]->echoMode(), QLineEdit::Password);
+        QCOMPARE(w.PropertyValueInput[2]->textEcho(), QLineEdit::Password);
 
         w.EditButton->click();
         w.method_integer_param = 0;
         w.property_menu_choice(2, "show");
-        QCOMPARE(w.PropertyValueInput[2]->echoMode(), QLineEdit::Normal);
+        QCOMPARE(w.PropertyValueInput[2]->textEcho(), QLineEdit::Normal);
         QCOMPARE(w.method_integer_param, qint64(0));
         w.property_menu_choice(2, "hide");
-        QCOMPARE(w.PropertyValueInput[2]->echoMode(), QLineEdit::Password);
+        QCOMPARE(w.PropertyValueInput[2]->textEcho(), QLineEdit::Password);
         QVERIFY(!w.SaveButton->isEnabled());
     }
 
@@ -259,7 +259,7 @@ private slots:
         QVERIFY(!generated.isEmpty());
         QTest::ignoreMessage(QtDebugMsg, "Properties highlighting locked");
         control<QPushButton>(sheet, "SetPasswordButton")->click();
-        QCOMPARE(w.PropertyValueInput[2]->text(), generated);
+        QCOMPARE(w.PropertyValueInput[2]->wholeText(), generated);
         QVERIFY(w.SaveButton->isEnabled());
         QVERIFY(!w.HintLabelIndexes().isEmpty());
         QVERIFY(inHighlightLook(w, 2));

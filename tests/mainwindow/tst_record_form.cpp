@@ -103,8 +103,8 @@ private slots:
             QCOMPARE(w.PropertyDropdownButton[index]->isEnabled(), index == 2);
             QCOMPARE(w.PropertyValueInput[index]->palette().color(QPalette::Base), QColor(234, 234, 234));
         }
-        QCOMPARE(w.PropertyValueInput[2]->echoMode(), QLineEdit::Password);
-        QCOMPARE(w.PropertyValueInput[1]->echoMode(), QLineEdit::Normal);
+        QCOMPARE(w.PropertyValueInput[2]->textEcho(), QLineEdit::Password);
+        QCOMPARE(w.PropertyValueInput[1]->textEcho(), QLineEdit::Normal);
         QVERIFY(w.PropertyRunButton[1]->isHidden() && w.PropertyRunButton[2]->isHidden());
         QVERIFY(!w.PropertyRunButton[3]->isHidden());
         QCOMPARE(w.PropertyRunButton[3]->backdrop().cacheKey(), pictures::link().cacheKey());
@@ -144,9 +144,9 @@ private slots:
         for (const qint64 index : {1, 2, 3}) {
             QVERIFY(w.PropertyLabelInput[index]->isHidden() && w.PropertyValueInput[index]->isHidden());
             QVERIFY(w.PropertyLabel[index]->isHidden() && w.PropertyDropdownButton[index]->isHidden());
-            QVERIFY(w.PropertyLabelInput[index]->text().isEmpty());
+            QVERIFY(w.PropertyLabelInput[index]->wholeText().isEmpty());
             QVERIFY(w.PropertyLabel[index]->text().isEmpty());
-            QVERIFY(w.PropertyValueInput[index]->text().isEmpty());
+            QVERIFY(w.PropertyValueInput[index]->wholeText().isEmpty());
         }
         QCOMPARE(w.PropertyTypes.value(2), QStringLiteral("password"));
 
@@ -186,7 +186,7 @@ private slots:
         QTest::keyClicks(w.TitleInput, QStringLiteral("Router"));
         QTest::keyClicks(w.PropertyValueInput[w.PropertiesOrder[0]], QStringLiteral("admin"));
         DesignTextField *password = w.PropertyValueInput[w.PropertiesOrder[1]];
-        password->setText(QStringLiteral("pa\"ss\\é🔑"));
+        password->setWholeText(QStringLiteral("pa\"ss\\é🔑"));
         QTest::keyClick(password, Qt::Key_End);
         QVERIFY(w.SaveButton->isEnabled() && w.SaveButton->isDefault());
         QVERIFY(!w.NewPasswordButton->isEnabled());
@@ -227,7 +227,7 @@ private slots:
         QVERIFY(w.form_status_changed());
         w.CancelButton->click();
         QVERIFY(inViewMode(w));
-        QCOMPARE(w.TitleInput->text(), QStringLiteral("Router"));
+        QCOMPARE(w.TitleInput->wholeText(), QStringLiteral("Router"));
         QCOMPARE(w.PreviousAttributes, storedFingerprint(w, id));
         QVERIFY(!w.form_status_changed());
 
@@ -273,7 +273,7 @@ private slots:
         PasswordsWindow &w = *form.window;
         const qint64 before = w.CredentialInstance->passwords_count();
         startNewRecord(w, R"([{"label":"password","value":"x","type":"password"}])");
-        w.TitleInput->setText(title);
+        w.TitleInput->setWholeText(title);
         QCOMPARE(w.validate_inputs(false), stored);
         w.SaveButton_Action(w.SaveButton);
 
@@ -295,10 +295,10 @@ private slots:
         const QString storedJson = w.properties_json();
         w.EditButton->click();
 
-        w.TitleInput->setText(QStringLiteral("Bank 2"));
+        w.TitleInput->setWholeText(QStringLiteral("Bank 2"));
         w.DescriptionInput->setPlainText(QStringLiteral("other"));
-        w.PropertyLabelInput[1]->setText(QStringLiteral("login"));
-        w.PropertyValueInput[2]->setText(QStringLiteral("new password"));
+        w.PropertyLabelInput[1]->setWholeText(QStringLiteral("login"));
+        w.PropertyValueInput[2]->setWholeText(QStringLiteral("new password"));
         w.move_property(1, QStringLiteral("down"));
         w.delete_property(3);
         w.order_properties();
@@ -309,7 +309,7 @@ private slots:
         w.CancelButton->click();
         QVERIFY(inViewMode(w));
         QCOMPARE(w.CurrentRecordID, qint64(1));
-        QCOMPARE(w.TitleInput->text(), QStringLiteral("Bank"));
+        QCOMPARE(w.TitleInput->wholeText(), QStringLiteral("Bank"));
         QCOMPARE(w.TitleLabel->text(), QStringLiteral("Bank"));
         QCOMPARE(w.DescriptionInput->toPlainText(), QStringLiteral("PIN hint: ü"));
         QCOMPARE(rowTexts(w), stored);
@@ -319,7 +319,7 @@ private slots:
 
         // Cancel on a new record drops it.
         startNewRecord(w, "[]");
-        w.TitleInput->setText(QStringLiteral("draft"));
+        w.TitleInput->setWholeText(QStringLiteral("draft"));
         w.CancelButton->click();
         QVERIFY(!w.KeyGreyBig->isHidden() && w.TitleInput->isHidden());
         QCOMPARE(w.CurrentRecordID, qint64(0));
@@ -332,22 +332,22 @@ private slots:
         w.load_record(2);
         w.EditButton->click();
         DesignTextField *label = w.PropertyLabelInput[w.PropertiesOrder[0]];
-        label->setText(QStringLiteral("mail"));
+        label->setWholeText(QStringLiteral("mail"));
         QTest::keyClick(label, Qt::Key_End);
         QVERIFY(w.SaveButton->isEnabled());
 
         // "mail" -> "Mail" is a change; "password" again is none.
-        label->setText(QStringLiteral("Mail"));
+        label->setWholeText(QStringLiteral("Mail"));
         QTest::keyClick(label, Qt::Key_End);
         QVERIFY(w.SaveButton->isEnabled());
-        label->setText(QStringLiteral("password"));
+        label->setWholeText(QStringLiteral("password"));
         QTest::keyClick(label, Qt::Key_End);
         QVERIFY(!w.SaveButton->isEnabled());
         QVERIFY(w.NewPasswordButton->isEnabled());
 
         // A row moved down and back up is no change.
         w.create_property(QStringLiteral("name"), -1, QString(), QString());
-        w.PreviousAttributes = PasswordsWindow::attributes_string(w.TitleInput->text(), w.properties_json(),
+        w.PreviousAttributes = PasswordsWindow::attributes_string(w.TitleInput->wholeText(), w.properties_json(),
                                                                   w.DescriptionInput->toPlainText());
         const qint64 top = w.PropertiesOrder[0];
         w.move_property(top, QStringLiteral("down"));
@@ -376,13 +376,13 @@ private slots:
             w.LocalDBConnection->exec("CREATE TEMP TRIGGER refuse BEFORE INSERT ON Passwords "
                                       "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
             startNewRecord(w, R"([{"label":"password","value":"","type":"password"}])");
-            w.TitleInput->setText(QStringLiteral("Router"));
+            w.TitleInput->setWholeText(QStringLiteral("Router"));
         } else {
             w.load_record(2);
             w.EditButton->click();
             w.LocalDBConnection->exec("DELETE FROM Passwords WHERE ID = 2;");
         }
-        w.PropertyValueInput[w.PropertiesOrder[0]]->setText(QStringLiteral("typed"));
+        w.PropertyValueInput[w.PropertiesOrder[0]]->setWholeText(QStringLiteral("typed"));
         const qint64 before = w.CredentialInstance->passwords_count();
         const QString previous = w.PreviousAttributes;
         const qint64 id = w.CurrentRecordID;
@@ -392,7 +392,7 @@ private slots:
         QVERIFY(inEditMode(w));
         QCOMPARE(w.CurrentRecordID, id);
         QCOMPARE(w.PreviousAttributes, previous);
-        QCOMPARE(w.PropertyValueInput[w.PropertiesOrder[0]]->text(), QStringLiteral("typed"));
+        QCOMPARE(w.PropertyValueInput[w.PropertiesOrder[0]]->wholeText(), QStringLiteral("typed"));
         QVERIFY(w.SaveButton->isEnabled());
         QCOMPARE(w.CredentialInstance->passwords_count(), before);
         QCOMPARE(form.env.dialogs.messages, QStringList{message});
@@ -475,9 +475,9 @@ private slots:
         PasswordsWindow &w = *form.window;
         w.load_record(1);
         w.EditButton->click();
-        w.TitleInput->setText(QString());
+        w.TitleInput->setWholeText(QString());
         QCOMPARE(w.TitleInput->width(), 52);
-        w.TitleInput->setText(QString(200, u'W'));
+        w.TitleInput->setWholeText(QString(200, u'W'));
         // The form area of the design's width: 645 - (round(665 x 30 %) - 10 + 20).
         QCOMPARE(w.TitleInput->width(), 645 - 210 + 12);
     }

@@ -133,7 +133,7 @@ private slots:
         QCOMPARE(w.PropertiesOrder.size(), 71);
         QCOMPARE(rowsAsShownFault(w), QString());
         const qint64 made = w.PropertiesOrder.at(31);
-        QCOMPARE(w.PropertyLabelInput[made]->text(), QStringLiteral("made"));
+        QCOMPARE(w.PropertyLabelInput[made]->wholeText(), QStringLiteral("made"));
 
         // Down over the boundary between two runs of rows and back.
         w.move_property(made, QStringLiteral("down"));
@@ -142,7 +142,7 @@ private slots:
         w.move_property(made, QStringLiteral("up"));
         QCOMPARE(w.PropertiesOrder.at(31), made);
         QCOMPARE(rowsAsShownFault(w), QString());
-        QCOMPARE(w.PropertyLabelInput[made]->text(), QStringLiteral("made"));
+        QCOMPARE(w.PropertyLabelInput[made]->wholeText(), QStringLiteral("made"));
 
         // Rows scrolled into sight, or brought into it by a taller window, are repainted.
         for (const int offset : {w.formScroll()->maximum(), w.formScroll()->maximum() / 2, 0}) {
@@ -195,7 +195,7 @@ private slots:
             QVERIFY(w.PropertyValueInput[index]->isReadOnly());
             QCOMPARE(w.PropertyValueInput[index]->isHidden(), separator);
             if (w.PropertyTypes.value(index) == QStringLiteral("password"))
-                QCOMPARE(w.PropertyValueInput[index]->echoMode(), QLineEdit::Password);
+                QCOMPARE(w.PropertyValueInput[index]->textEcho(), QLineEdit::Password);
             if (!platform::isDarkMode())
                 QCOMPARE(w.PropertyValueInput[index]->palette().color(QPalette::Base),
                          PasswordsWindow::disabled_input_background_color());
@@ -405,7 +405,7 @@ private slots:
         w.load_record(1);
         QCOMPARE(w.PropertyValueInput[passwordRow], nullptr);
         QTest::qWait(editor::kShowPasswordMilliseconds + 100);
-        QCOMPARE(w.PropertyValueInput[w.PropertiesOrder.at(1)]->echoMode(), QLineEdit::Password);
+        QCOMPARE(w.PropertyValueInput[w.PropertiesOrder.at(1)]->textEcho(), QLineEdit::Password);
     }
 };
 

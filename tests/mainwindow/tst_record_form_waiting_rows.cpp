@@ -105,7 +105,7 @@ private slots:
         DesignTextField *label = w.PropertyLabelInput[w.PropertiesOrder.at(late)];
         QVERIFY(label->isVisibleTo(w.formPage()));
         QVERIFY(!label->isReadOnly());
-        QCOMPARE(label->text(), QStringLiteral("label %1").arg(late));
+        QCOMPARE(label->wholeText(), QStringLiteral("label %1").arg(late));
         QCOMPARE(test::rowsAsShownFault(w, true), QString());
         QVERIFY(!w.form_status_changed());
 
@@ -128,7 +128,7 @@ private slots:
 
         DesignTextField *value = w.PropertyValueInput[at(300)];
         QVERIFY(value);
-        QCOMPARE(value->text(), QStringLiteral("value 300"));
+        QCOMPARE(value->wholeText(), QStringLiteral("value 300"));
         QCOMPARE(value->cursorPosition(), 0);
         QVERIFY(!waiting(w, 288));
         QVERIFY(!waiting(w, 319));
@@ -162,7 +162,7 @@ private slots:
         w.load_record(id);
         w.EditButton->click();
         QVERIFY(madeRows(w) < kRows);
-        w.TitleInput->setText(QStringLiteral("Renamed"));
+        w.TitleInput->setWholeText(QStringLiteral("Renamed"));
         w.form_status_changed();
         w.SaveButton->click();
         QCOMPARE(storedProperties(w, id), asSaved(stored));
@@ -223,7 +223,7 @@ private slots:
         const auto look = [&w](qsizetype position) {
             const qint64 i = w.PropertiesOrder.at(position);
             const QWidget *page = w.formPage();
-            return QStringList{QString::number(w.PropertyValueInput[i]->echoMode()),
+            return QStringList{QString::number(w.PropertyValueInput[i]->textEcho()),
                                QString::number(w.PropertyValueInput[i]->isReadOnly()),
                                QString::number(w.PropertyLabelInput[i]->isReadOnly()),
                                QString::number(w.PropertyLabelInput[i]->isVisibleTo(page)),

@@ -48,7 +48,7 @@ private slots:
 
         w.window->CurrentFolderID = 12;
         w.window->CurrentRecordID = m_tree.deepSecret;
-        w.window->SearchInput->setText(QStringLiteral("left over"));
+        w.window->SearchInput->setWholeText(QStringLiteral("left over"));
         fillHighlights(*w.window);
         w.window->refresh_folder_view();
         QCOMPARE(w.rows(), (QStringList{"Bank|folder|0", "Work|folder|0|+|b", "Mail|folder|1|+|b",
@@ -56,7 +56,7 @@ private slots:
                                         "Mail Account|password|2", "Empty|folder|1", "Work Login|password|1",
                                         "Loose Note|password|0", "Lost One|password|0"}));
         QVERIFY(highlightsEmpty(*w.window));
-        QVERIFY(w.window->SearchInput->text().isEmpty());
+        QVERIFY(w.window->SearchInput->wholeText().isEmpty());
         QCOMPARE(w.window->CurrentFolderID, 12);
     }
 
@@ -310,7 +310,7 @@ private slots:
     {
         RecordListWindow w(*m_store);
         const QStringList hits{"Work|folder|0|+", "Mail|folder|1|+", "Mail Account|password|2"};
-        w.window->SearchInput->setText(QStringLiteral("mail"));
+        w.window->SearchInput->setWholeText(QStringLiteral("mail"));
         const quint64 before = w.list().changeCount();
         QTest::keyRelease(w.window->SearchInput, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(w.rows(), hits);
@@ -402,7 +402,7 @@ private slots:
     void listFolders()
     {
         RecordListWindow w(*m_store);
-        w.window->SearchInput->setText(QStringLiteral("e"));
+        w.window->SearchInput->setWholeText(QStringLiteral("e"));
         w.window->list_folders();
         QStringList rows = w.rows();
         rows.sort();

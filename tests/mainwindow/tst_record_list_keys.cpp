@@ -96,7 +96,7 @@ private slots:
         typeKey(w.window->SearchInput, Qt::Key(key));
         QCOMPARE(listHasFocus(w), toList);
         QCOMPARE(selectedTitle(w), selected);
-        QCOMPARE(w.window->SearchInput->text(), fieldAfter);
+        QCOMPARE(w.window->SearchInput->wholeText(), fieldAfter);
         QCOMPARE(w.window->takeCalls(), calls);
     }
 

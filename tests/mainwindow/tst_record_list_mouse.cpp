@@ -306,7 +306,7 @@ private slots:
         w.list().setFocus();
         QTRY_VERIFY(w.list().hasFocus());
         QVERIFY(menus.choose(w.window, QStringLiteral("EditSelectAll")));
-        QVERIFY(w.window->SearchInput->text().isEmpty());
+        QVERIFY(w.window->SearchInput->wholeText().isEmpty());
         QCOMPARE(w.list().rowCount(), 4);
         QVERIFY(w.list().isRowDragging());
         QTRY_VERIFY(w.window->SearchInput->hasFocus());
@@ -357,14 +357,14 @@ private slots:
         RecordListWindow w(*m_store);
         w.window->load_record(m_tree.bankAccount);
         w.window->set_form_status(QStringLiteral("edit"));
-        w.window->TitleInput->setText(QStringLiteral("Bank Account, renamed"));
+        w.window->TitleInput->setWholeText(QStringLiteral("Bank Account, renamed"));
         w.window->takeCalls();
         QVERIFY(!w.window->_PasswordsImport_Action());
         QCOMPARE(w.dialogs.messages, QStringList{"you have unsaved changes"});
-        QCOMPARE(w.window->TitleInput->text(), QStringLiteral("Bank Account, renamed"));
+        QCOMPARE(w.window->TitleInput->wholeText(), QStringLiteral("Bank Account, renamed"));
         QCOMPARE(w.window->takeCalls(), QStringList());
 
-        w.window->TitleInput->setText(QStringLiteral("Bank Account"));
+        w.window->TitleInput->setWholeText(QStringLiteral("Bank Account"));
         QVERIFY(w.window->_PasswordsImport_Action());
         QCOMPARE(w.window->takeCalls(), QStringList{"clear_form"});
         QCOMPARE(w.window->CurrentRecordID, 0);

@@ -62,7 +62,7 @@ private slots:
         QTest::addColumn<Activity>("activity");
         QTest::newRow("a key typed into the title") << Activity([](PasswordsWindow &w) {
             QTest::keyClick(w.TitleInput, Qt::Key_A);
-            QCOMPARE(w.TitleInput->text(), QStringLiteral("a"));
+            QCOMPARE(w.TitleInput->wholeText(), QStringLiteral("a"));
         });
         QTest::newRow("a key typed into the description") << Activity([](PasswordsWindow &w) {
             QTest::keyClick(w.DescriptionInput, Qt::Key_B);

@@ -671,7 +671,7 @@ private slots:
         if (end == "cancel") {
             window->CancelButton->click();
         } else if (end == "save") {
-            window->PropertyValueInput[window->PropertiesOrder.first()]->setText(QStringLiteral("changed"));
+            window->PropertyValueInput[window->PropertiesOrder.first()]->setWholeText(QStringLiteral("changed"));
             QVERIFY(window->form_status_changed());
             window->SaveButton->click();
             QCOMPARE(window->CurrentRecordID, saved.id);

@@ -46,14 +46,14 @@ private slots:
         test::MainWindowEnvironment::showSettled(window);
         if (unsaved) {
             window->TitleInput->show();
-            window->TitleInput->setText(QStringLiteral("typed, not saved"));
+            window->TitleInput->setWholeText(QStringLiteral("typed, not saved"));
         }
         QCOMPARE(window->_PasswordsImport_Action(), !unsaved);
         const QList<ImportWindow *> sheets = window->findChildren<ImportWindow *>();
         if (unsaved) {
             QCOMPARE(env.dialogs.messages, QStringList{QStringLiteral("you have unsaved changes")});
             QVERIFY(sheets.isEmpty());
-            QCOMPARE(window->TitleInput->text(), QStringLiteral("typed, not saved"));
+            QCOMPARE(window->TitleInput->wholeText(), QStringLiteral("typed, not saved"));
             return;
         }
         QVERIFY(env.dialogs.messages.isEmpty());

@@ -102,10 +102,10 @@ private slots:
                 platform::guarded([window, id = id] { window->load_record(id); });
                 QTRY_VERIFY(test::BoxAnswerer::noBoxOpen());
                 if (user.answered.size() == before)
-                    QCOMPARE(window->TitleInput->text(), title);
+                    QCOMPARE(window->TitleInput->wholeText(), title);
             }
             platform::guarded([window] { window->load_record(2); });
-            if (window->TitleInput->text() == QStringLiteral("Mail")) {
+            if (window->TitleInput->wholeText() == QStringLiteral("Mail")) {
                 window->EditButton->click();
                 QTest::keyClicks(window->TitleInput, QStringLiteral(" 2"));
                 window->SaveButton->click();

@@ -9,6 +9,7 @@
 
 #include <QClipboard>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace ostrelle;
@@ -121,9 +122,9 @@ private slots:
         auto *area = new DesignTextArea(&window);
         area->setGeometry(10, 10, 380, 180);
         window.show();
-        area->setText(given);
+        area->setWholeText(given);
         area->setFocus();
-        QCOMPARE(area->text(), given);
+        QCOMPARE(area->wholeText(), given);
 
         QTextCursor cursor = area->textCursor();
         if (at < 0)
@@ -141,7 +142,7 @@ private slots:
         }
         if (!pasted.isEmpty())
             area->insertPlainText(pasted);
-        QCOMPARE(area->text(), expected);
+        QCOMPARE(area->wholeText(), expected);
         QCOMPARE(area->isEdited(), expected != given);
     }
 
@@ -154,7 +155,7 @@ private slots:
         QTest::keyClicks(&area, QStringLiteral("a"));
         QTest::keyClick(&area, Qt::Key_Return);
         QTest::keyClicks(&area, QStringLiteral("b"));
-        QCOMPARE(area.text(), QStringLiteral("a\nb"));
+        QCOMPARE(area.wholeText(), QStringLiteral("a\nb"));
     }
 
     // An area holding a window of a text whose lines end otherwise than in "\n" stores what a
@@ -192,7 +193,7 @@ private slots:
         for (int line = 0; line < 60; ++line)
             text += QStringLiteral("line %1\n").arg(line);
         area->setPartLimits({120, 40});
-        area->setText(QString(text).replace(u'\n', lineEnd));
+        area->setWholeText(QString(text).replace(u'\n', lineEnd));
         plain->setPlainText(text);
         QVERIFY(area->isHeldInPart());
 
@@ -200,61 +201,135 @@ private slots:
         test::playKeys(plain, keys, copied);
         QGuiApplication::clipboard()->clear();
         test::playKeys(area, keys, copied);
-        QCOMPARE(area->text(), plain->toPlainText().replace(u'\n', lineEnd));
+        QCOMPARE(area->wholeText(), plain->toPlainText().replace(u'\n', lineEnd));
     }
 
-    // The note under a start read in part shows whole at any width, under the text, and names
-    // the rest in bytes of UTF-8: the part of the start the area does not show counts as the
-    // bytes it is, not as characters.
-    void noteOfAStartShowsWhole_data()
+    // The note under a text held in part stays inside the area beside its scroll bar, takes at
+    // most two lines at any width and font and still shows the whole count, so that the text
+    // keeps its room; its tooltip says all. A start read in part names the rest in bytes of
+    // UTF-8: the part of the start the area does not show counts as the bytes it is.
+    void noteFitsBesideTheScrollBar_data()
     {
+        QTest::addColumn<bool>("startOnly");
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("pointSize");
-        QTest::newRow("wide") << 1200 << 10;
-        QTest::newRow("narrow") << 220 << 10;
-        QTest::newRow("narrow, 14 pt") << 220 << 14;
+        for (const bool startOnly : {false, true}) {
+            const char *kind = startOnly ? "start read in part" : "whole text";
+            QTest::addRow("%s, wide", kind) << startOnly << 1200 << 10;
+            QTest::addRow("%s, narrow", kind) << startOnly << 220 << 10;
+            QTest::addRow("%s, narrow, 14 pt", kind) << startOnly << 220 << 14;
+        }
     }
 
-    void noteOfAStartShowsWhole()
+    void noteFitsBesideTheScrollBar()
     {
+        QFETCH(bool, startOnly);
         QFETCH(int, width);
         QFETCH(int, pointSize);
         QWidget window;
-        window.resize(width + 20, 400);
+        window.resize(width + 20, 200);
         QFont font = window.font();
         font.setPointSize(pointSize);
         window.setFont(font);
         auto *area = new DesignTextArea(&window);
-        area->setGeometry(10, 10, width, 380);
+        area->setGeometry(10, 10, width, 150);
         window.show();
-        area->setTextStart(QString(3 * kAreaPartLineLength, u'€'), 1000);
-        QVERIFY(area->isStartOnly());
-        QCOMPARE(area->partNote(), partNoteOfStart(kAreaPartLineLength, 2 * kAreaPartLineLength * 3 + 1000));
+        const QString text = QString(3 * kAreaPartLineLength, u'€');
+        QString count;
+        if (startOnly) {
+            area->setTextStart(text, 1000);
+            QVERIFY(area->isStartOnly());
+            QCOMPARE(area->partNote(), partNoteOfStart(kAreaPartLineLength, 2 * kAreaPartLineLength * 3 + 1000));
+            count = QStringLiteral("61.0 kB");
+        } else {
+            area->setWholeText(text + QString(10'435'757 - text.size(), u'x'));
+            QCOMPARE(area->partNote(), partNote(kAreaPartLineLength, 10'435'757));
+            count = QStringLiteral("10,435,757");
+        }
 
         auto *note = area->findChild<DesignLabel *>();
         QVERIFY(note && note->isVisible());
-        QCOMPARE(note->text(), area->partNote());
-        QCOMPARE(note->shownText(), note->text());
-        QVERIFY(note->height() >= note->heightForWidth(note->width()));
+        QCOMPARE(note->toolTip(), area->partNote());
+        QVERIFY2(note->text().contains(count), qPrintable(note->text()));
+        QVERIFY2(note->height() >= note->heightForWidth(note->width()),
+                 qPrintable(QStringLiteral("%1: %2 < %3 at %4").arg(note->text()).arg(note->height()).arg(note->heightForWidth(note->width())).arg(note->width())));
+        const int lines = note->fontMetrics().lineSpacing();
+        QVERIFY(note->height() <= 2 * lines + 4 + note->contentsMargins().top() + note->contentsMargins().bottom());
         QVERIFY(note->geometry().bottom() <= area->contentsRect().bottom());
         QCOMPARE(area->partNoteHeight(), note->height());
         QVERIFY(area->viewport()->geometry().bottom() < note->geometry().top());
+        // Beside the scroll bar, not under it, and the text keeps lines of room.
+        const QScrollBar *bar = area->verticalScrollBar();
+        QVERIFY(bar->isVisible());
+        QVERIFY(note->geometry().right() < bar->mapTo(area, QPoint(0, 0)).x());
+        QVERIFY(area->viewport()->height() >= 2 * area->fontMetrics().lineSpacing());
 
         // Typed text counts as shown; the rest stays what it was.
-        area->setFocus();
-        QTest::keyClicks(area, QStringLiteral("ab"));
-        QCOMPARE(area->partNote(), partNoteOfStart(kAreaPartLineLength + 2, 2 * kAreaPartLineLength * 3 + 1000));
+        if (startOnly) {
+            area->setFocus();
+            QTest::keyClicks(area, QStringLiteral("ab"));
+            QCOMPARE(area->partNote(), partNoteOfStart(kAreaPartLineLength + 2, 2 * kAreaPartLineLength * 3 + 1000));
+        }
     }
 
-    // A document that made of the given text something other than one character for each of
-    // its characters and each "\r\n": the whole content is taken as typed.
-    void contentNotMadeOfTheGivenText()
+    // Several edits far apart, undone or not, each change only the characters they touch: the
+    // line ends between them stay as they were, in a text held whole and in one held in part.
+    void editsKeepTheLineEndsBetweenThem_data()
     {
-        using mainwindow::editedAreaText;
-        QCOMPARE(editedAreaText(u"a\r\nb", u"a\u2029\u2029b", u"a\u2029\u2029bc", u"\r\n"),
-                 QStringLiteral("a\r\n\r\nbc"));
-        // A "\r" at the end is kept apart from the "\n" that follows.
-        QCOMPARE(editedAreaText(u"a", u"a", u"a\u2029", u"\r", u'\n'), QStringLiteral("a\r\r"));
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("expected");
+        const QString mixed = QStringLiteral("one\r\ntwo\nthree\r\nfour\r\n");
+        QTest::newRow("at both ends") << mixed << QStringLiteral("X Ctrl+End Y") << u'X' + mixed + u'Y';
+        QTest::newRow("a lone LF deleted, undone after typing elsewhere")
+            << mixed << QStringLiteral("Ctrl+End x Ctrl+Home Down End Del Ctrl+Z") << mixed + u'x';
+        QTest::newRow("a lone CR between two edits")
+            << QStringLiteral("a\r\nb\rc\r\nd") << QStringLiteral("Ctrl+End Return e Ctrl+Home Return")
+            << QStringLiteral("\r\na\r\nb\rc\r\nd\r\ne");
+        QTest::newRow("the ends removed, the middle kept")
+            << QStringLiteral("a\r\nb\nc\rd\r\ne") << QStringLiteral("Ctrl+End Backspace Ctrl+Home Del")
+            << QStringLiteral("\r\nb\nc\rd\r\n");
+        // Held in part: the window's own edits and a jump between them.
+        const QString held = QStringLiteral("l\r\n").repeated(40) + QStringLiteral("m\n") + QStringLiteral("l\r\n").repeated(40);
+        QTest::newRow("held in part, edits around a lone LF")
+            << held << QStringLiteral("Down*39 End x Down*2 End y")
+            << QStringLiteral("l\r\n").repeated(39) + QStringLiteral("lx\r\nm\nly\r\n") + QStringLiteral("l\r\n").repeated(39);
+    }
+
+    void editsKeepTheLineEndsBetweenThem()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, keys);
+        QFETCH(QString, expected);
+        QWidget window;
+        auto *area = new DesignTextArea(&window);
+        area->setGeometry(10, 10, 300, 100);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        area->setPartLimits({100, 40});
+        area->setWholeText(given);
+        QStringList copied;
+        test::playKeys(area, keys, copied);
+        QCOMPARE(area->wholeText(), expected);
+    }
+
+    // The stored text where the document changed: a "\r" never comes to stand before a "\n"
+    // that is not its pair, also beside the text kept around a window.
+    void storedChangeKeepsLineEndsApart()
+    {
+        using mainwindow::replaceStored;
+        QString text = QStringLiteral("a\rX\nb");
+        replaceStored(text, 2, 3, u"");
+        QCOMPARE(text, QStringLiteral("a\r\r\nb"));
+        text = QStringLiteral("\nb");
+        replaceStored(text, 0, 0, u"x", u'\r');
+        QCOMPARE(text, QStringLiteral("x\nb"));
+        text = QStringLiteral("a");
+        replaceStored(text, 1, 1, u"\r", QChar(), u'\n');
+        QCOMPARE(text, QStringLiteral("a\r\r"));
+        QCOMPARE(mainwindow::storedReach(u"a\r\nb\rc", 0, 3), 4);
+        QCOMPARE(mainwindow::storedFromDocument(u"a\u2029b\u2028c", u"\r\n"), QStringLiteral("a\r\nb\u2028c"));
     }
 };
 

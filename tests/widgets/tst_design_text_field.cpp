@@ -73,8 +73,8 @@ public:
     // Both show `text` from its start, as the record form leaves a value.
     void show(const QString &text, QLineEdit::EchoMode echo)
     {
-        field->setEchoMode(echo);
-        field->setText(text);
+        field->setTextEcho(echo);
+        field->setWholeText(text);
         field->setCursorPosition(0);
         reference->setEchoMode(echo);
         reference->setText(text);
@@ -169,7 +169,7 @@ private slots:
         host.resize(460);
         QCOMPARE(host.field->isResting(), rests);
         QCOMPARE(host.differingPixels(), 0);
-        QCOMPARE(host.field->text(), text);
+        QCOMPARE(host.field->wholeText(), text);
     }
 
     void textStaysWhole_data()
@@ -192,20 +192,20 @@ private slots:
         QVERIFY(host.shown);
         host.show(text, echo);
         QVERIFY(host.field->isResting());
-        QCOMPARE(host.field->text(), text);
+        QCOMPARE(host.field->wholeText(), text);
         QCOMPARE(static_cast<QLineEdit *>(host.field)->text(), text);
-        QCOMPARE(host.field->echoMode(), echo);
+        QCOMPARE(host.field->textEcho(), echo);
 
         host.field->setFocus();
         QVERIFY(!host.field->isResting());
         QCOMPARE(static_cast<QLineEdit *>(host.field)->echoMode(), echo);
-        QCOMPARE(host.field->text(), text);
+        QCOMPARE(host.field->wholeText(), text);
 
         // The focus leaves with the cursor still at the start: the text rests again.
         host.elsewhere->setFocus();
         QApplication::processEvents();
         QVERIFY(host.field->isResting());
-        QCOMPARE(host.field->text(), text);
+        QCOMPARE(host.field->wholeText(), text);
     }
 
     void eventsLayTheTextOut_data()
@@ -238,7 +238,7 @@ private slots:
             QVERIFY(host.field->cursorPosition() <= 1);
         }
         QVERIFY(!host.field->isResting());
-        QCOMPARE(host.field->text(), text);
+        QCOMPARE(host.field->wholeText(), text);
     }
 
     // After its end was shown, the text shows from its start again once the cursor is there, and
@@ -252,7 +252,7 @@ private slots:
         host.field->setFocus();
         QTest::keyClick(host.field, Qt::Key_End);
         QTest::keyClicks(host.field, QStringLiteral("y"));
-        QCOMPARE(host.field->text(), text + u'y');
+        QCOMPARE(host.field->wholeText(), text + u'y');
         // Without the focus, the end stays in view: Qt's own field draws it.
         host.elsewhere->setFocus();
         QApplication::processEvents();
@@ -277,7 +277,7 @@ private slots:
         Host host;
         QVERIFY(host.shown);
         const QString text = longSentences();
-        host.field->setText(text);
+        host.field->setWholeText(text);
         QTest::qWait(20);
         QVERIFY(!host.field->isResting());
         host.field->hide();
@@ -291,7 +291,7 @@ private slots:
         host.field->show();
         QTest::qWait(20);
         QVERIFY(!host.field->isResting());
-        QCOMPARE(host.field->text(), text);
+        QCOMPARE(host.field->wholeText(), text);
         QCOMPARE(host.field->cursorPosition(), 5);
         QTest::mouseClick(host.field, Qt::LeftButton, {}, host.textStart());
         QVERIFY(host.field->cursorPosition() <= 1);
@@ -306,10 +306,10 @@ private slots:
         host.show(longSentences(), QLineEdit::Password);
         QVERIFY(host.field->isResting());
         for (const QLineEdit::EchoMode echo : {QLineEdit::Normal, QLineEdit::Password}) {
-            host.field->setEchoMode(echo);
+            host.field->setTextEcho(echo);
             host.reference->setEchoMode(echo);
             QApplication::processEvents();
-            QCOMPARE(host.field->echoMode(), echo);
+            QCOMPARE(host.field->textEcho(), echo);
             QVERIFY(host.field->isResting());
             QCOMPARE(host.differingPixels(), 0);
         }
@@ -333,17 +333,18 @@ private slots:
         QVERIFY(host.shown);
         const QString start = longSentences();
         const QString text = start + QString(kFieldPartLength, u'm') + QStringLiteral("\u00A0\r\n\U0001F600end");
-        host.field->setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
-        host.field->setText(text);
+        host.field->setTextEcho(masked ? QLineEdit::Password : QLineEdit::Normal);
+        host.field->setWholeText(text);
         host.field->setCursorPosition(0);
         QApplication::processEvents();
         const QString held = static_cast<QLineEdit *>(host.field)->text();
         QCOMPARE(held.size(), kFieldPartLength);
-        QCOMPARE(host.field->text(), text);
+        QCOMPARE(host.field->wholeText(), text);
         QVERIFY(host.field->isHeldInPart());
         const auto *note = host.field->findChild<DesignLabel *>();
         QVERIFY(note && note->isVisible());
-        QCOMPARE(note->text(), partNoteShort(kFieldPartLength, text.size()));
+        QVERIFY(partNoteShortForms(kFieldPartLength, text.size()).contains(note->text()));
+        QCOMPARE(note->shownText(), note->text());
         QCOMPARE(host.field->partNote(), note->text());
         QVERIFY(host.field->toolTip().startsWith(QStringLiteral("Too long to show whole")));
         QVERIFY(note->geometry().right() < host.field->width());
@@ -354,19 +355,49 @@ private slots:
         QTest::keyClicks(host.field, QStringLiteral("<"));
         QTest::keyClick(host.field, Qt::Key_End);
         QTest::keyClicks(host.field, QStringLiteral(">"));
-        QCOMPARE(host.field->text(), u'<' + text + u'>');
+        QCOMPARE(host.field->wholeText(), u'<' + text + u'>');
         QTest::keyClick(host.field, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(host.field, Qt::Key_Delete);
-        QCOMPARE(host.field->text(), QString());
+        QCOMPARE(host.field->wholeText(), QString());
         QVERIFY(!host.field->isHeldInPart());
         QVERIFY(note->isHidden());
 
-        host.field->setText(QStringLiteral("short"));
+        host.field->setWholeText(QStringLiteral("short"));
         QVERIFY(!host.field->isHeldInPart());
         QVERIFY(note->isHidden());
         QCOMPARE(host.field->textMargins(), QMargins());
         QCOMPARE(host.field->toolTip(), QString());
-        QCOMPARE(host.field->text(), QStringLiteral("short"));
+        QCOMPARE(host.field->wholeText(), QStringLiteral("short"));
+    }
+
+    // The field's note shows the whole count of what it does not hold, also at a larger font in
+    // a narrow field, and leaves the text room beside it; its tooltip says all.
+    void noteShowsTheWholeCount_data()
+    {
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("10 pt") << 10;
+        QTest::newRow("14 pt") << 14;
+    }
+
+    void noteShowsTheWholeCount()
+    {
+        QFETCH(int, pointSize);
+        QWidget window;
+        QFont font = window.font();
+        font.setPointSize(pointSize);
+        window.setFont(font);
+        auto *field = new DesignTextField(&window);
+        field->setGeometry(10, 10, 250, 2 * field->fontMetrics().height());
+        window.resize(270, 60);
+        window.show();
+        field->setPartLimits({40, 0});
+        field->setWholeText(QString(10'435'797, u'x'));
+        const auto *note = field->findChild<DesignLabel *>();
+        QVERIFY(note && note->isVisible());
+        QVERIFY2(note->text().startsWith(QStringLiteral("+10,435,757")), qPrintable(note->text()));
+        QCOMPARE(note->shownText(), note->text());
+        QVERIFY(field->width() - note->width() >= 4 * field->fontMetrics().averageCharWidth());
+        QVERIFY(field->toolTip().contains(QStringLiteral("10,435,797")));
     }
 
     void outsizedAreaTextHeldInPart_data()
@@ -391,11 +422,11 @@ private slots:
         area->setGeometry(10, 10, 300, 200);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        area->setText(text);
+        area->setWholeText(text);
         QApplication::processEvents();
         QCOMPARE(area->document()->characterCount() - 1, held);
         QVERIFY(area->isHeldInPart());
-        QCOMPARE(area->text(), text);
+        QCOMPARE(area->wholeText(), text);
         QVERIFY(!area->isEdited());
         const auto *note = area->findChild<DesignLabel *>();
         QVERIFY(note && note->isVisible());
@@ -406,14 +437,14 @@ private slots:
         QTest::keyClick(area, Qt::Key_Home, Qt::ControlModifier);
         QTest::keyClicks(area, QStringLiteral("!"));
         QVERIFY(area->isEdited());
-        QCOMPARE(area->text(), u'!' + text);
+        QCOMPARE(area->wholeText(), u'!' + text);
         // The note counts what the area shows now.
         QCOMPARE(area->partNote(), partNote(held + 1, text.size() + 1));
 
-        area->setText(QStringLiteral("short"));
+        area->setWholeText(QStringLiteral("short"));
         QVERIFY(!area->isHeldInPart());
         QVERIFY(note->isHidden());
-        QCOMPARE(area->text(), QStringLiteral("short"));
+        QCOMPARE(area->wholeText(), QStringLiteral("short"));
     }
 };
 

@@ -5,7 +5,9 @@
 #include "widgets/design_controls.h"
 #include "widgets/text_part.h"
 #include "widgets/text_window.h"
+#include "fake_clipboard.h"
 #include "key_play.h"
+#include "plain_area.h"
 #include "test_registry.h"
 
 #include <QApplication>
@@ -51,15 +53,15 @@ struct HeldInPart {
         window.activateWindow();
         if (area) {
             area->setPartLimits({300, 40});
-            area->setText(text);
+            area->setWholeText(text);
         } else {
             field->setPartLimits({40, 0});
-            field->setText(text);
+            field->setWholeText(text);
             field->setCursorPosition(0);
         }
     }
     QWidget *control() const { return area ? static_cast<QWidget *>(area) : field; }
-    QString whole() const { return area ? area->text() : field->text(); }
+    QString whole() const { return area ? area->wholeText() : field->wholeText(); }
     // What Qt's own control holds.
     qsizetype held() const { return area ? area->toPlainText().size() : static_cast<QLineEdit *>(field)->text().size(); }
 
@@ -119,6 +121,21 @@ void keyCases()
     QTest::newRow("large paste, undo") << QStringLiteral("clip=500x Right*3 Ctrl+V Ctrl+Z z");
     QTest::newRow("large paste, select all, delete") << QStringLiteral("clip=500x Ctrl+V Ctrl+A Del");
     QTest::newRow("focus by tab, type") << QStringLiteral("focus:tab xyz");
+    // A selection that reaches past the window ends at its own ends, and the keys after it act
+    // where a plain control's do.
+    QTest::newRow("select all, left, type") << QStringLiteral("Ctrl+A Left Q");
+    QTest::newRow("select all, right, type") << QStringLiteral("Ctrl+A Right Q");
+    QTest::newRow("select back from the end, right, type") << QStringLiteral("Ctrl+End Ctrl+Shift+Home Right Q");
+    QTest::newRow("keys after a far selection's end")
+        << QStringLiteral("Home Right Left Home Backspace Shift+Right Ctrl+A Left PgDown Ctrl+Shift+Right Left "
+                          "Ctrl+Del Del Ctrl+Shift+End Shift+Home Ctrl+Shift+End Ctrl+V Ctrl+Backspace Ctrl+Right "
+                          "Shift+Right Ctrl+X");
+    // A word key over a selection moves the caret a word first, then deletes from the anchor.
+    QTest::newRow("select all, ctrl backspace, type") << QStringLiteral("Ctrl+A Ctrl+Backspace Q");
+    QTest::newRow("select all, ctrl delete, type") << QStringLiteral("Ctrl+Home Ctrl+Shift+End Ctrl+Del Q");
+    QTest::newRow("select back, ctrl delete, type") << QStringLiteral("Ctrl+End Ctrl+Shift+Home Ctrl+Del Q");
+    // Nothing on the clipboard: a field pastes nothing over the selection, an area keeps it.
+    QTest::newRow("select all, paste of nothing, type") << QStringLiteral("Ctrl+A Ctrl+V Q");
 }
 
 } // namespace
@@ -158,8 +175,28 @@ private slots:
         compareFieldKeys(keys, QLineEdit::Password);
     }
 
+    // Words longer than a quarter of the window, or than all of it: the word keys reach as far
+    // as a plain field's, past the window's edge.
+    void fieldKeysOverLongWords_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("next word, type") << QStringLiteral("Ctrl+Right x");
+        QTest::newRow("next words, type") << QStringLiteral("Ctrl+Right*3 x");
+        QTest::newRow("previous word from the end, type") << QStringLiteral("Ctrl+End Ctrl+Left x");
+        QTest::newRow("select the next word, delete") << QStringLiteral("Right*3 Ctrl+Shift+Right Del");
+        QTest::newRow("delete to the word's end") << QStringLiteral("Right*3 Ctrl+Del");
+        QTest::newRow("delete to the word's start") << QStringLiteral("Right*90 Ctrl+Backspace");
+    }
+
+    void fieldKeysOverLongWords()
+    {
+        QFETCH(QString, keys);
+        compareFieldKeys(keys, QLineEdit::Normal,
+                         QString(30, u'a') + u' ' + QString(100, u'b') + u' ' + QString(15, u'c') + u' ' + QString(60, u'd'));
+    }
+
 private:
-    void compareFieldKeys(const QString &keys, QLineEdit::EchoMode echo)
+    void compareFieldKeys(const QString &keys, QLineEdit::EchoMode echo, const QString &text = words(60))
     {
         QWidget window;
         auto *field = new DesignTextField(&window);
@@ -170,11 +207,10 @@ private:
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        const QString text = words(60);
         field->setPartLimits({40, 0});
-        field->setText(text);
+        field->setWholeText(text);
         field->setCursorPosition(0);
-        field->setEchoMode(echo);
+        field->setTextEcho(echo);
         plain->setText(text);
         plain->setCursorPosition(0);
         plain->setEchoMode(echo);
@@ -189,8 +225,7 @@ private:
         // step, and typing that goes on after a move is not joined to the typing over a far selection.
         QEXPECT_FAIL("two edits, a window move, undo", "a window move joins the field's undo steps", Abort);
         QEXPECT_FAIL("backspaces across the window, undo", "a window move splits the field's undo step", Abort);
-        QEXPECT_FAIL("select all, type, left, type, undo twice", "typing after a move is its own undo step", Abort);
-        QCOMPARE(field->text(), plain->text());
+        QCOMPARE(field->wholeText(), plain->text());
         QCOMPARE(copied, copiedByPlain);
         // However much was pasted, Qt's own field holds about its limit.
         QCOMPARE(field->isHeldInPart(), plain->text().size() > 40);
@@ -206,6 +241,9 @@ private slots:
         QTest::newRow("up from the end") << QStringLiteral("Ctrl+End Up*30 x");
         QTest::newRow("a line at the end") << QStringLiteral("Ctrl+End Return x Ctrl+Z");
         QTest::newRow("a paste of lines") << QStringLiteral("clip=a\r\nb Ctrl+End Ctrl+V");
+        // Back up to the first line, after the window was cut further down.
+        QTest::newRow("down and up to the first line") << QStringLiteral("Down*20 Up*25 x");
+        QTest::newRow("page down and up to the first line") << QStringLiteral("Down*40 PgUp*20 Up*5 x");
     }
 
     void areaKeys()
@@ -213,7 +251,7 @@ private slots:
         QFETCH(QString, keys);
         QWidget window;
         auto *area = new DesignTextArea(&window);
-        auto *plain = new QPlainTextEdit(&window);
+        auto *plain = new test::PlainArea(&window);
         area->setGeometry(10, 10, 300, 100);
         plain->setGeometry(10, 120, 300, 100);
         plain->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -222,23 +260,59 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&window));
         const QString text = lines(100);
         area->setPartLimits({300, 40});
-        area->setText(text);
+        area->setWholeText(text);
         plain->setPlainText(text);
         QVERIFY(area->isHeldInPart());
+        // The page keys move by the room the text has, which the note under it shortens.
+        plain->setViewportMargins(0, 0, 0, area->partNoteHeight());
 
         QStringList copiedByPlain;
         test::playKeys(plain, keys, copiedByPlain);
         QStringList copied;
         QGuiApplication::clipboard()->clear();
         test::playKeys(area, keys, copied);
-        QEXPECT_FAIL("select all, type, left, type, undo twice", "typing after a move is its own undo step", Abort);
-        QCOMPARE(area->text(), plain->toPlainText());
+        QCOMPARE(area->wholeText(), plain->toPlainText());
         QCOMPARE(copied, copiedByPlain);
         // The form saves a description that is not edited as it was stored, untrimmed.
-        QCOMPARE(area->isEdited(), area->text() != text);
+        QCOMPARE(area->isEdited(), area->wholeText() != text);
         const QString whole = plain->toPlainText();
         QCOMPARE(area->isHeldInPart(), areaPartLength(whole, 300, 40) < whole.size());
         QVERIFY(area->toPlainText().size() <= 2 * 300);
+    }
+
+    // A text with a lone CR: a far selection replaced by a line break keeps the CR a line end of
+    // its own, as a plain area shows it.
+    void areaKeysOverOddLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("a lone CR, then a far selection replaced by a line break")
+            << QStringLiteral("x\r") + lines(100) << QStringLiteral("Down Ctrl+Shift+End Return");
+    }
+
+    void areaKeysOverOddLines()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, keys);
+        QWidget window;
+        auto *area = new DesignTextArea(&window);
+        auto *plain = new test::PlainArea(&window);
+        area->setGeometry(10, 10, 300, 100);
+        plain->setGeometry(10, 120, 300, 100);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        area->setPartLimits({300, 40});
+        area->setWholeText(text);
+        plain->setPlainText(text);
+        plain->setViewportMargins(0, 0, 0, area->partNoteHeight());
+        QStringList copied;
+        test::playKeys(plain, keys, copied);
+        test::playKeys(area, keys, copied);
+        // As the area shows it: every line end one line break.
+        QString shown = area->wholeText().replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        shown.replace(u'\r', u'\n');
+        QCOMPARE(shown, plain->toPlainText());
     }
 
     // A selection of all that the control shows (a drag, Qt's own select all) ends at the
@@ -324,7 +398,7 @@ private slots:
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        area->setText(lines(10));
+        area->setWholeText(lines(10));
         area->setFocus();
         QTextCursor cursor = area->textCursor();
         cursor.setPosition(5);
@@ -341,6 +415,39 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), lines(10).sliced(5, 8));
     }
 
+    // Every copy and cut goes through the program's clipboard, marked as a secret, whether the
+    // selection reaches past the window or not, by key or by the context menu; the desktop's
+    // clipboard gets nothing else.
+    void copiesGoThroughTheClipboardService_data()
+    {
+        QTest::addColumn<bool>("area");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("copiedLength"); // -1: all of the text
+        for (const bool area : {false, true}) {
+            const char *control = area ? "area" : "field";
+            QTest::addRow("%s, select all, copy", control) << area << QStringLiteral("Ctrl+A Ctrl+C") << -1;
+            QTest::addRow("%s, select all, cut", control) << area << QStringLiteral("Ctrl+A Ctrl+X") << -1;
+            QTest::addRow("%s, select all, menu copy", control) << area << QStringLiteral("Ctrl+A menu:edit-copy") << -1;
+            QTest::addRow("%s, a few characters, copy", control) << area << QStringLiteral("Shift+Right*3 Ctrl+C") << 3;
+            QTest::addRow("%s, a few characters, cut", control) << area << QStringLiteral("Shift+Right*3 Ctrl+X") << 3;
+        }
+    }
+
+    void copiesGoThroughTheClipboardService()
+    {
+        QFETCH(bool, area);
+        QFETCH(QString, keys);
+        QFETCH(int, copiedLength);
+        HeldInPart held(area);
+        QVERIFY(QTest::qWaitForWindowActive(&held.window));
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        test::FakeClipboard clipboard;
+        QStringList copied;
+        test::playKeys(held.control(), keys, copied);
+        QCOMPARE(clipboard.secrets, QStringList{copiedLength < 0 ? held.text : held.text.first(copiedLength)});
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+    }
+
     // A text too long for the field's window goes in where it is dropped also when the window,
     // moved there, turns out shorter: a cut before a character beyond the basic plane.
     void dropIntoAShorterWindow()
@@ -353,7 +460,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&window));
         const QString text = QString(54, u'a') + QStringLiteral("\U0001F600").repeated(30);
         field->setPartLimits({40, 0});
-        field->setText(text);
+        field->setWholeText(text);
         QCOMPARE(static_cast<QLineEdit *>(field)->text().size(), 40);
         field->setCursorPosition(35);
         const QPoint at = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
@@ -364,7 +471,7 @@ private slots:
         QApplication::sendEvent(field, &enter);
         QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(field, &drop);
-        QCOMPARE(field->text(), QString(text).insert(35, u'Z'));
+        QCOMPARE(field->wholeText(), QString(text).insert(35, u'Z'));
     }
 
     // The window follows the caret: it holds no more than its limit, always the caret, and the

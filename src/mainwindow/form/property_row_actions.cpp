@@ -50,7 +50,7 @@ void PropertyRowActions::finish(qint64 index, bool focus, const editor::ActionEn
 
 void PropertyRowActions::copy_property(qint64 index, bool focus)
 {
-    const editor::ActionEnd end = editor::copyProperty(w.PropertyValueInput[index]->text(),
+    const editor::ActionEnd end = editor::copyProperty(w.PropertyValueInput[index]->wholeText(),
                                                        w.PropertyLabel[index]->text(), editMode(), services());
     finish(index, focus, end, false);
 }
@@ -58,7 +58,7 @@ void PropertyRowActions::copy_property(qint64 index, bool focus)
 void PropertyRowActions::run_property(qint64 index, bool focus)
 {
     const editor::RunRequest request = editor::runRequest(
-        w.PropertyTypes.value(index), w.PropertyValueInput[index]->text(), w.PreferencesInstance->shell_praefix());
+        w.PropertyTypes.value(index), w.PropertyValueInput[index]->wholeText(), w.PreferencesInstance->shell_praefix());
     // While a hidden command still runs, the runner refuses the next one and this click does
     // nothing.
     editor::runProperty(request, services(), [this] { return editMode(); },
@@ -71,7 +71,7 @@ void PropertyRowActions::run_property(qint64 index, bool focus)
 // cannot leave the first password readable.
 void PropertyRowActions::show_password(qint64 index)
 {
-    w.PropertyValueInput[index]->setEchoMode(QLineEdit::Normal);
+    w.PropertyValueInput[index]->setTextEcho(QLineEdit::Normal);
     if (editMode())
         return;
     w.method_integer_param = index;
@@ -82,7 +82,7 @@ void PropertyRowActions::show_password(qint64 index)
 void PropertyRowActions::hide_the_password(qint64 index)
 {
     if (DesignTextField *input = w.PropertyValueInput[index])
-        input->setEchoMode(QLineEdit::Password);
+        input->setTextEcho(QLineEdit::Password);
 }
 
 } // namespace ostrelle

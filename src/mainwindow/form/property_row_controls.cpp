@@ -168,7 +168,7 @@ void name(QWidget *control, const QString &text)
 // What an assistive tool reads for the row's controls; they follow its label as it is edited.
 void nameRow(const RowControls &row, const QString &type)
 {
-    const editor::RowAccessibleNames names = editor::rowAccessibleNames(type, row.labelInput->text());
+    const editor::RowAccessibleNames names = editor::rowAccessibleNames(type, row.labelInput->wholeText());
     name(row.valueInput, names.valueInput);
     name(row.copyButton, names.copyButton);
     name(row.runButton, names.runButton);
@@ -300,7 +300,7 @@ void PropertyRowControls::makeControls(ControlIndex index, qint64 position, cons
     QWidget *band = bands().band(position);
     const RowControls row = m_spare.empty() ? newControls(band, index) : spareControls(index);
     putInto(band, row);
-    row.labelInput->setText(label);
+    row.labelInput->setWholeText(label);
     row.label->setText(label);
     const editor::RowButtonLefts lefts = editor::rowButtonLefts(w.canvas()->width());
     row.menuButton->move(lefts.menu, row.menuButton->y());
@@ -311,8 +311,8 @@ void PropertyRowControls::makeControls(ControlIndex index, qint64 position, cons
         row.runButton->setBackdrop(picture(runPicture));
     // The echo mode first: a field lays its whole text out again when the mode changes, which
     // for a value of megabytes costs seconds.
-    row.valueInput->setEchoMode(editor::maskedWhenMade(type) ? QLineEdit::Password : QLineEdit::Normal);
-    row.valueInput->setText(value);
+    row.valueInput->setTextEcho(editor::maskedWhenMade(type) ? QLineEdit::Password : QLineEdit::Normal);
+    row.valueInput->setWholeText(value);
     nameRow(row, type);
     name(row.labelInput, editor::labelInputAccessibleName(position));
 
@@ -461,7 +461,7 @@ void PropertyRowControls::layoutRow(const RowControls &row, ControlIndex index, 
     row.label->setVisible(look.staticLabelVisible);
     setReadOnly(row.valueInput, look.valueInputReadOnly);
     if (look.valueMasked)
-        row.valueInput->setEchoMode(*look.valueMasked ? QLineEdit::Password : QLineEdit::Normal);
+        row.valueInput->setTextEcho(*look.valueMasked ? QLineEdit::Password : QLineEdit::Normal);
     if (look.inputBackground) {
         setBackground(row.labelInput, *look.inputBackground);
         setBackground(row.valueInput, *look.inputBackground);
@@ -609,7 +609,7 @@ void PropertyRowControls::showSavedLabels()
         if (m_waiting.contains(index))
             continue;
         const RowControls row = rowControls(w, index);
-        row.label->setText(row.labelInput->text());
+        row.label->setText(row.labelInput->wholeText());
     }
 }
 
@@ -617,14 +617,14 @@ QString PropertyRowControls::labelText(ControlIndex index) const
 {
     if (const auto found = m_waiting.constFind(index); found != m_waiting.cend())
         return found->label;
-    return rowControl(w.PropertyLabelInput, index)->text();
+    return rowControl(w.PropertyLabelInput, index)->wholeText();
 }
 
 QString PropertyRowControls::valueText(ControlIndex index) const
 {
     if (const auto found = m_waiting.constFind(index); found != m_waiting.cend())
         return found->value;
-    return rowControl(w.PropertyValueInput, index)->text();
+    return rowControl(w.PropertyValueInput, index)->wholeText();
 }
 
 // setText also empties a text field's undo history, which would keep the old text otherwise.
@@ -632,9 +632,9 @@ void PropertyRowControls::eraseTexts(ControlIndex index)
 {
     if (m_waiting.remove(index))
         return;
-    rowControl(w.PropertyLabelInput, index)->setText(QString());
+    rowControl(w.PropertyLabelInput, index)->setWholeText(QString());
     rowControl(w.PropertyLabel, index)->setText(QString());
-    rowControl(w.PropertyValueInput, index)->setText(QString());
+    rowControl(w.PropertyValueInput, index)->setWholeText(QString());
 }
 
 void PropertyRowControls::hideRow(ControlIndex index)

@@ -58,7 +58,7 @@ void installMakers(PasswordsWindow &w)
     w.PropertyValueInput.setMaker([window](qint64) {
         DesignTextField *field = textField(*window, "PropertyValueInput", {105, -74, 157, 22}, kLeftTopRight);
         // Only a password row shows its value in the clear, and only on request.
-        field->setEchoMode(QLineEdit::Password);
+        field->setTextEcho(QLineEdit::Password);
         field->KeyUp = [window, field](const QString &key) { window->PropertyValueInput_KeyUp(field, key); };
         return field;
     });

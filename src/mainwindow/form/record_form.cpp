@@ -272,14 +272,14 @@ void RecordForm::load_record(qint64 id)
     }
 
     w.PreviousAttributes = editor::Fingerprint::ofStored(record.title, record.properties, record.description);
-    w.TitleInput->setText(record.title);
+    w.TitleInput->setWholeText(record.title);
     w.TitleLabel->setText(record.title);
     if (record.descriptionStart) {
         w.DescriptionInput->setTextStart(record.description, record.descriptionStart->restBytes);
         m_descriptionStart = DescriptionStartOf{record.id, record.descriptionStart->bytes};
         w.DescriptionInput->ReadRest = [this] { return readDescriptionRest(); };
     } else {
-        w.DescriptionInput->setText(record.description);
+        w.DescriptionInput->setWholeText(record.description);
     }
     // A damaged properties text stops the load with the rows read so far: the form then offers
     // no Edit, so a save cannot drop the rest of the stored properties.
@@ -300,8 +300,8 @@ void RecordForm::new_password_form(const QString &)
 {
     w.clear_form();
     w.CurrentRecordID = 0;
-    w.TitleInput->setText(QString());
-    w.DescriptionInput->setText(QString());
+    w.TitleInput->setWholeText(QString());
+    w.DescriptionInput->setWholeText(QString());
     w.PreviousAttributes = editor::Fingerprint::ofParts(QString(), QStringLiteral("[]"), QString(), std::vector<editor::PropertyEntry>());
     w.set_form_status(QStringLiteral("edit"));
     w.TitleInput->setFocus();
@@ -313,7 +313,7 @@ bool RecordForm::form_status_changed()
     // The description is compared in place: after each key of a long one, a joined copy of it
     // would cost more than the key.
     const DesignTextArea::TextPieces description = w.DescriptionInput->textPieces();
-    const bool changed = editor::formChanged(titleShown, w.TitleInput->text(), m_rows.entries(),
+    const bool changed = editor::formChanged(titleShown, w.TitleInput->wholeText(), m_rows.entries(),
                                              editor::PiecedText({description.before, description.shown, description.after}),
                                              w.PreviousAttributes);
     const editor::ChangeCheckLook look = editor::changeCheckLook(changed);
@@ -330,7 +330,7 @@ bool RecordForm::description_present() const
     // long description still has its rest, and view mode must not hide it.
     const DesignTextArea &area = *w.DescriptionInput;
     return editor::description_present(area.toPlainText()) || area.isStartOnly()
-           || (area.isHeldInPart() && editor::description_present(area.text()));
+           || (area.isHeldInPart() && editor::description_present(area.wholeText()));
 }
 
 bool RecordForm::create_properties_set(const Json &properties)
@@ -370,7 +370,7 @@ void RecordForm::set_inputs_width(DesignTextField *field)
 {
     const mainwindow::FormEdges edges =
         mainwindow::formEdges(w.canvas()->width(), w.search_passwords_box_percent, w.FormLabelsPercent);
-    const double textWidth = platform::textMeasurer().lineWidth(field->text(), fontOf(field));
+    const double textWidth = platform::textMeasurer().lineWidth(field->wholeText(), fontOf(field));
     // Where the field stands while it shows: the folder title in the value column.
     const int left = field == w.FolderTitleInput2 ? edges.form_values_left : edges.Form_left;
     field->resize(editor::titleInputWidth(textWidth, edges.form_right - edges.Form_left, edges.form_right + 12 - left),

@@ -30,7 +30,7 @@ QString recordNotSaved()
 
 bool RecordForm::validate_inputs(bool show)
 {
-    const QStringList problems = editor::recordInputProblems(w.TitleInput->text());
+    const QStringList problems = editor::recordInputProblems(w.TitleInput->wholeText());
     if (show && !problems.isEmpty())
         w.show_hint(editor::recordProblemsMessage(problems), true, kHintNumber);
     return problems.isEmpty();
@@ -40,10 +40,10 @@ void RecordForm::save()
 {
     if (!validate_inputs(true))
         return;
-    const QString title = w.TitleInput->text();
+    const QString title = w.TitleInput->wholeText();
     std::vector<editor::PropertyEntry> entries = m_rows.entries();
     const QString properties = editor::properties_json(entries);
-    const QString description = w.DescriptionInput->text();
+    const QString description = w.DescriptionInput->wholeText();
     const QByteArray *storedStart = descriptionStartToKeep();
     // A save that stores nothing (a file another program holds locked, a page damaged meanwhile,
     // a refused insert) leaves the form in "edit" with the input, and the message says so.
@@ -124,7 +124,7 @@ void RecordForm::remove()
     // of a failure says that the record is still there.
     bool deleted = false;
     if (!platform::guardedWrite(QStringLiteral("The record was not deleted."), [&] {
-            deleted = w.CredentialInstance->deleteRecordNoted(w.CurrentRecordID, w.TitleInput->text());
+            deleted = w.CredentialInstance->deleteRecordNoted(w.CurrentRecordID, w.TitleInput->wholeText());
         })
         || !deleted)
         return;
