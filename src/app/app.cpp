@@ -114,8 +114,7 @@ bool App::checkDataFolder()
                                        .arg(folder));
         return false;
     case platform::DataFolderLock::State::Failed:
-        platform::Dialogs::message(nullptr, QStringLiteral("The data folder could not be locked."),
-                                   lock->failure().isEmpty() ? folder : lock->failure());
+        platform::Dialogs::message(nullptr, QStringLiteral("The data folder could not be locked."), lock->failure());
         return false;
     }
     m_dataFolderLock = std::move(lock);

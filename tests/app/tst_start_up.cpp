@@ -2,6 +2,7 @@
 #include "app_test_support.h"
 #include "file_mode.h"
 #include "lock_files.h"
+#include "ordinary_rights.h"
 #include "platform/data_folder.h"
 #include "platform/data_folder_lock.h"
 #include "platform_gui/dialogs.h"
@@ -23,6 +24,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 using ostrelle::App;
 using ostrelle::platform::DataFolder;
@@ -229,9 +231,10 @@ private slots:
     }
 
     // Whatever the data folder's lock file holds, the start ends in a window or in one clear
-    // message: only a program that runs on this computer keeps a start out, and of another
-    // computer's lock the user decides. A start-up decision that comes due while a question or
-    // message is open runs once the folder is opened (a first run here: the setup window).
+    // message: only a program that holds the file's kernel lock keeps a start out, whatever
+    // process id the file names, and of another computer's lock the user decides. A start-up
+    // decision that comes due while a question or message is open runs once the folder is
+    // opened (a first run here: the setup window).
     void lockFiles_data()
     {
         using ostrelle::test::LockFile;
@@ -258,8 +261,10 @@ private slots:
         QTest::newRow("unreadable") << LockFile::Unreadable << false << true << QStringList() << QStringList();
         QTest::newRow("left by an ended run") << LockFile::EndedRun << false << true << QStringList()
                                               << QStringList();
+        QTest::newRow("left by a run of this process's id")
+            << LockFile::SameProcessId << false << true << QStringList() << QStringList();
         QTest::newRow("held by a running program")
-            << LockFile::RunningHere << false << false << QStringList() << QStringList{running};
+            << LockFile::Running << false << false << QStringList() << QStringList{running};
         QTest::newRow("another computer's, opened anyway")
             << LockFile::OtherComputer << true << true << QStringList{question} << QStringList();
         QTest::newRow("another computer's, quit")
@@ -275,7 +280,15 @@ private slots:
         QFETCH(QStringList, messages);
         const QString path = ostrelle::platform::DataFolderLock::lockFilePath(m_dir->path());
         QVERIFY(ostrelle::test::makeLockFile(lock, path));
-        if (lock == ostrelle::test::LockFile::Unreadable && QFileInfo(path).isReadable())
+        std::optional<ostrelle::test::KernelLock> held;
+        if (lock == ostrelle::test::LockFile::Running) {
+            held.emplace(path);
+            QVERIFY(held->held());
+        }
+        std::optional<ostrelle::test::OrdinaryRights> rights;
+        if (lock == ostrelle::test::LockFile::Unreadable)
+            rights.emplace();
+        if (lock == ostrelle::test::LockFile::Unreadable && QFile(path).open(QIODevice::ReadOnly))
             QSKIP("running with permissions that ignore the file's mode");
         const QByteArray before = QFileInfo(path).isFile() ? ostrelle::test::fileContent(path) : QByteArray();
         QStringList asked;
