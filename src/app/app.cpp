@@ -4,6 +4,7 @@
 #include "ostrelle_config.h"
 #include "platform/data_folder.h"
 #include "platform/data_folder_lock.h"
+#include "platform/small_file.h"
 #include "platform_gui/dialogs.h"
 #include "platform_gui/error_boundary.h"
 #include "platform_gui/screen.h"
@@ -118,6 +119,9 @@ bool App::checkDataFolder()
         return false;
     }
     m_dataFolderLock = std::move(lock);
+    // A write cut short by a crash or a kill left its temporary; under the lock no program writes.
+    for (const QString &path : platform::removeLeftTemporaries(folder))
+        qWarning().noquote() << QStringLiteral("The temporary file %1 could not be removed.").arg(path);
     // A folder made by an older program or by hand may be open to other users.
     for (const QString &path : platform::DataFolder::tightenModes(folder))
         qWarning().noquote() << QStringLiteral("The permissions of %1 could not be restricted to its owner.").arg(path);

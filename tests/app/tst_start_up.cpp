@@ -164,9 +164,10 @@ private slots:
         QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
                                                          | QFile::ReadGroup | QFile::ExeGroup));
         touch(m_dir->path(), QStringLiteral("ydsw"));
-        QFile leftover(folder.filePath(QStringLiteral("y.saving")));
-        QVERIFY(leftover.open(QIODevice::WriteOnly));
-        leftover.close();
+        for (const char *name : {"y.saving", "p.writing"}) {
+            QFile leftover(folder.filePath(QString::fromLatin1(name)));
+            QVERIFY(leftover.open(QIODevice::WriteOnly));
+        }
         QVERIFY(QFile::setPermissions(folder.filePath(QStringLiteral("w")),
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
         const ostrelle::platform::DataFolderLock running(m_dir->path());
@@ -228,6 +229,37 @@ private slots:
         // Held now: the next start is the second one.
         QCOMPARE(ostrelle::platform::DataFolderLock(m_dir->path()).state(),
                  ostrelle::platform::DataFolderLock::State::HeldByAnother);
+    }
+
+    // A write that a kill cut short left its temporary "<name>.writing"; the start removes such
+    // files once it holds the lock, and nothing else: not what only looks like one, nor the
+    // database engine's journal, which must be played back.
+    void leftTemporariesAreRemoved()
+    {
+        const QDir folder(m_dir->path());
+        touch(m_dir->path(), QStringLiteral("yds"));
+        for (const char *name :
+             {"p.writing", "x.writing", "replacing.writing", "d-journal", "writing", "p.writing.old"}) {
+            QFile file(folder.filePath(QString::fromLatin1(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("half of a con");
+        }
+        // A folder and a link of that form were not made by a write.
+        QVERIFY(folder.mkpath(QStringLiteral("o.writing/kept")));
+        QTemporaryDir outside;
+        QFile target(outside.filePath(QStringLiteral("target")));
+        QVERIFY(target.open(QIODevice::WriteOnly));
+        target.close();
+        QVERIFY(QFile::link(target.fileName(), folder.filePath(QStringLiteral("w.writing"))));
+
+        App app(App::StartDecision::NotScheduled);
+        QVERIFY(app.checkDataFolder());
+        QVERIFY(m_messages.isEmpty());
+        QCOMPARE(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 (QStringList{"d", "d-journal", "lock", "o.writing", "p.writing.old", "s", "w.writing", "writing",
+                              "y"}));
+        QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("o.writing/kept"))));
+        QVERIFY(QFileInfo::exists(target.fileName()));
     }
 
     // Whatever the data folder's lock file holds, the start ends in a window or in one clear
