@@ -209,7 +209,7 @@ DataFolderLock::State DataFolderLock::acquire(bool openElsewhere)
         // file whose kernel lock is free and whose process it finds gone.
         if (m_file->tryLock(0)) {
             reach(Step::Made);
-            if (const std::optional<Identity> made = madeFileUnderName()) {
+            if (const std::optional<Identity> made = heldFileUnderName()) {
                 m_made = *made;
                 return State::Held;
             }
@@ -309,12 +309,13 @@ std::optional<DataFolderLock::State> DataFolderLock::removeNonLock()
     return State::Failed;
 }
 
-// QLockFile makes its file and only then locks it. Another start that judged the file in
-// between found its kernel lock free and took it over: this start then holds the lock of a file
-// that has lost its name. The name holds this start's lock when the file it holds is one that
-// this process has open, since the process opens no other file of the lock's name and keeps none
-// open but its locks; the file's identity, or nothing.
-std::optional<DataFolderLock::Identity> DataFolderLock::madeFileUnderName() const
+// QLockFile makes its file and only then locks it; it goes on when the lock fails. Another start
+// that judged the file in between held its kernel lock for that while and took the file over:
+// this start then holds a file that has lost its name, or one that it could not lock. The name
+// holds this start's lock when its file is open in this process through a descriptor that holds
+// the file's kernel lock: locked again, it stays locked, while the lock of another start keeps it
+// out. (The process keeps no other file of the lock's name open.) The file's identity, or nothing.
+std::optional<DataFolderLock::Identity> DataFolderLock::heldFileUnderName() const
 {
     struct stat named {};
     if (::lstat(native(m_path).constData(), &named) != 0 || !S_ISREG(named.st_mode))
@@ -323,17 +324,20 @@ std::optional<DataFolderLock::Identity> DataFolderLock::madeFileUnderName() cons
     DIR *const open = ::opendir("/proc/self/fd");
     if (!open)
         return identity; // no list of open files to check against: QLockFile's word
-    bool found = false;
+    std::optional<Identity> held;
     while (const dirent *entry = ::readdir(open)) {
         bool isNumber = false;
         const int fd = QByteArray(entry->d_name).toInt(&isNumber);
         struct stat status {};
-        if (isNumber && fd != ::dirfd(open) && ::fstat(fd, &status) == 0
-            && Identity{status.st_dev, status.st_ino} == identity)
-            found = true;
+        if (!isNumber || fd == ::dirfd(open) || ::fstat(fd, &status) != 0
+            || Identity{status.st_dev, status.st_ino} != identity)
+            continue;
+        // Another error than EWOULDBLOCK: a file system without these locks.
+        if (lockCall(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK)
+            held = identity;
     }
     ::closedir(open);
-    return found ? std::optional(identity) : std::nullopt;
+    return held;
 }
 
 // The file of a QLockFile that has locked is never unlocked: its unlock() removes whatever file

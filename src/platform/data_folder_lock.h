@@ -54,8 +54,9 @@ public:
     static QString lockFilePath(const QString &folder);
 
     // For tests, which meet other starts at the moments where they may interleave: Made is
-    // after this start has made and locked its file, before it checks that the name holds that
-    // file; Judged is after it has found a lock file left behind, before it removes it.
+    // after QLockFile has made and locked this start's file, before the start checks that the
+    // name holds that file and its lock; Judged is after it has found a lock file left behind,
+    // before it removes it.
     enum class Step { Made, Judged };
     static void setStepHook(std::function<void(Step)> hook);
 
@@ -76,7 +77,7 @@ private:
     std::optional<State> removeUnderName(int fd);
     std::optional<State> removeUnopenable();
     std::optional<State> removeNonLock();
-    std::optional<Identity> madeFileUnderName() const;
+    std::optional<Identity> heldFileUnderName() const;
     void keepUntilTheEnd();
 
     QString m_folder;

@@ -25,6 +25,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // The plain build runs a couple of hundred rounds, enough to show the race; a build with the
@@ -106,9 +107,35 @@ int networkFlock(int fd, int operation)
     return ::flock(fd, operation);
 }
 
+// How another start took this one's lock file over while it was being made.
+enum class TakenInTheMaking {
+    Removed,     // removed it
+    Replaced,    // removed it and made its own in its place
+    LockedFirst, // held its kernel lock before this start locked it
+};
+
+// Gives up the kernel lock that this process holds on the file at `path`, as if it had never
+// been taken; the descriptor stays open.
+bool unlockOwnFile(const QString &path)
+{
+    struct stat named {};
+    if (::stat(QFile::encodeName(path).constData(), &named) != 0)
+        return false;
+    bool unlocked = false;
+    const QStringList fds = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::System | QDir::Files);
+    for (const QString &name : fds) {
+        struct stat open {};
+        const int fd = name.toInt();
+        if (::fstat(fd, &open) == 0 && open.st_dev == named.st_dev && open.st_ino == named.st_ino)
+            unlocked = ::flock(fd, LOCK_UN) == 0;
+    }
+    return unlocked;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Named)
+Q_DECLARE_METATYPE(TakenInTheMaking)
 
 class DataFolderLockTest : public QObject {
     Q_OBJECT
@@ -405,19 +432,21 @@ private slots:
                                                  .arg(rounds)));
     }
 
-    // QLockFile makes its file and only then locks it. Another start that judged the file in
-    // between found it unlocked and took it over: this start then holds the lock of a file that
-    // has lost its name. It lets that go, and judges what the name holds now.
-    void lockWhoseFileLostItsNameIsLetGo_data()
+    // QLockFile makes its file and only then locks it, and goes on when the lock fails. Another
+    // start that judged the file in between held its kernel lock for that while and took the file
+    // over: this start then holds a file that has lost its name, or one that it could not lock.
+    // It lets that go, and judges what the name holds now.
+    void lockTakenOverInTheMakingIsLetGo_data()
     {
-        QTest::addColumn<bool>("taken"); // another program has put its lock under the name
-        QTest::newRow("the name holds nothing") << false;
-        QTest::newRow("another program's lock under the name") << true;
+        QTest::addColumn<TakenInTheMaking>("taken");
+        QTest::newRow("the file removed") << TakenInTheMaking::Removed;
+        QTest::newRow("another program's lock in its place") << TakenInTheMaking::Replaced;
+        QTest::newRow("locked by another program first") << TakenInTheMaking::LockedFirst;
     }
 
-    void lockWhoseFileLostItsNameIsLetGo()
+    void lockTakenOverInTheMakingIsLetGo()
     {
-        QFETCH(bool, taken);
+        QFETCH(TakenInTheMaking, taken);
         QTemporaryDir folder;
         const QString path = DataFolderLock::lockFilePath(folder.path());
         std::unique_ptr<ostrelle::test::ProgramHoldingLock> other;
@@ -426,10 +455,15 @@ private slots:
         DataFolderLock::setStepHook([&](DataFolderLock::Step step) {
             if (step != DataFolderLock::Step::Made || std::exchange(once, true))
                 return;
-            QVERIFY(QFile::remove(path));
-            if (!taken)
-                return;
-            QVERIFY(ostrelle::test::makeLockFile(ostrelle::test::LockFile::EndedRun, path));
+            if (taken == TakenInTheMaking::LockedFirst) {
+                // As if this start's lock had failed: the other program holds the file's lock.
+                QVERIFY(unlockOwnFile(path));
+            } else {
+                QVERIFY(QFile::remove(path));
+                if (taken == TakenInTheMaking::Removed)
+                    return;
+                QVERIFY(ostrelle::test::makeLockFile(ostrelle::test::LockFile::EndedRun, path));
+            }
             othersContent = readSmallFile(path);
             other = std::make_unique<ostrelle::test::ProgramHoldingLock>(path);
             QVERIFY(other->holds());
@@ -438,13 +472,13 @@ private slots:
 
         DataFolderLock lock(folder.path());
         QVERIFY(once);
-        if (taken) {
+        if (taken == TakenInTheMaking::Removed) {
+            QCOMPARE(lock.state(), State::Held);
+            QCOMPARE(DataFolderLock(folder.path()).state(), State::HeldByAnother);
+        } else {
             QCOMPARE(lock.state(), State::HeldByAnother);
             QCOMPARE(readSmallFile(path), othersContent);
             QVERIFY(!ostrelle::test::KernelLock(path).held());
-        } else {
-            QCOMPARE(lock.state(), State::Held);
-            QCOMPARE(DataFolderLock(folder.path()).state(), State::HeldByAnother);
         }
     }
 
