@@ -107,11 +107,11 @@ int networkFlock(int fd, int operation)
     return ::flock(fd, operation);
 }
 
-// How another start took this one's lock file over while it was being made.
-enum class TakenInTheMaking {
+// How another start took this one's lock file over.
+enum class Taken {
     Removed,     // removed it
     Replaced,    // removed it and made its own in its place
-    LockedFirst, // held its kernel lock before this start locked it
+    LockedFirst, // held the kernel lock of the file this start made before this start locked it
 };
 
 // Gives up the kernel lock that this process holds on the file at `path`, as if it had never
@@ -135,7 +135,8 @@ bool unlockOwnFile(const QString &path)
 } // namespace
 
 Q_DECLARE_METATYPE(Named)
-Q_DECLARE_METATYPE(TakenInTheMaking)
+Q_DECLARE_METATYPE(Taken)
+Q_DECLARE_METATYPE(DataFolderLock::Step)
 
 class DataFolderLockTest : public QObject {
     Q_OBJECT
@@ -432,35 +433,43 @@ private slots:
                                                  .arg(rounds)));
     }
 
-    // QLockFile makes its file and only then locks it, and goes on when the lock fails. Another
-    // start that judged the file in between held its kernel lock for that while and took the file
-    // over: this start then holds a file that has lost its name, or one that it could not lock.
-    // It lets that go, and judges what the name holds now.
-    void lockTakenOverInTheMakingIsLetGo_data()
+    // Another start takes the lock file over at the moments where starts interleave. QLockFile
+    // makes its file and only then locks it, and goes on when the lock fails: a start that judged
+    // the file in between held its kernel lock for that while and took the file over, and this
+    // start then holds a file that has lost its name, or one that it could not lock. A start that
+    // has judged a file left behind removes it only while the name still holds it: another start
+    // may have taken it over between this one's opening and locking it. Either way this start lets
+    // go, and judges what the name holds now.
+    void lockTakenOverMeanwhile_data()
     {
-        QTest::addColumn<TakenInTheMaking>("taken");
-        QTest::newRow("the file removed") << TakenInTheMaking::Removed;
-        QTest::newRow("another program's lock in its place") << TakenInTheMaking::Replaced;
-        QTest::newRow("locked by another program first") << TakenInTheMaking::LockedFirst;
+        QTest::addColumn<DataFolderLock::Step>("step");
+        QTest::addColumn<Taken>("taken");
+        QTest::newRow("made, then removed") << DataFolderLock::Step::Made << Taken::Removed;
+        QTest::newRow("made, then another's lock in its place") << DataFolderLock::Step::Made << Taken::Replaced;
+        QTest::newRow("made, but locked by another first") << DataFolderLock::Step::Made << Taken::LockedFirst;
+        QTest::newRow("judged, then another's lock in its place") << DataFolderLock::Step::Judged << Taken::Replaced;
     }
 
-    void lockTakenOverInTheMakingIsLetGo()
+    void lockTakenOverMeanwhile()
     {
-        QFETCH(TakenInTheMaking, taken);
+        QFETCH(DataFolderLock::Step, step);
+        QFETCH(Taken, taken);
         QTemporaryDir folder;
         const QString path = DataFolderLock::lockFilePath(folder.path());
+        // Left by an earlier run of this process's id: judged and taken over.
+        QVERIFY(ostrelle::test::makeLockFile(ostrelle::test::LockFile::SameProcessId, path));
         std::unique_ptr<ostrelle::test::ProgramHoldingLock> other;
         QByteArray othersContent;
         bool once = false;
-        DataFolderLock::setStepHook([&](DataFolderLock::Step step) {
-            if (step != DataFolderLock::Step::Made || std::exchange(once, true))
+        DataFolderLock::setStepHook([&](DataFolderLock::Step reached) {
+            if (reached != step || std::exchange(once, true))
                 return;
-            if (taken == TakenInTheMaking::LockedFirst) {
-                // As if this start's lock had failed: the other program holds the file's lock.
+            if (taken == Taken::LockedFirst) {
+                // As if this start's own lock had failed.
                 QVERIFY(unlockOwnFile(path));
             } else {
                 QVERIFY(QFile::remove(path));
-                if (taken == TakenInTheMaking::Removed)
+                if (taken == Taken::Removed)
                     return;
                 QVERIFY(ostrelle::test::makeLockFile(ostrelle::test::LockFile::EndedRun, path));
             }
@@ -472,7 +481,7 @@ private slots:
 
         DataFolderLock lock(folder.path());
         QVERIFY(once);
-        if (taken == TakenInTheMaking::Removed) {
+        if (taken == Taken::Removed) {
             QCOMPARE(lock.state(), State::Held);
             QCOMPARE(DataFolderLock(folder.path()).state(), State::HeldByAnother);
         } else {
@@ -480,35 +489,6 @@ private slots:
             QCOMPARE(readSmallFile(path), othersContent);
             QVERIFY(!ostrelle::test::KernelLock(path).held());
         }
-    }
-
-    // A start removes a lock file left behind only while the name still holds it: another start
-    // may have taken that file over between this one's opening and locking it, and put its own
-    // lock in its place.
-    void lockPutInPlaceOfAJudgedOneIsKept()
-    {
-        QTemporaryDir folder;
-        const QString path = DataFolderLock::lockFilePath(folder.path());
-        QVERIFY(ostrelle::test::makeLockFile(ostrelle::test::LockFile::SameProcessId, path));
-        std::unique_ptr<ostrelle::test::ProgramHoldingLock> other;
-        QByteArray othersContent;
-        bool once = false;
-        DataFolderLock::setStepHook([&](DataFolderLock::Step step) {
-            if (step != DataFolderLock::Step::Judged || std::exchange(once, true))
-                return;
-            QVERIFY(QFile::remove(path));
-            QVERIFY(ostrelle::test::makeLockFile(ostrelle::test::LockFile::EndedRun, path));
-            othersContent = readSmallFile(path);
-            other = std::make_unique<ostrelle::test::ProgramHoldingLock>(path);
-            QVERIFY(other->holds());
-        });
-        const auto unhook = qScopeGuard([] { DataFolderLock::setStepHook({}); });
-
-        DataFolderLock lock(folder.path());
-        QVERIFY(once);
-        QCOMPARE(lock.state(), State::HeldByAnother);
-        QCOMPARE(readSmallFile(path), othersContent);
-        QVERIFY(!ostrelle::test::KernelLock(path).held());
     }
 
     // A lock that ends removes its own file and nothing else: once the user has opened the folder
