@@ -4,6 +4,7 @@
 #include "ostrelle_config.h"
 #include "platform/data_folder.h"
 #include "platform/data_folder_lock.h"
+#include "platform/small_file.h"
 #include "platform_gui/dialogs.h"
 #include "platform_gui/error_boundary.h"
 #include "platform_gui/screen.h"
@@ -114,11 +115,13 @@ bool App::checkDataFolder()
                                        .arg(folder));
         return false;
     case platform::DataFolderLock::State::Failed:
-        platform::Dialogs::message(nullptr, QStringLiteral("The data folder could not be locked."),
-                                   lock->failure().isEmpty() ? folder : lock->failure());
+        platform::Dialogs::message(nullptr, QStringLiteral("The data folder could not be locked."), lock->failure());
         return false;
     }
     m_dataFolderLock = std::move(lock);
+    // A write cut short by a crash or a kill left its temporary; under the lock no program writes.
+    for (const QString &path : platform::removeLeftTemporaries(folder))
+        qWarning().noquote() << QStringLiteral("The temporary file %1 could not be removed.").arg(path);
     // A folder made by an older program or by hand may be open to other users.
     for (const QString &path : platform::DataFolder::tightenModes(folder))
         qWarning().noquote() << QStringLiteral("The permissions of %1 could not be restricted to its owner.").arg(path);

@@ -1,22 +1,17 @@
 #include "platform/data_folder_lock.h"
 
-#include "platform/small_file.h"
-
 #include <QCoreApplication>
-#include <QDateTime>
-#include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
 
-#include <chrono>
 #include <cstring>
 #include <limits>
-#include <thread>
+#include <utility>
 #include <vector>
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -27,49 +22,77 @@ namespace ostrelle::platform {
 
 namespace {
 
-using namespace std::chrono_literals;
-
-// Far above the few lines that QLockFile writes; QLockFile itself reads a line of any length.
+// Far above the few lines that QLockFile writes.
 constexpr qint64 kLockFileLimit = 4096;
 
-// A program makes its lock file and only then locks and writes it. A lock file without a
-// holder's lines is left by nobody once it has stayed as it is for kSettleTime, or once it is
-// older than kSettledAge; until then another program may be writing it.
-constexpr auto kSettleTime = 1s;
-constexpr auto kSettledAge = 5s;
-// A lock file that keeps changing, or that comes back after each take-over, belongs to someone.
-constexpr auto kGiveUpAfter = 10s;
-constexpr auto kPollInterval = 10ms;
+// Each round either ends the attempt or finds that another start changed the lock file at that
+// very moment; so many rounds in a row mean starts that keep taking the folder from each other.
+constexpr int kRounds = 64;
 
-// What a lock file says of its holder. QLockFile writes the process id, the program's name,
-// the host name, the machine id and the boot id, one a line; it hands out the first three, and
-// its own test of staleness goes by the two ids where they are known.
+std::function<void(DataFolderLock::Step)> stepHook;
+DataFolderLock::LockCall lockCall = &::flock;
+
+void reach(DataFolderLock::Step step)
+{
+    if (stepHook)
+        stepHook(step);
+}
+
+class OpenFile {
+public:
+    explicit OpenFile(int fd) : m_fd(fd) {}
+    ~OpenFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    OpenFile(const OpenFile &) = delete;
+    OpenFile &operator=(const OpenFile &) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+QByteArray native(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// What a lock file says of its holder: QLockFile writes the process id, the program's name, the
+// host name, the machine id and the boot id, one a line.
 struct Holder {
     qint64 pid = 0;
-    QString hostName;
+    QByteArray hostName;
     QByteArray machineId;
     QByteArray bootId;
 };
 
-std::optional<QList<QByteArray>> linesOf(const QString &path)
+std::optional<Holder> holderIn(int fd)
 {
-    try {
-        return readSmallFile(path, kLockFileLimit).split('\n');
-    } catch (const SmallFileError &) {
-        return std::nullopt;
+    QByteArray content(kLockFileLimit, Qt::Uninitialized);
+    qsizetype filled = 0;
+    for (;;) {
+        const ssize_t got = ::pread(fd, content.data() + filled, size_t(content.size() - filled), filled);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        filled += got;
+        if (filled == content.size())
+            break;
     }
-}
-
-std::optional<Holder> holderOf(const QLockFile &file)
-{
-    Holder holder;
-    if (!file.getLockInfo(&holder.pid, &holder.hostName, nullptr))
+    content.truncate(filled);
+    const QList<QByteArray> lines = content.split('\n');
+    bool isNumber = false;
+    Holder holder{lines.value(0).toLongLong(&isNumber), lines.value(2), lines.value(3), lines.value(4)};
+    if (!isNumber || holder.pid <= 0)
         return std::nullopt;
-    const std::optional<QList<QByteArray>> lines = linesOf(file.fileName());
-    if (!lines)
-        return std::nullopt;
-    holder.machineId = lines->value(3);
-    holder.bootId = lines->value(4);
     return holder;
 }
 
@@ -79,16 +102,17 @@ bool onThisComputer(const Holder &holder)
     const QByteArray machineId = QSysInfo::machineUniqueId();
     if (!holder.machineId.isEmpty() && !machineId.isEmpty())
         return holder.machineId == machineId;
-    return holder.hostName.isEmpty() || holder.hostName == QSysInfo::machineHostName();
+    return holder.hostName.isEmpty() || holder.hostName == QSysInfo::machineHostName().toUtf8();
 }
 
-// A holder of this computer may run while its process exists in the boot that wrote the file.
-// (A process of another user exists too: kill() then fails with EPERM.)
-bool mayRun(const Holder &holder)
+// Where no kernel lock answers: whether the holder of this computer may still run. Its process
+// id names a process in the boot that wrote the file (one of another user too: kill() then fails
+// with EPERM), and that process is not this one, which has not made the file.
+bool mayRunWithoutKernelLocks(const Holder &holder)
 {
     if (!holder.bootId.isEmpty() && holder.bootId != QSysInfo::bootUniqueId())
         return false;
-    if (holder.pid > std::numeric_limits<pid_t>::max())
+    if (holder.pid > std::numeric_limits<pid_t>::max() || holder.pid == QCoreApplication::applicationPid())
         return false;
     return ::kill(static_cast<pid_t>(holder.pid), 0) == 0 || errno != ESRCH;
 }
@@ -100,90 +124,36 @@ bool cannotBeALock(const QFileInfo &info)
     return info.isSymLink() || (info.exists() && (!info.isFile() || info.size() > kLockFileLimit));
 }
 
-// Which file a name holds, and as what.
-struct Seen {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    qint64 modifiedNs = 0;
-    bool operator==(const Seen &) const = default;
-};
-
-std::optional<Seen> look(const QString &path)
+// Opened for writing where it can be: a network file system gives an exclusive lock only to a
+// file open for writing.
+int openLockFile(const QString &path)
 {
-    struct stat status {};
-    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
-        return std::nullopt;
-    return Seen{status.st_dev, status.st_ino, status.st_size,
-                qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    const int fd = ::open(native(path).constData(), O_RDWR | kFlags);
+    if (fd >= 0 || (errno != EACCES && errno != EROFS))
+        return fd;
+    return ::open(native(path).constData(), O_RDONLY | kFlags);
 }
 
-// Watches a lock file without a holder's lines until nothing can be writing it any more.
-class Settling {
-public:
-    bool settled(const QString &path)
-    {
-        const std::optional<Seen> now = look(path);
-        if (!now)
-            return false; // gone: judged again
-        const qint64 ageNs = QDateTime::currentMSecsSinceEpoch() * 1'000'000 - now->modifiedNs;
-        if (ageNs >= std::chrono::nanoseconds(kSettledAge).count())
-            return true;
-        if (!m_seen || *m_seen != *now) {
-            m_seen = now;
-            m_since.start();
-            return false;
-        }
-        return m_since.hasExpired(std::chrono::milliseconds(kSettleTime).count());
-    }
+// Why no lock file can be made in `folder` (a folder that is gone, that this user may not write
+// in, or on a read-only file system), or 0 where the folder itself does not say.
+int creationError(const QString &folder)
+{
+    return ::faccessat(AT_FDCWD, native(folder).constData(), W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
 
-private:
-    std::optional<Seen> m_seen;
-    QElapsedTimer m_since;
-};
-
-// The starts of this program on one folder take turns at judging and making the lock file, so
-// that none removes a lock that another has only just made. The turn is a lock on the folder
-// itself, held while the lock file is judged; where the folder cannot be locked so (a network
-// folder, or a program stopped in its turn), the judging goes on without it.
-class Turn {
-public:
-    explicit Turn(const QString &folder)
-        : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-    {
-        const QDeadlineTimer deadline(kGiveUpAfter);
-        while (m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-            if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired()) {
-                ::close(m_fd);
-                m_fd = -1;
-            }
-            std::this_thread::sleep_for(kPollInterval);
-        }
-    }
-    ~Turn()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Turn(const Turn &) = delete;
-    Turn &operator=(const Turn &) = delete;
-
-private:
-    int m_fd;
-};
+std::vector<std::unique_ptr<QLockFile>> &keptLocks()
+{
+    static auto *const kept = new std::vector<std::unique_ptr<QLockFile>>;
+    return *kept;
+}
 
 std::unique_ptr<QLockFile> lockFile(const QString &path)
 {
     auto file = std::make_unique<QLockFile>(path);
-    // Staleness is told by the holder's process alone: a lock kept for a whole session must not
-    // pass for stale because it is old.
+    // Age tells nothing of a holder: a lock kept for a whole session must not pass for stale.
     file->setStaleLockTime(0);
     return file;
-}
-
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 } // namespace
@@ -196,87 +166,136 @@ DataFolderLock::DataFolderLock(const QString &folder)
     m_state = acquire(false);
 }
 
-DataFolderLock::~DataFolderLock() = default;
+// QLockFile::unlock() closes its file, which ends the kernel lock, and only then removes
+// whatever has the name: between the two another start may take the file over and put its own
+// in its place. So the lock removes its own file while it still holds it, and keeps holding the
+// file, now without a name, until the program ends.
+DataFolderLock::~DataFolderLock()
+{
+    if (m_state != State::Held)
+        return;
+    struct stat named {};
+    if (::lstat(native(m_path).constData(), &named) == 0 && Identity{named.st_dev, named.st_ino} == m_made)
+        ::unlink(native(m_path).constData());
+    keepUntilTheEnd();
+}
 
 DataFolderLock::State DataFolderLock::takeOver()
 {
     return m_state = acquire(true);
 }
 
+void DataFolderLock::setStepHook(std::function<void(Step)> hook)
+{
+    stepHook = std::move(hook);
+}
+
+DataFolderLock::LockCall DataFolderLock::replaceLockCall(LockCall call)
+{
+    return std::exchange(lockCall, call);
+}
+
 DataFolderLock::State DataFolderLock::acquire(bool openElsewhere)
 {
-    const Turn turn(m_folder);
-    const QDeadlineTimer deadline(kGiveUpAfter);
-    Settling settling;
     m_holder.clear();
     m_failure.clear();
-    while (!deadline.hasExpired()) {
+    for (int round = 0; round < kRounds; ++round) {
         if (cannotBeALock(QFileInfo(m_path))) {
             if (const std::optional<State> stopped = removeNonLock())
                 return *stopped;
             continue;
         }
-        // QLockFile itself takes over the lock of a program of this computer that is gone.
-        const State state = lockNow();
-        if (state == State::Held && nameHoldsThisLock())
-            return state;
-        if (state == State::Held) {
-            disown();
-            continue;
-        }
-        if (state == State::Failed)
-            return state;
-        const std::optional<Holder> holder = holderOf(*m_file);
-        if (holder && !onThisComputer(*holder)) {
-            if (!openElsewhere) {
-                m_holder = holder->hostName;
-                return State::HeldElsewhere;
+        // QLockFile makes the file, locks it and writes its lines; it takes over by itself a lock
+        // file whose kernel lock is free and whose process it finds gone.
+        if (m_file->tryLock(0)) {
+            reach(Step::Made);
+            if (const std::optional<Identity> made = heldFileUnderName()) {
+                m_made = *made;
+                return State::Held;
             }
-        } else if (holder) {
-            if (mayRun(*holder))
-                return State::HeldByAnother;
-        } else if (!settling.settled(m_path)) {
-            // Empty, unreadable or no lock's content: nothing proves a running holder, but its
-            // maker may be about to write it.
-            std::this_thread::sleep_for(kPollInterval);
+            keepUntilTheEnd();
+            m_file = lockFile(m_path);
             continue;
         }
-        if (const std::optional<State> kept = removeLeftLock())
-            return *kept;
+        if (m_file->error() != QLockFile::LockFailedError) {
+            const int error = creationError(m_folder);
+            m_failure = error == 0 ? QStringLiteral("The lock file %1 could not be made.").arg(m_path)
+                                   : QStringLiteral("The lock file %1 could not be made: %2.")
+                                         .arg(m_path, systemError(error));
+            return State::Failed;
+        }
+        if (const std::optional<State> judged = judge(openElsewhere))
+            return *judged;
     }
     return State::HeldByAnother;
 }
 
-DataFolderLock::State DataFolderLock::lockNow()
+// The file under the lock's name: the state to stop at, or nothing when it is gone (taken over,
+// or changed by another start meanwhile) and the lock is to be tried again.
+std::optional<DataFolderLock::State> DataFolderLock::judge(bool openElsewhere)
 {
-    if (m_file->tryLock(0))
-        return State::Held;
-    return m_file->error() == QLockFile::LockFailedError ? State::HeldByAnother : State::Failed;
+    const OpenFile file(openLockFile(m_path));
+    if (file.get() < 0) {
+        if (errno == EACCES || errno == EPERM)
+            return removeUnopenable();
+        // ENOENT: gone. ELOOP, ENXIO: a link or a special file now, removed in the next round.
+        if (errno == ENOENT || errno == ELOOP || errno == ENXIO)
+            return std::nullopt;
+        m_failure = QStringLiteral("The lock file %1 could not be read: %2.").arg(m_path, systemError(errno));
+        return State::Failed;
+    }
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    // While it runs, the program that made the file holds this lock; the kernel drops it when
+    // the program ends.
+    const bool lockTaken = lockCall(file.get(), LOCK_EX | LOCK_NB) == 0;
+    if (!lockTaken && errno == EWOULDBLOCK)
+        return State::HeldByAnother;
+    const std::optional<Holder> holder = holderIn(file.get());
+    if (holder && !onThisComputer(*holder)) {
+        if (!openElsewhere) {
+            m_holder = QString::fromUtf8(holder->hostName);
+            return State::HeldElsewhere;
+        }
+    } else if (!lockTaken && holder && mayRunWithoutKernelLocks(*holder)) {
+        return State::HeldByAnother;
+    }
+    reach(Step::Judged);
+    return removeUnderName(file.get());
 }
 
-// QLockFile locks its file only after it has made it. A program that took the file over in
-// between (one that does not take turns: an older one, or one on another computer) has put its
-// own file under the name, and this one holds a file without a name.
-bool DataFolderLock::nameHoldsThisLock() const
+// Removes the judged file `fd` if the name still holds it. Every start takes a lock file's
+// kernel lock before it removes the file, and this one holds it: the name that holds the file
+// now holds it when it is removed.
+std::optional<DataFolderLock::State> DataFolderLock::removeUnderName(int fd)
 {
-    const std::optional<QList<QByteArray>> lines = linesOf(m_path);
-    return lines && lines->value(0) == QByteArray::number(QCoreApplication::applicationPid())
-        && lines->value(2) == QSysInfo::machineHostName().toUtf8() && lines->value(4) == QSysInfo::bootUniqueId();
+    struct stat opened {};
+    struct stat named {};
+    if (::fstat(fd, &opened) != 0 || ::lstat(native(m_path).constData(), &named) != 0)
+        return std::nullopt;
+    if (opened.st_dev != named.st_dev || opened.st_ino != named.st_ino)
+        return std::nullopt;
+    if (::unlink(native(m_path).constData()) == 0 || errno == ENOENT)
+        return std::nullopt;
+    m_failure = QStringLiteral("The lock file %1 could not be removed: %2.").arg(m_path, systemError(errno));
+    return State::Failed;
 }
 
-// Unlocking a QLockFile removes whatever file has its name, which is now another program's
-// lock: the lost one is kept, never unlocked, until this program ends.
-void DataFolderLock::disown()
+// A lock file that this user may neither read nor write (one left by a run as another user):
+// no kernel lock can be asked for, and no program of this user holds it.
+std::optional<DataFolderLock::State> DataFolderLock::removeUnopenable()
 {
-    static auto *const lost = new std::vector<std::unique_ptr<QLockFile>>;
-    lost->push_back(std::move(m_file));
-    m_file = lockFile(m_path);
+    if (::unlink(native(m_path).constData()) == 0 || errno == ENOENT)
+        return std::nullopt;
+    m_failure = QStringLiteral("The lock file %1 could not be removed: %2.").arg(m_path, systemError(errno));
+    return State::Failed;
 }
 
 // A folder is removed only when empty; what holds files of the user's stays and is named.
 std::optional<DataFolderLock::State> DataFolderLock::removeNonLock()
 {
-    const QByteArray name = QFile::encodeName(m_path);
+    const QByteArray name = native(m_path);
     const QFileInfo found(m_path);
     const bool folder = found.isDir() && !found.isSymLink();
     if ((folder ? ::rmdir(name.constData()) : ::unlink(name.constData())) == 0 || errno == ENOENT)
@@ -290,20 +309,42 @@ std::optional<DataFolderLock::State> DataFolderLock::removeNonLock()
     return State::Failed;
 }
 
-// Removes a lock file that no running program can hold; the state to stop at when a running
-// program holds it locked after all, or it cannot be removed.
-std::optional<DataFolderLock::State> DataFolderLock::removeLeftLock()
+// QLockFile makes its file and only then locks it; it goes on when the lock fails. Another start
+// that judged the file in between held its kernel lock for that while and took the file over:
+// this start then holds a file that has lost its name, or one that it could not lock. The name
+// holds this start's lock when its file is open in this process through a descriptor that holds
+// the file's kernel lock: locked again, it stays locked, while the lock of another start keeps it
+// out. (The process keeps no other file of the lock's name open.) The file's identity, or nothing.
+std::optional<DataFolderLock::Identity> DataFolderLock::heldFileUnderName() const
 {
-    if (m_file->removeStaleLockFile())
+    struct stat named {};
+    if (::lstat(native(m_path).constData(), &named) != 0 || !S_ISREG(named.st_mode))
         return std::nullopt;
-    // QLockFile keeps a file that a running program holds locked, and one that this user may not
-    // open (left by a run as another user), which no program of this user holds.
-    const QFileInfo left(m_path);
-    if (left.exists() && left.isWritable())
-        return State::HeldByAnother;
-    if (left.exists() && !QFile::remove(m_path))
-        return State::Failed;
-    return std::nullopt;
+    const Identity identity{named.st_dev, named.st_ino};
+    DIR *const open = ::opendir("/proc/self/fd");
+    if (!open)
+        return identity; // no list of open files to check against: QLockFile's word
+    std::optional<Identity> held;
+    while (const dirent *entry = ::readdir(open)) {
+        bool isNumber = false;
+        const int fd = QByteArray(entry->d_name).toInt(&isNumber);
+        struct stat status {};
+        if (!isNumber || fd == ::dirfd(open) || ::fstat(fd, &status) != 0
+            || Identity{status.st_dev, status.st_ino} != identity)
+            continue;
+        // Another error than EWOULDBLOCK: a file system without these locks.
+        if (lockCall(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK)
+            held = identity;
+    }
+    ::closedir(open);
+    return held;
+}
+
+// The file of a QLockFile that has locked is never unlocked: its unlock() removes whatever file
+// has the name by then, another start's lock among them.
+void DataFolderLock::keepUntilTheEnd()
+{
+    keptLocks().push_back(std::move(m_file));
 }
 
 QString DataFolderLock::lockFilePath(const QString &folder)

@@ -4,8 +4,11 @@
 #include <QLockFile>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
+
+#include <sys/types.h>
 
 namespace ostrelle::platform {
 
@@ -13,23 +16,26 @@ class DataFolderLock {
 public:
     enum class State {
         Held,          // this object holds the lock until it is destroyed
-        HeldByAnother, // a running program of this computer holds it
+        HeldByAnother, // a running program holds it
         HeldElsewhere, // the program of another computer holds it, or held it when it last ran
-        Failed,        // the lock file could not be made (a folder that cannot be written)
+        Failed,        // the lock file could not be made or taken over; failure() says why
     };
 
-    // Tries to lock `folder`, which must exist, without waiting for a holder. A lock held by a
-    // running program never expires, however long it is held. A lock file that cannot belong
-    // to a running program is taken over: its program is gone (killed, crashed, or its process
-    // id now used by another program), or it is no lock at all (empty, not a lock's content, not
-    // readable, not a regular file). Since a program makes its lock file before it writes it,
-    // one without a holder's lines is taken over only once nothing can be writing it: after it
-    // stayed unchanged for a moment, or when it is a few seconds old. A lock of another computer
-    // (a folder shared or restored from a backup) can be told neither live nor stale from here:
+    // Tries to lock `folder`, which must exist, without waiting for anything. Whether a running
+    // program holds the lock is the kernel's answer: the program that made the lock file holds a
+    // lock on it (flock) for as long as it runs, and the kernel drops that lock when the program
+    // ends, however it ends. A lock file whose kernel lock can be taken has no running holder on
+    // this computer, whatever process id it names, and is taken over; so is anything that is no
+    // lock (empty, not a lock's content, not readable, not a regular file). Where the folder's
+    // file system has no such locks (some network folders), a lock naming a process that runs
+    // is kept, unless that process is this one (a run in a process namespace of its own has the
+    // id of every run before it). The lock of another computer can be told neither live nor
+    // stale from here when no kernel lock holds it (a folder shared or restored from a backup):
     // HeldElsewhere, and takeOver() once the user has chosen to open the folder anyway.
     explicit DataFolderLock(const QString &folder);
     DataFolderLock(const DataFolderLock &) = delete;
     DataFolderLock &operator=(const DataFolderLock &) = delete;
+    // Held: removes the lock file while it still holds it.
     ~DataFolderLock();
 
     State state() const { return m_state; }
@@ -37,28 +43,47 @@ public:
     // HeldElsewhere: the name of the computer that the lock file names.
     QString holder() const { return m_holder; }
 
-    // Failed: what stands in the lock's place, for the user; empty when the lock file could not
-    // be made.
+    // Failed: what stopped the lock, with the system's reason, for the user.
     QString failure() const { return m_failure; }
 
-    // Removes the lock file, unless a running program holds it after all, and locks the folder;
-    // the new state, never HeldElsewhere.
+    // Removes the lock file of another computer, unless a running program holds its kernel lock
+    // after all, and locks the folder; the new state, never HeldElsewhere.
     State takeOver();
 
     // The lock file in `folder`.
     static QString lockFilePath(const QString &folder);
 
+    // For tests, which meet other starts at the moments where they may interleave: Made is
+    // after QLockFile has made and locked this start's file, before the start checks that the
+    // name holds that file and its lock; Judged is after it has found a lock file left behind,
+    // before it removes it.
+    enum class Step { Made, Judged };
+    static void setStepHook(std::function<void(Step)> hook);
+
+    // The call that asks the kernel for a lock file's lock. Tests put another in its place to
+    // meet a file system without such locks; the call replaced is returned, to be put back.
+    using LockCall = int (*)(int fd, int operation);
+    static LockCall replaceLockCall(LockCall call);
+
 private:
+    struct Identity {
+        dev_t device = 0;
+        ino_t inode = 0;
+        bool operator==(const Identity &) const = default;
+    };
+
     State acquire(bool openElsewhere);
-    State lockNow();
-    bool nameHoldsThisLock() const;
-    void disown();
+    std::optional<State> judge(bool openElsewhere);
+    std::optional<State> removeUnderName(int fd);
+    std::optional<State> removeUnopenable();
     std::optional<State> removeNonLock();
-    std::optional<State> removeLeftLock();
+    std::optional<Identity> heldFileUnderName() const;
+    void keepUntilTheEnd();
 
     QString m_folder;
     QString m_path;
     std::unique_ptr<QLockFile> m_file;
+    Identity m_made;
     State m_state = State::Failed;
     QString m_holder;
     QString m_failure;

@@ -1,5 +1,6 @@
 #include "platform/small_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -15,6 +16,9 @@
 namespace ostrelle::platform {
 
 namespace {
+
+// The temporary of a write is the file's name with this ending.
+constexpr char kTemporaryEnding[] = ".writing";
 
 class Descriptor {
 public:
@@ -142,7 +146,7 @@ void writeSmallFile(const QString &path, const QByteArray &content)
 {
     const QFileInfo info(path);
     const QByteArray target = QFile::encodeName(info.absoluteFilePath());
-    const QByteArray temporary = target + ".writing";
+    const QByteArray temporary = target + kTemporaryEnding;
     if (const int error = writeTemporary(temporary, content))
         throw writeFailure(path, error);
     if (::rename(temporary.constData(), target.constData()) != 0) {
@@ -152,6 +156,19 @@ void writeSmallFile(const QString &path, const QByteArray &content)
     }
     if (const int error = syncFolderOf(path))
         throw writeFailure(path, error);
+}
+
+QStringList removeLeftTemporaries(const QString &folder)
+{
+    QStringList kept;
+    // QDir::Files without QDir::System lists regular files alone; links are left as they are.
+    const QFileInfoList found = QDir(folder).entryInfoList({QStringLiteral("?*") + QLatin1String(kTemporaryEnding)},
+                                                           QDir::Files | QDir::NoSymLinks);
+    for (const QFileInfo &temporary : found) {
+        if (::unlink(QFile::encodeName(temporary.filePath()).constData()) != 0 && errno != ENOENT)
+            kept << temporary.filePath();
+    }
+    return kept;
 }
 
 int syncFolderOf(const QString &path)

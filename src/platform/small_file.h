@@ -6,6 +6,7 @@
 // file in the name's place.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <stdexcept>
 
@@ -47,6 +48,12 @@ QByteArray readSmallFile(const QString &path, qint64 limit = kSmallFileLimit);
 // folder could not be synced after the rename: the new file is then in place but may not last
 // a power loss.
 void writeSmallFile(const QString &path, const QByteArray &content);
+
+// Removes the temporaries that writes cut short by a crash or a kill left directly in `folder`:
+// the regular files named "<name>.writing", nothing else. Only for a folder that no other program
+// writes at the time (the data folder under its lock), since a write in progress would lose its
+// temporary. The paths that could not be removed.
+QStringList removeLeftTemporaries(const QString &folder);
 
 // Makes the names in the folder of `path` last a power loss (after a rename, a new file or a
 // removal): 0, or the error of the sync. Does nothing, and gives 0, where the folder cannot be

@@ -2,6 +2,7 @@
 #include "app_test_support.h"
 #include "file_mode.h"
 #include "lock_files.h"
+#include "ordinary_rights.h"
 #include "platform/data_folder.h"
 #include "platform/data_folder_lock.h"
 #include "platform_gui/dialogs.h"
@@ -23,6 +24,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 using ostrelle::App;
 using ostrelle::platform::DataFolder;
@@ -162,9 +164,10 @@ private slots:
         QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
                                                          | QFile::ReadGroup | QFile::ExeGroup));
         touch(m_dir->path(), QStringLiteral("ydsw"));
-        QFile leftover(folder.filePath(QStringLiteral("y.saving")));
-        QVERIFY(leftover.open(QIODevice::WriteOnly));
-        leftover.close();
+        for (const char *name : {"y.saving", "p.writing"}) {
+            QFile leftover(folder.filePath(QString::fromLatin1(name)));
+            QVERIFY(leftover.open(QIODevice::WriteOnly));
+        }
         QVERIFY(QFile::setPermissions(folder.filePath(QStringLiteral("w")),
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
         const ostrelle::platform::DataFolderLock running(m_dir->path());
@@ -228,10 +231,42 @@ private slots:
                  ostrelle::platform::DataFolderLock::State::HeldByAnother);
     }
 
+    // A write that a kill cut short left its temporary "<name>.writing"; the start removes such
+    // files once it holds the lock, and nothing else: not what only looks like one, nor the
+    // database engine's journal, which must be played back.
+    void leftTemporariesAreRemoved()
+    {
+        const QDir folder(m_dir->path());
+        touch(m_dir->path(), QStringLiteral("yds"));
+        for (const char *name :
+             {"p.writing", "x.writing", "replacing.writing", "d-journal", "writing", "p.writing.old"}) {
+            QFile file(folder.filePath(QString::fromLatin1(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("half of a con");
+        }
+        // A folder and a link of that form were not made by a write.
+        QVERIFY(folder.mkpath(QStringLiteral("o.writing/kept")));
+        QTemporaryDir outside;
+        QFile target(outside.filePath(QStringLiteral("target")));
+        QVERIFY(target.open(QIODevice::WriteOnly));
+        target.close();
+        QVERIFY(QFile::link(target.fileName(), folder.filePath(QStringLiteral("w.writing"))));
+
+        App app(App::StartDecision::NotScheduled);
+        QVERIFY(app.checkDataFolder());
+        QVERIFY(m_messages.isEmpty());
+        QCOMPARE(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 (QStringList{"d", "d-journal", "lock", "o.writing", "p.writing.old", "s", "w.writing", "writing",
+                              "y"}));
+        QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("o.writing/kept"))));
+        QVERIFY(QFileInfo::exists(target.fileName()));
+    }
+
     // Whatever the data folder's lock file holds, the start ends in a window or in one clear
-    // message: only a program that runs on this computer keeps a start out, and of another
-    // computer's lock the user decides. A start-up decision that comes due while a question or
-    // message is open runs once the folder is opened (a first run here: the setup window).
+    // message: only a program that holds the file's kernel lock keeps a start out, whatever
+    // process id the file names, and of another computer's lock the user decides. A start-up
+    // decision that comes due while a question or message is open runs once the folder is
+    // opened (a first run here: the setup window).
     void lockFiles_data()
     {
         using ostrelle::test::LockFile;
@@ -258,8 +293,10 @@ private slots:
         QTest::newRow("unreadable") << LockFile::Unreadable << false << true << QStringList() << QStringList();
         QTest::newRow("left by an ended run") << LockFile::EndedRun << false << true << QStringList()
                                               << QStringList();
+        QTest::newRow("left by a run of this process's id")
+            << LockFile::SameProcessId << false << true << QStringList() << QStringList();
         QTest::newRow("held by a running program")
-            << LockFile::RunningHere << false << false << QStringList() << QStringList{running};
+            << LockFile::Running << false << false << QStringList() << QStringList{running};
         QTest::newRow("another computer's, opened anyway")
             << LockFile::OtherComputer << true << true << QStringList{question} << QStringList();
         QTest::newRow("another computer's, quit")
@@ -275,7 +312,15 @@ private slots:
         QFETCH(QStringList, messages);
         const QString path = ostrelle::platform::DataFolderLock::lockFilePath(m_dir->path());
         QVERIFY(ostrelle::test::makeLockFile(lock, path));
-        if (lock == ostrelle::test::LockFile::Unreadable && QFileInfo(path).isReadable())
+        std::optional<ostrelle::test::KernelLock> held;
+        if (lock == ostrelle::test::LockFile::Running) {
+            held.emplace(path);
+            QVERIFY(held->held());
+        }
+        std::optional<ostrelle::test::OrdinaryRights> rights;
+        if (lock == ostrelle::test::LockFile::Unreadable)
+            rights.emplace();
+        if (lock == ostrelle::test::LockFile::Unreadable && QFile(path).open(QIODevice::ReadOnly))
             QSKIP("running with permissions that ignore the file's mode");
         const QByteArray before = QFileInfo(path).isFile() ? ostrelle::test::fileContent(path) : QByteArray();
         QStringList asked;
