@@ -229,43 +229,54 @@ private slots:
     // The depths of JSON that another program may store in a record's properties: a value or a
     // member of its own nested 55 to 70 levels deep (arrays in arrays, as in [[["x"]]] for 3).
     // What the program reads, 62 levels (the properties' list and object around them make 64),
-    // it exports, and the import takes that export back into a new store and over the record in
-    // its own store. A record nested deeper is shown, exported and imported without its
+    // it exports, and the import takes that export back into a new store and over the records
+    // in their own store. A record nested deeper is shown, exported and imported without its
     // properties, and the export names it.
     void nestedPropertiesGoRoundTheStore_data()
     {
         QTest::addColumn<bool>("inValue");
-        QTest::addColumn<int>("levels");
-        for (int levels = 55; levels <= 70; ++levels) {
-            QTest::addRow("value nested %d", levels) << true << levels;
-            QTest::addRow("member nested %d", levels) << false << levels;
-        }
+        QTest::newRow("nested in the value") << true;
+        QTest::newRow("nested in a member of its own") << false;
     }
 
     void nestedPropertiesGoRoundTheStore()
     {
         QFETCH(bool, inValue);
-        QFETCH(int, levels);
-        const QString nested = QString(levels, QLatin1Char('[')) + QStringLiteral(R"("x")") + QString(levels, QLatin1Char(']'));
-        const QString stored = inValue ? QStringLiteral(R"([{"label":"a","value":%1,"type":"name"}])").arg(nested)
-                                       : QStringLiteral(R"([{"label":"a","value":"b","type":"name","x":%1}])").arg(nested);
-        const bool read = levels <= kMaxJsonDepth - 2;
-        const QString expected = !read ? QStringLiteral("[]")
-            : inValue ? QStringLiteral(R"([{"label":"a","value":"%1","type":"name"}])").arg(QString(nested).replace(QLatin1Char('"'), QStringLiteral("\\\"")))
-                      : stored;
+        constexpr int kFewest = 55;
+        constexpr int kMost = 70;
+        constexpr int kDeepestRead = kMaxJsonDepth - 2;
+        // Record i + 1 is nested kFewest + i levels deep.
+        QStringList expected;
         test::BuiltStore built;
         QVERIFY(built.isBuilt());
         const auto store = built.unlock();
-        QVERIFY(store->save_password(0, QStringLiteral("Deep"), stored, QString(), -1, -1, std::nullopt, -1, std::nullopt)
-                    .success);
-        QCOMPARE(store->find_password(1).propertiesUnread.isEmpty(), read);
+        for (int levels = kFewest; levels <= kMost; ++levels) {
+            const QString nested =
+                QString(levels, QLatin1Char('[')) + QStringLiteral(R"("x")") + QString(levels, QLatin1Char(']'));
+            const QString stored = inValue
+                ? QStringLiteral(R"([{"label":"a","value":%1,"type":"name"}])").arg(nested)
+                : QStringLiteral(R"([{"label":"a","value":"b","type":"name","x":%1}])").arg(nested);
+            QVERIFY(store->save_password(0, QString::number(levels), stored, QString(), -1, -1, std::nullopt, -1,
+                                         std::nullopt)
+                        .success);
+            // A value of another JSON kind goes out as the text that the record form shows.
+            const QString valueText = QString(nested).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+            expected << (levels > kDeepestRead ? QStringLiteral("[]")
+                             : inValue ? QStringLiteral(R"([{"label":"a","value":"%1","type":"name"}])").arg(valueText)
+                                       : stored);
+            QCOMPARE(store->find_password(levels - kFewest + 1).propertiesUnread.isEmpty(), levels <= kDeepestRead);
+        }
 
         QStringList leftOut;
         const QByteArray document = buildExportDocument(*store, &leftOut);
-        QCOMPARE(leftOut.isEmpty(), read);
-        if (!read)
-            QVERIFY2(leftOut.first().endsWith(QLatin1String("they are nested deeper than 64 levels.")), qPrintable(leftOut.first()));
-        QCOMPARE(compactJsonText(parseJson(document, kDocumentDepth).at("passwords").at(0).at("properties")), expected);
+        QCOMPARE(leftOut.size(), qsizetype(kMost - kDeepestRead));
+        for (int levels = kDeepestRead + 1; levels <= kMost; ++levels) {
+            QCOMPARE(leftOut.at(levels - kDeepestRead - 1),
+                     QStringLiteral(R"("%1" (record %2) was exported without the properties that could not be read: )"
+                                    "they are nested deeper than 64 levels.")
+                         .arg(levels)
+                         .arg(levels - kFewest + 1));
+        }
 
         test::BuiltStore other;
         QVERIFY(other.isBuilt());
@@ -275,10 +286,13 @@ private slots:
             const DocumentCheck check = checkDocument(opened->text, std::move(opened->document));
             QVERIFY2(check.valid, qPrintable(check.wrongKind + check.message()));
             const ImportCounts counts = importEntries(*into, readImportEntries(check.document)).counts;
-            QCOMPARE(counts.recordsCreated + counts.recordsUpdated, qint64(1));
-            const FoundPassword found = into->find_password(1);
-            QVERIFY(found.propertiesUnread.isEmpty());
-            QCOMPARE(compactJsonText(found.properties), expected);
+            QCOMPARE(counts.recordsCreated + counts.recordsUpdated, qint64(expected.size()));
+            for (qint64 id = 1; id <= expected.size(); ++id) {
+                const FoundPassword found = into->find_password(id);
+                QVERIFY(found.propertiesUnread.isEmpty());
+                QCOMPARE(found.title, QString::number(kFewest + id - 1));
+                QCOMPARE(compactJsonText(found.properties), expected.at(id - 1));
+            }
         }
     }
 
