@@ -93,12 +93,12 @@ void PasswordsWindow::refresh_folder_view()
     const QList<browser::ListRow> rows = browser::folderViewRows(
         folders->tree(), browser::readFolderViewRecords(*LocalDBConnection, folders->tree(), CurrentFolderID),
         CurrentFolderID, CurrentRecordID);
-    nameDamageGotPast(damagedBefore);
     {
         RaisedFlag quiet(BlockTriggers);
         SearchPasswordsBox->appendRows(rows);
     }
     noteListedSearch();
+    nameDamageGotPast(damagedBefore);
 }
 
 void PasswordsWindow::noteListedSearch()
@@ -123,9 +123,9 @@ void PasswordsWindow::SearchPasswordsBox_ExpandRow(ostrelle::SearchPasswordsBox 
     find->keyNavFormat.clear();
     const bool damagedBefore = connectionDamaged();
     const browser::FolderChildren children = browser::readFolderChildren(*LocalDBConnection, id);
-    nameDamageGotPast(damagedBefore);
     control->insertChildRows(row, browser::expansionRows(folders->tree(), id, children, control->rowDepth(row) + 1));
     folders_collapse(false);
+    nameDamageGotPast(damagedBefore);
     platform::later(20, this, [this] { highlight_parent_folder_row(); });
 }
 
@@ -185,7 +185,6 @@ void PasswordsWindow::find_records(bool clear)
         SearchPasswordsBox->removeAllRows();
     const bool damagedBefore = connectionDamaged();
     const browser::SearchResult result = folders->path_json(browser::searchTitles(*LocalDBConnection, term));
-    nameDamageGotPast(damagedBefore);
     // Every row index changes: no earlier highlight stays.
     find->StringFormat.clear();
     find->keyNavFormat.clear();
@@ -196,6 +195,7 @@ void PasswordsWindow::find_records(bool clear)
     }
     find->StringFormat = std::move(listing.highlights);
     noteListedSearch();
+    nameDamageGotPast(damagedBefore);
 }
 
 void PasswordsWindow::list_folders()

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
+
 namespace ostrelle::test {
 
 class BoxAnswerer {
@@ -24,6 +26,8 @@ public:
 
     // Text and explanation of every box answered, in order, joined by a line feed.
     QStringList answered;
+    // Called once for each box when it is first seen open, to look at the windows behind it.
+    std::function<void()> whenOpened;
 
     // No box is open now.
     static bool noBoxOpen() { return !qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); }
@@ -35,6 +39,8 @@ private:
         if (box != m_box) {
             m_box = box;
             m_open.start();
+            if (box && whenOpened)
+                whenOpened();
         }
         if (!box || m_open.elapsed() < m_readingMs)
             return;

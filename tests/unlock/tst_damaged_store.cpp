@@ -128,6 +128,13 @@ private slots:
         // The real boxes, answered by a user who reads each for a moment.
         platform::Dialogs::setMessageHook({});
         test::BoxAnswerer user;
+        // A message never stands over a main window whose list is still empty.
+        QStringList overAnEmptyList;
+        user.whenOpened = [&] {
+            if (const PasswordsWindow *window = test::visibleWindow<PasswordsWindow>();
+                window && window->SearchPasswordsBox->rowCount() == 0)
+                overAnEmptyList << QApplication::activeModalWidget()->property("text").toString();
+        };
 
         LoginWindow *login = LoginWindow::instance();
         QTest::keyClicks(login->MasterPasswordInput, kPassword);
@@ -165,6 +172,7 @@ private slots:
                 QCOMPARE(window->CredentialInstance->find_password(2).title, QStringLiteral("Mail 2"));
         }
 
+        QCOMPARE(overAnEmptyList, QStringList());
         const QString named = sql::Connection::damagedMessage(env.file("d"));
         const QStringList shown = user.answered + env.messages;
         // A login that opened no window must have said why.
