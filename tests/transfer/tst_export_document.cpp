@@ -18,6 +18,20 @@ namespace {
 
 const QDateTime fixedTime(QDate(2025, 3, 4), QTime(5, 6, 7), QTimeZone::utc());
 
+// An export document taken in as the import window takes it: opened, checked, read and merged.
+// The records written; -1 when the check refused the document.
+qint64 importDocument(Credential &store, const QByteArray &document)
+{
+    std::optional<IndentedDocument> opened = readIndentedDocument(document);
+    if (!opened)
+        return -1;
+    const DocumentCheck check = checkDocument(opened->text, std::move(opened->document));
+    if (!check.valid)
+        return -1;
+    const ImportCounts counts = importEntries(store, readImportEntries(check.document)).counts;
+    return counts.recordsCreated + counts.recordsUpdated;
+}
+
 } // namespace
 
 // The export: the key, the document of a store, the file and the printed page.
@@ -214,12 +228,7 @@ private slots:
         test::BuiltStore other;
         QVERIFY(other.isBuilt());
         for (const auto &into : {other.unlock(), built.unlock()}) {
-            std::optional<IndentedDocument> read = readIndentedDocument(document);
-            QVERIFY(read);
-            const DocumentCheck check = checkDocument(read->text, std::move(read->document));
-            QVERIFY2(check.valid, qPrintable(check.wrongKind + check.message()));
-            const ImportResult imported = importEntries(*into, readImportEntries(check.document));
-            QCOMPARE(imported.counts.recordsCreated + imported.counts.recordsUpdated, qint64(1));
+            QCOMPARE(importDocument(*into, document), qint64(1));
             const FoundPassword found = into->find_password(1);
             QCOMPARE(compactJsonText(found.properties), exported);
             QCOMPARE(found.description, QStringLiteral("notes"));
@@ -281,12 +290,7 @@ private slots:
         test::BuiltStore other;
         QVERIFY(other.isBuilt());
         for (const auto &into : {other.unlock(), built.unlock()}) {
-            std::optional<IndentedDocument> opened = readIndentedDocument(document);
-            QVERIFY(opened);
-            const DocumentCheck check = checkDocument(opened->text, std::move(opened->document));
-            QVERIFY2(check.valid, qPrintable(check.wrongKind + check.message()));
-            const ImportCounts counts = importEntries(*into, readImportEntries(check.document)).counts;
-            QCOMPARE(counts.recordsCreated + counts.recordsUpdated, qint64(expected.size()));
+            QCOMPARE(importDocument(*into, document), qint64(expected.size()));
             for (qint64 id = 1; id <= expected.size(); ++id) {
                 const FoundPassword found = into->find_password(id);
                 QVERIFY(found.propertiesUnread.isEmpty());
