@@ -1,14 +1,13 @@
 #include "app/preferences.h"
 
 #include "platform/data_folder.h"
+#include "platform/small_file.h"
 #include "platform_gui/dialogs.h"
 #include "store/settings_envelope.h"
 #include "store/stored_numbers.h"
 
 #include <QFileInfo>
 #include <QStringList>
-
-#include <algorithm>
 
 namespace ostrelle {
 
@@ -33,29 +32,6 @@ bool &readFailureReported()
     return reported;
 }
 
-bool isPlainShellWord(const QString &text)
-{
-    // Letters and digits of any script mean nothing to the shell; its special characters are
-    // all ASCII punctuation.
-    return std::all_of(text.begin(), text.end(), [](QChar c) {
-        return c.isLetter() || c.isDigit() || QStringView(u"_./~-").contains(c);
-    });
-}
-
-// A folder name may hold blanks, quotes or ";": inside single quotes the shell takes every
-// character literally, and a single quote itself is closed, escaped and reopened. A leading
-// "~/" stays outside so that the home folder is still expanded.
-QString shellQuotedDirectory(const QString &directory)
-{
-    if (isPlainShellWord(directory))
-        return directory;
-    const QString home = QStringLiteral("~/");
-    const bool fromHome = directory.startsWith(home);
-    QString rest = fromHome ? directory.mid(home.size()) : directory;
-    rest.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
-    return (fromHome ? home : QString()) + QLatin1Char('\'') + rest + QLatin1Char('\'');
-}
-
 } // namespace
 
 Preferences::Preferences(QWidget *messageParent)
@@ -76,51 +52,84 @@ Preferences::Preferences(QWidget *messageParent)
 
 // Each member stands on its own: one that is missing, of another type or out of range takes
 // its default, and the others are still read, so that a save from the preferences window does
-// not replace them with defaults.
+// not replace them with defaults. The message names what was wrong with each.
 std::optional<Preferences::ReadProblem> Preferences::load(const QString &path)
 {
-    Json object;
-    try {
-        object = readSettingsEnvelope(path, settingsKey(), EnvelopeForm::Hex);
-    } catch (const EnvelopeFileError &) {
-        object = Json(); // read below as a file without preferences
-    }
-    if (!object.is_object())
+    const auto unread = [&](const QString &reason) {
         return ReadProblem{QStringLiteral("The preferences file %1 could not be read.").arg(path),
-                           QStringLiteral("The default preferences apply until they are saved again.")};
+                           reason + QStringLiteral(" The default preferences apply until they are saved again.")};
+    };
+    QByteArray content;
+    try {
+        content = platform::readSmallFile(path);
+    } catch (const platform::SmallFileError &error) {
+        switch (error.kind()) {
+        case platform::SmallFileError::Kind::TooLarge:
+            return unread(QStringLiteral("It is larger than %1 MiB, which no preferences file is.")
+                              .arg(platform::kSmallFileLimit >> 20));
+        case platform::SmallFileError::Kind::NotRegular:
+            return unread(QStringLiteral("It is not a regular file."));
+        case platform::SmallFileError::Kind::Access:
+            break;
+        }
+        return unread(QString::fromUtf8(error.what()) + QLatin1Char('.'));
+    }
+    const std::optional<QByteArray> text = decryptEnvelopeContent(content, settingsKey(), EnvelopeForm::Hex);
+    if (!text)
+        return unread(QStringLiteral("Its content does not decrypt with the program's key."));
+    const Json object = parseJson(*text);
+    if (!object.is_object())
+        return unread(QStringLiteral("Its content decrypts, but not to a set of preferences."));
 
-    QStringList unusable;
-    if (const auto seconds = integerMember(object, durationKey, sessionSeconds))
+    QStringList wrong;
+    bool anyRead = false;
+    const auto durationMember = object.find(durationKey);
+    if (const auto seconds = integerMember(object, durationKey, sessionSeconds)) {
         SessionDuration = *seconds;
-    else
-        unusable << QStringLiteral("session length");
+        anyRead = true;
+    } else if (durationMember == object.end()) {
+        wrong << QStringLiteral("the session length is missing");
+    } else if (durationMember->is_number_integer()) {
+        wrong << QStringLiteral("the session length is not between %1 and %2 seconds")
+                     .arg(sessionSeconds.low)
+                     .arg(sessionSeconds.high);
+    } else {
+        wrong << QStringLiteral("the session length is not a whole number of seconds");
+    }
     const auto shellPath = object.find(shellPathKey);
-    if (shellPath != object.end() && shellPath->is_string())
+    if (shellPath != object.end() && shellPath->is_string()) {
         ShellDirectoryPath = fromStd(shellPath->get<std::string>());
-    else
-        unusable << QStringLiteral("shell command path");
+        anyRead = true;
+    } else {
+        wrong << (shellPath == object.end() ? QStringLiteral("the shell command path is missing")
+                                            : QStringLiteral("the shell command path is not a text"));
+    }
     const auto advanced = object.find(advancedKey);
-    if (advanced != object.end() && advanced->is_boolean())
+    if (advanced != object.end() && advanced->is_boolean()) {
         AdvancedOptions = advanced->get<bool>();
-    else if (advanced != object.end())
-        unusable << QStringLiteral("advanced options");
-    if (unusable.isEmpty())
+        anyRead = true;
+    } else if (advanced != object.end()) {
+        wrong << QStringLiteral("the advanced options are neither on nor off");
+    }
+    if (wrong.isEmpty())
         return std::nullopt;
 
-    const bool one = unusable.size() == 1;
-    const QString last = unusable.takeLast();
-    const QString members = one ? last : unusable.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+    const QString last = wrong.takeLast();
+    QString what = wrong.isEmpty() ? last : wrong.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+    what[0] = what[0].toUpper();
+    const bool one = wrong.isEmpty();
     return ReadProblem{QStringLiteral("The preferences file %1 is damaged.").arg(path),
-                       QStringLiteral("Its %1 cannot be used: %2 until the preferences are saved again. The other "
-                                      "preferences were read.")
-                           .arg(members, one ? QStringLiteral("the default applies") : QStringLiteral("the defaults apply"))};
+                       what + QStringLiteral(": %1 until the preferences are saved again.")
+                                  .arg(one ? QStringLiteral("the default applies")
+                                           : QStringLiteral("the defaults apply"))
+                           + (anyRead ? QStringLiteral(" The other preferences were read.") : QString())};
 }
 
 QString Preferences::shell_praefix() const
 {
     if (ShellDirectoryPath.isEmpty())
         return {};
-    return QStringLiteral("cd ") + shellQuotedDirectory(ShellDirectoryPath) + QStringLiteral(" && ");
+    return QStringLiteral("cd ") + ShellDirectoryPath + QStringLiteral(" && ");
 }
 
 void Preferences::renew_session_end()

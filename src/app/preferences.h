@@ -22,7 +22,7 @@ public:
     // another type or out of range (a session length other than 60 to 6000 seconds, what the
     // preferences window writes) takes its default, and the others are read. The file is kept
     // as it is; the first such failure of a run is shown in a message box over `messageParent`,
-    // naming the file.
+    // naming the file and what was wrong with it (its size, its content, each member unused).
     explicit Preferences(QWidget *messageParent = nullptr);
 
     qint64 SessionDuration = DefaultSessionDuration; // seconds
@@ -30,9 +30,9 @@ public:
     std::optional<QDateTime> SessionAliveUntil;
     bool AdvancedOptions = false;
 
-    // "cd <folder> && " in front of a shell command, or "" without a folder. A folder made only
-    // of letters, digits and "_./~-" goes in unchanged; any other is single-quoted behind a
-    // leading "~/", so that the shell still expands the home folder but nothing else.
+    // "cd <folder> && " in front of a shell command, or "" without a folder. The folder goes in
+    // as the user typed it, as shell text: the shell expands "~" and "$HOME" in it, and a folder
+    // name with blanks or quotes must be quoted there by the user, as at a prompt.
     QString shell_praefix() const;
 
     // The session ends SessionDuration + 1 seconds from now.

@@ -41,6 +41,10 @@ void PreferencesWindow::buildDesign()
     PushButton1 = place(this, new QPushButton(QStringLiteral("Save")), "PushButton1", 469, 142, 80, 20);
     PushButton2 = place(this, new QPushButton(QStringLiteral("Cancel")), "PushButton2", 20, 142, 80, 20);
 
+    // Assistive tools name each field by the caption beside it.
+    Label1->setBuddy(SessionDurationInput);
+    Label2->setBuddy(ShellPathInput);
+
     // Return saves; Cancel is reached by its button or by Escape.
     PushButton1->setDefault(true);
     PushButton2->setAutoDefault(false);

@@ -7,6 +7,7 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QShortcut>
 
 namespace ostrelle {
 
@@ -61,6 +62,11 @@ TippsWindow::TippsWindow()
         label->setGeometry(qRound(design.x() * scale), qRound(design.y() * scale), qRound(design.width() * scale),
                            qRound(design.height() * scale));
     }
+
+    // Escape closes it, as it closes the program's other small windows and sheets.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 }
 
 // Showing, raising and activating leave a minimised window minimised.

@@ -27,8 +27,8 @@ public:
     // The window's `Find` object (its field `find`).
     virtual Find &finder() = 0;
 
-    // A modal message box with `text`.
-    virtual void showMessage(const QString &text) = 0;
+    // A modal message box with `text` and an optional explanation below it.
+    virtual void showMessage(const QString &text, const QString &explanation = {}) = 0;
     // A hint bubble over the window; the number has no effect.
     virtual void show_hint(const QString &message, bool alert, qint64 number) = 0;
     // PasswordsWindow.refresh_folder_view: reloads the folder model and rebuilds the list.

@@ -131,8 +131,12 @@ qint64 parentOrTop(qint64 parent)
 
 void Folders::move_and_order(qint64 id, qint64 parent, qint64 position, RowKind kind)
 {
-    if (kind == RowKind::Folder && m_tree.parentsLeadTo(parent, id)) {
+    if (kind == RowKind::Folder && parent == id) {
         m_host.showMessage(QStringLiteral("ERROR: parent-ID equals folder-ID"));
+        return;
+    }
+    if (kind == RowKind::Folder && m_tree.parentsLeadTo(parent, id)) {
+        m_host.showMessage(QStringLiteral("ERROR: a folder cannot go into one of its own subfolders"));
         return;
     }
     const MoveStatements &statements = kind == RowKind::Folder ? kFolderMove : kRecordMove;
@@ -158,7 +162,9 @@ void Folders::move_and_order(qint64 id, qint64 parent, qint64 position, RowKind 
             db().prepare(statements.writePosition).bind(1, number).bind(2, sibling).run();
         transaction.commit();
     } catch (const sql::DatabaseError &error) {
-        m_host.showMessage(error.isDamage() ? error.message() : QStringLiteral("DB Error: ") + error.message());
+        m_host.showMessage(error.isDamage() ? error.message() : QStringLiteral("DB Error: ") + error.message(),
+                           kind == RowKind::Folder ? QStringLiteral("The folder was not moved.")
+                                                   : QStringLiteral("The record was not moved."));
         return;
     }
     m_host.show_hint(kindText(kind) + QStringLiteral(" moved"), false, 30);

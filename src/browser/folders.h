@@ -57,10 +57,11 @@ public:
     // Moves the record or folder `id` under `parent` (below 1: the top level, stored as NULL) and
     // gives it `position` among its siblings of its kind, whose positions are written anew; all
     // of it in one transaction. Then the hint "<kind> moved", the parent becomes the current
-    // folder and the folder view is rebuilt. A folder that would become its own parent or close
-    // a loop of parent links (the stored parents of `parent` lead to it) is refused with a
-    // message, and a database error is rolled back and
-    // shown as a message: in both cases nothing is written and nothing else happens.
+    // folder and the folder view is rebuilt. A folder that would become its own parent, or go
+    // into one of its own subfolders (the stored parents of `parent` lead to it, also round a
+    // loop), is refused with a message that says which; a database error is rolled back and
+    // shown as a message that says the item was not moved: in both cases nothing is written and
+    // nothing else happens.
     void move_and_order(qint64 id, qint64 parent, qint64 position, RowKind kind);
 
     // Empties the type-ahead highlights; the argument has no effect.

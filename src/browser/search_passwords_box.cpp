@@ -30,6 +30,15 @@ constexpr int kKind = 2;
 constexpr int kDepthRole = Qt::UserRole;
 constexpr int kOpenRole = Qt::UserRole + 1;
 constexpr int kOpenableRole = Qt::UserRole + 2;
+// The id and the kind ride with the title cell, unseen: as columns of their own, hidden or not,
+// an assistive tool would read them out as cells of every row.
+constexpr int kIdRole = Qt::UserRole + 3;
+constexpr int kKindRole = Qt::UserRole + 4;
+
+int roleOfCell(int column)
+{
+    return column == kId ? kIdRole : column == kKind ? kKindRole : Qt::DisplayRole;
+}
 
 // The level at which the tree view holds a row of this depth.
 int nestingOf(int depth)
@@ -40,8 +49,9 @@ int nestingOf(int depth)
 // The row's item at `depth`, the depth it takes in the list.
 QTreeWidgetItem *makeItem(const browser::ListRow &row, int depth)
 {
-    auto *item = new QTreeWidgetItem(
-        QStringList{row.title, QString::number(row.id), browser::kindText(row.kind)});
+    auto *item = new QTreeWidgetItem(QStringList{row.title});
+    item->setData(kTitle, kIdRole, QString::number(row.id));
+    item->setData(kTitle, kKindRole, browser::kindText(row.kind));
     const bool beyond = depth >= SearchPasswordsBox::kNestedLevels;
     item->setData(kTitle, kDepthRole, depth);
     if (row.kind == browser::RowKind::Folder) {
@@ -111,14 +121,13 @@ QList<QTreeWidgetItem *> buildItems(const QList<browser::ListRow> &rows, int bas
 SearchPasswordsBox::SearchPasswordsBox(QWidget *parent)
     : QTreeWidget(parent)
 {
-    setColumnCount(3);
+    // One column, the titles, over the whole width. Its header is never shown; it names the
+    // column for assistive tools.
+    setColumnCount(1);
+    setHeaderLabels({QStringLiteral("Title")});
     setHeaderHidden(true);
-    // The first column takes the whole width; the id and the kind are never seen.
     header()->setStretchLastSection(false);
-    header()->setSectionResizeMode(QHeaderView::Fixed);
     header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    setColumnHidden(kId, true);
-    setColumnHidden(kKind, true);
     setItemDelegate(new browser::CellDelegate(this));
     setUniformRowHeights(true);
     setSortingEnabled(false);
@@ -212,8 +221,8 @@ browser::ListRow SearchPasswordsBox::row(int index) const
         return {};
     browser::ListRow row;
     row.title = item->text(kTitle);
-    row.id = item->text(kId).toLongLong();
-    row.kind = browser::kindFromText(item->text(kKind)).value_or(browser::RowKind::Password);
+    row.id = item->data(kTitle, kIdRole).toString().toLongLong();
+    row.kind = browser::kindFromText(item->data(kTitle, kKindRole).toString()).value_or(browser::RowKind::Password);
     row.depth = depthOf(item);
     row.expanded = isOpen(item);
     row.bold = item->font(kTitle).bold();
@@ -224,13 +233,13 @@ browser::ListRow SearchPasswordsBox::row(int index) const
 QString SearchPasswordsBox::cellText(int row, int column) const
 {
     const QTreeWidgetItem *item = itemAtRow(row);
-    return item ? item->text(column) : QString();
+    return item ? item->data(kTitle, roleOfCell(column)).toString() : QString();
 }
 
 void SearchPasswordsBox::setCellText(int row, int column, const QString &text)
 {
     if (QTreeWidgetItem *item = itemAtRow(row))
-        item->setText(column, text);
+        item->setData(kTitle, roleOfCell(column), text);
 }
 
 int SearchPasswordsBox::rowDepth(int row) const
@@ -459,21 +468,19 @@ bool SearchPasswordsBox::event(QEvent *event)
 void SearchPasswordsBox::mousePressEvent(QMouseEvent *event)
 {
     const QPoint at = event->position().toPoint();
+    QTreeWidgetItem *arrow = event->button() == Qt::LeftButton ? arrowAt(at) : nullptr;
     m_contextualClick = event->button() == Qt::RightButton;
-    const bool consumed = MouseDown && platform::guarded([&] { return MouseDown(at.x(), at.y()); });
+    const bool consumed = !arrow && MouseDown && platform::guarded([&] { return MouseDown(at.x(), at.y()); });
     m_contextualClick = false;
     if (consumed) {
         event->accept();
         return;
     }
     // The arrow of a folder row beyond the nesting opens and closes it, as the tree view's own.
-    if (event->button() == Qt::LeftButton && itemsExpandable()) {
-        QTreeWidgetItem *item = itemAt(at);
-        if (item && isBeyondNesting(item) && isOpenable(item) && arrowRect(item).contains(at)) {
-            setRowExpanded(rowOfItem(item), !isOpen(item));
-            event->accept();
-            return;
-        }
+    if (arrow && isBeyondNesting(arrow)) {
+        setRowExpanded(rowOfItem(arrow), !isOpen(arrow));
+        event->accept();
+        return;
     }
     QTreeWidget::mousePressEvent(event);
 }
@@ -500,6 +507,32 @@ QRect SearchPasswordsBox::arrowRect(const QTreeWidgetItem *item) const
     const QRect cell = visualItemRect(item);
     const int indent = indentation();
     return QRect(isRightToLeft() ? cell.right() + 1 : cell.left() - indent, cell.top(), indent, cell.height());
+}
+
+QTreeWidgetItem *SearchPasswordsBox::arrowAt(const QPoint &point) const
+{
+    QTreeWidgetItem *item = itemAt(point);
+    if (!item || !itemsExpandable() || !isOpenable(item) || !arrowRect(item).contains(point))
+        return nullptr;
+    return item;
+}
+
+void SearchPasswordsBox::rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end)
+{
+    // Left to itself, a view in single selection selects a row next to a current row that goes.
+    const auto goes = [&](QModelIndex index) {
+        for (; index.isValid(); index = index.parent()) {
+            if (index.parent() == parent && index.row() >= start && index.row() <= end)
+                return true;
+        }
+        return false;
+    };
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    if (std::any_of(selected.cbegin(), selected.cend(), goes))
+        selectionModel()->clearSelection();
+    if (goes(selectionModel()->currentIndex()))
+        selectionModel()->clearCurrentIndex();
+    QTreeWidget::rowsAboutToBeRemoved(parent, start, end);
 }
 
 // --- Drag and drop -------------------------------------------------------------------------------

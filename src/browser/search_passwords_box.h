@@ -1,7 +1,8 @@
 #pragma once
 // The record list of the main window: the folder tree with its records, or the results of a
-// title search. Three columns: the shown title, the row's id as decimal text and its kind
-// ("folder" or "password"); only the first is seen.
+// title search. Each row has three cells, read by column number: the shown title (0), the
+// row's id as decimal text (1) and its kind, "folder" or "password" (2). Only the title is seen,
+// as the list's one column; the id and the kind ride with it, out of sight of assistive tools.
 //
 // The list is read and changed by row numbers: every row in pre-order, a folder's rows beneath
 // it, one level deeper, before its next sibling; 0 is the top row. A collapsed folder row has no
@@ -98,7 +99,9 @@ public:
     // --- Events, hooked by the window's design ------------------------------------------------
 
     // Before the list's own handling; true ends it. A press is a contextual click when its
-    // button is the secondary one (isContextualClick tells while MouseDown runs).
+    // button is the secondary one (isContextualClick tells while MouseDown runs). A plain press
+    // on a folder's arrow only opens or closes the folder: it is no click on the row, and
+    // MouseDown does not hear of it.
     MouseDownHandler MouseDown;
     bool isContextualClick() const { return m_contextualClick; }
     // Before the list's own handling, Tab included; true ends it. isShiftHeld tells whether the
@@ -121,6 +124,8 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    // A row that goes takes its selection with it: the list selects no other row in its place.
+    void rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end) override;
     void drawBranches(QPainter *painter, const QRect &rect, const QModelIndex &index) const override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -143,6 +148,8 @@ private:
     void removeRowsBeneath(QTreeWidgetItem *item);
     // Where the row's expansion arrow is drawn: the last step of its indentation.
     QRect arrowRect(const QTreeWidgetItem *item) const;
+    // The folder row whose arrow lies under a point of the viewport; nullptr where no arrow is.
+    QTreeWidgetItem *arrowAt(const QPoint &point) const;
 
     mutable QList<QTreeWidgetItem *> m_rows;
     mutable QHash<const QTreeWidgetItem *, int> m_rowOfItem;

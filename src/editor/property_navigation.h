@@ -87,8 +87,7 @@ struct ButtonKeyResult {
 ButtonKeyResult buttonKeyResult(PropertyButton button, KeyPress press);
 
 // PropertyLabelInput_KeyDown: Tab, with or without Shift, moves the focus to the same row's
-// value input this long after the platform has handled the key. The key is never consumed.
-inline constexpr int kLabelTabFocusMilliseconds = 5;
+// value input.
 bool labelInputKeyFocusesValue(KeyPress press);
 
 // PropertyCopyButton_MouseEnter: whether the row last clicked is released first (clicked row set

@@ -2,15 +2,57 @@
 
 #include "platform_gui/error_boundary.h"
 
+#include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
 
 namespace ostrelle {
 
+namespace {
+
+// A picture button reads as a button that can be pressed.
+class PictureButtonAccessible final : public QAccessibleWidget {
+public:
+    explicit PictureButtonAccessible(PictureButton *button)
+        : QAccessibleWidget(button, QAccessible::Button)
+    {
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (widget()->isEnabled())
+            names.prepend(pressAction());
+        return names;
+    }
+
+    void doAction(const QString &name) override
+    {
+        if (name == pressAction())
+            static_cast<PictureButton *>(widget())->press();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+};
+
+QAccessibleInterface *pictureButtonAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(PictureButton::staticMetaObject.className()))
+        return new PictureButtonAccessible(static_cast<PictureButton *>(object));
+    return nullptr;
+}
+
+} // namespace
+
 PictureButton::PictureButton(QWidget *parent)
     : QWidget(parent)
 {
+    static const bool readable = [] {
+        QAccessible::installFactory(pictureButtonAccessible);
+        return true;
+    }();
+    Q_UNUSED(readable);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_NoSystemBackground);
 }
@@ -19,6 +61,12 @@ void PictureButton::setPicture(const QPixmap &picture)
 {
     m_picture = picture;
     update();
+}
+
+void PictureButton::press()
+{
+    if (MouseDown && isEnabled())
+        platform::guarded([this] { MouseDown(width() / 2, height() / 2); });
 }
 
 void PictureButton::paintEvent(QPaintEvent *)

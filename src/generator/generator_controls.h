@@ -22,6 +22,9 @@ public:
     QPixmap picture() const { return m_picture; }
 
     std::function<bool(int x, int y)> MouseDown;
+    // Runs MouseDown at the middle: an assistive tool's press. Assistive tools read the picture
+    // as a button under its accessible name.
+    void press();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -86,6 +86,14 @@ void PasswordGeneratorWindow::buildDesign()
     ClosePushButton = pushButton(c, "ClosePushButton", "Close", {30, 292, 80, 20});
     SetPasswordButton = pushButton(c, "SetPasswordButton", "Set Password", {142, 292, 116, 20});
 
+    // What assistive tools call the controls that have no caption of their own.
+    Label2->setBuddy(LengthInput);
+    LengthUpDownArrows->upButton()->setAccessibleName(QStringLiteral("Longer"));
+    LengthUpDownArrows->downButton()->setAccessibleName(QStringLiteral("Shorter"));
+    PasswordInput->setAccessibleName(QStringLiteral("Generated password"));
+    GeneratePasswordCanva->setAccessibleName(QStringLiteral("Generate password"));
+    PropertyCopyButton->setAccessibleName(QStringLiteral("Copy password"));
+
     // Return presses Set Password; Escape closes the sheet as Close does.
     SetPasswordButton->setDefault(true);
 

@@ -1,5 +1,7 @@
 #include "mainwindow/colour_state.h"
 
+#include "app/contrast.h"
+
 namespace ostrelle {
 
 QString colourStateKey(const ColourInputs &inputs)
@@ -15,6 +17,11 @@ QString colourStateKey(const ColourInputs &inputs)
 bool editingState(const ColourInputs &inputs)
 {
     return (inputs.cancelEnabled && inputs.cancelVisible) || (inputs.folderCancelEnabled && inputs.folderCancelVisible);
+}
+
+QColor window_colours::greyTextOn(const QColor &background)
+{
+    return readableOn(greyText(), background);
 }
 
 } // namespace ostrelle

@@ -27,8 +27,12 @@ namespace window_colours {
 inline QColor background() { return QColor(0xE9, 0xE9, 0xE9); }
 inline QColor enabledInput() { return QColor(0xFF, 0xFF, 0xFF); }
 inline QColor disabledInput() { return QColor(0xEA, 0xEA, 0xEA); }
-// The grey of the small lines at the bottom and of the folder path above a new record.
+// The design's grey of the small lines at the bottom and of the folder path above a new record.
 inline QColor greyText() { return QColor(0x79, 0x79, 0x79); }
+// That grey as the window draws it on `background`: the design's grey stands out from the light
+// window's &cE9E9E9 at 3.6:1 only, and from a dark window less, so it is taken darker or lighter
+// as far as text needs.
+QColor greyTextOn(const QColor &background);
 } // namespace window_colours
 
 } // namespace ostrelle

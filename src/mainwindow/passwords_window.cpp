@@ -116,7 +116,8 @@ void PasswordsWindow::setVisible(bool visible)
 void PasswordsWindow::post_constructor()
 {
     // Messages from here on open at once; those that waited open once the list is filled.
-    QStringList waiting = std::exchange(m_messagesBeforeShown, std::nullopt).value_or(QStringList());
+    QList<WaitingMessage> waiting =
+        std::exchange(m_messagesBeforeShown, std::nullopt).value_or(QList<WaitingMessage>());
     set_form_widths();
     if (CurrentRecordID >= 1) {
         // A last record that can no longer be read is named over a list that is there all the
@@ -126,7 +127,7 @@ void PasswordsWindow::post_constructor()
         } catch (const std::exception &error) {
             CurrentRecordID = 0;
             clear_form();
-            waiting.append(QString::fromUtf8(error.what()));
+            waiting.append({QString::fromUtf8(error.what()), QString()});
         }
     } else {
         clear_form();
@@ -134,11 +135,11 @@ void PasswordsWindow::post_constructor()
     try {
         refresh_folder_view();
     } catch (const std::exception &error) {
-        waiting.append(QString::fromUtf8(error.what()));
+        waiting.append({QString::fromUtf8(error.what()), QString()});
     }
     SearchInput->setFocus();
-    for (const QString &message : std::as_const(waiting))
-        showMessage(message);
+    for (const WaitingMessage &message : std::as_const(waiting))
+        showMessage(message.text, message.explanation);
 }
 
 void PasswordsWindow::closeEvent(QCloseEvent *event)

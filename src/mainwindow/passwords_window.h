@@ -41,6 +41,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -214,6 +215,13 @@ public:
     // The monotonic half of the session end (tests replace its clock).
     SessionDeadline &sessionDeadline() { return m_sessionDeadline; }
 
+    // Notes a key or a mouse press that reached the window or one of its controls.
+    void noteUserInput() { ++m_userInputs; }
+    // A focus step for `milliseconds` from now, dropped with `context`, and dropped too when a
+    // key or a mouse press reaches the window meanwhile: a user who types ahead has moved on,
+    // and the keys stay where they went.
+    void focusLater(int milliseconds, QObject *context, std::function<void()> step);
+
     // The window's own input events; each renews the session end.
     bool Event_MouseDown(int x, int y);
     bool Event_KeyDown(const QString &key);
@@ -382,7 +390,7 @@ public:
     qint64 currentRecordId() const override { return CurrentRecordID; }
     browser::RecordListRows &list() override;
     browser::Find &finder() override { return *find; }
-    void showMessage(const QString &text) override;
+    void showMessage(const QString &text, const QString &explanation = {}) override;
 
     // --- Form geometry, width fitting and separator drags -----------------------------------------
 
@@ -515,6 +523,9 @@ private:
     void hide_hint();
 
     WindowCanvas *m_canvas = nullptr;
+    // The grey of the small lines and of the folder path, and the background it was made for.
+    QColor m_greyText;
+    QColor m_greyTextBehind;
     FormScroll *m_formScroll = nullptr;
     int m_formBottom = 0;  // the form's bottom after the last vertical pass
     QPointer<QWidget> m_newRowControlsParent;
@@ -525,6 +536,7 @@ private:
     quint64 m_placedRowsMoves = 0;
     HintBubbles *m_hints = nullptr;
     QObject *m_activityWatch = nullptr;
+    quint64 m_userInputs = 0;
     std::unique_ptr<RecordForm> m_recordForm;
     editor::FolderFormTarget m_folderForm;  // the folder and parent the folder form was opened with
     SessionDeadline m_sessionDeadline;
@@ -538,7 +550,11 @@ private:
     bool m_expired = false;
     // Messages raised before the window is on the screen (the first folder load runs in the
     // constructor); the post-construction step shows them over the window. Empty after it.
-    std::optional<QStringList> m_messagesBeforeShown = QStringList();
+    struct WaitingMessage {
+        QString text;
+        QString explanation;
+    };
+    std::optional<QList<WaitingMessage>> m_messagesBeforeShown = QList<WaitingMessage>();
 };
 
 } // namespace ostrelle

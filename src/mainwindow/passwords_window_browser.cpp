@@ -43,13 +43,13 @@ browser::RecordListRows &PasswordsWindow::list()
 
 // A box opens centred over its parent, and a window not yet shown has no place on the screen:
 // until the post-construction step the message waits.
-void PasswordsWindow::showMessage(const QString &text)
+void PasswordsWindow::showMessage(const QString &text, const QString &explanation)
 {
     if (m_messagesBeforeShown) {
-        m_messagesBeforeShown->append(text);
+        m_messagesBeforeShown->append({text, explanation});
         return;
     }
-    platform::Dialogs::message(this, text);
+    platform::Dialogs::message(this, text, explanation);
 }
 
 // Same result as a full read of the record: its folder, 0 at the top level, and 0 for an id
@@ -125,6 +125,10 @@ void PasswordsWindow::SearchPasswordsBox_ExpandRow(ostrelle::SearchPasswordsBox 
     const browser::FolderChildren children = browser::readFolderChildren(*LocalDBConnection, id);
     control->insertChildRows(row, browser::expansionRows(folders->tree(), id, children, control->rowDepth(row) + 1));
     folders_collapse(false);
+    // The record in the form is lit again when its row is back and no other row is lit: a
+    // collapse that hid its row left none.
+    if (CurrentRecordID >= 1 && control->selectedRow() < 0)
+        control->selectRow(browser::rowIndexOf(*control, browser::RowKind::Password, CurrentRecordID));
     nameDamageGotPast(damagedBefore);
     platform::later(20, this, [this] { highlight_parent_folder_row(); });
 }

@@ -7,6 +7,7 @@
 #include "mainwindow/colour_state.h"
 #include "platform_gui/screen.h"
 
+#include <QApplication>
 #include <QPushButton>
 
 namespace ostrelle {
@@ -43,8 +44,19 @@ void PasswordsWindow::Event_Paint()
         // In dark mode the platform's window background shows.
         m_canvas->setOwnBackground(!inputs.dark, window_background_color());
     }
-    if (FolderParentTitleLabel->textColour() != window_colours::greyText())
-        FolderParentTitleLabel->setTextColour(window_colours::greyText());
+    // The grey lines read on what the window draws behind them: its own background in light
+    // mode, the desktop's window colour (whence the appearance is read) in dark mode, also after
+    // a change of the desktop's colours that keeps the appearance.
+    const QColor behind =
+        inputs.dark ? QApplication::palette().color(QPalette::Window) : window_background_color();
+    if (behind != m_greyTextBehind) {
+        m_greyTextBehind = behind;
+        m_greyText = window_colours::greyTextOn(behind);
+        SessionWillExpireLabel->setTextColour(m_greyText);
+        SyncedAtLabel->setTextColour(m_greyText);
+    }
+    if (FolderParentTitleLabel->textColour() != m_greyText)
+        FolderParentTitleLabel->setTextColour(m_greyText);
 }
 
 } // namespace ostrelle

@@ -231,16 +231,21 @@ void PasswordsWindow::_CreateControls0()
     PropertyLabelInput.makeTemplate()->hide();
 
     NewPasswordButton = designButton("NewPasswordButton", QStringLiteral("+"), {245, 23, 25, 20}, kLeftTop);
+    NewPasswordButton->setAccessibleName(QStringLiteral("New record"));
     onAction(NewPasswordButton, &PasswordsWindow::NewPasswordButton_Action);
 
     LayoutPartDragSearchBoxIcon = designCanvas("LayoutPartDragSearchBoxIcon", pictures::layout_drag_separator_icon(),
                                                {233, 191, 12, 72}, kLeftTop);
+    LayoutPartDragSearchBoxIcon->setActsAsGrip(true);
+    LayoutPartDragSearchBoxIcon->setAccessibleName(QStringLiteral("Resize record list"));
     LayoutPartDragSearchBoxIcon->MouseDown = [this](int x, int y) {
         return LayoutPartDragSearchBoxIcon_MouseDown(LayoutPartDragSearchBoxIcon, x, y);
     };
     LayoutPartDragFormLabelIcon = designCanvas("LayoutPartDragFormLabelIcon", pictures::layout_drag_separator_icon(),
                                                {342, 113, 12, 72}, kLeftTop);
     LayoutPartDragFormLabelIcon->hide();
+    LayoutPartDragFormLabelIcon->setActsAsGrip(true);
+    LayoutPartDragFormLabelIcon->setAccessibleName(QStringLiteral("Resize label column"));
     LayoutPartDragFormLabelIcon->MouseEnter = [this] { LayoutPartDragFormLabelIcon_MouseEnter(LayoutPartDragFormLabelIcon); };
     LayoutPartDragFormLabelIcon->MouseExit = [this] { LayoutPartDragFormLabelIcon_MouseExit(LayoutPartDragFormLabelIcon); };
     LayoutPartDragFormLabelIcon->MouseDown = [this](int x, int y) {
@@ -281,6 +286,8 @@ void PasswordsWindow::_CreateControls1()
 
     ResetFindButton = designCanvas("ResetFindButton", pictures::times_circle(), {186, 6, 18, 18}, kLeftTop);
     ResetFindButton->MouseDown = [this](int x, int y) { return ResetFindButton_MouseDown(ResetFindButton, x, y); };
+    ResetFindButton->setActsAsButton(true);
+    ResetFindButton->setAccessibleName(QStringLiteral("Clear search"));
 
     FolderParentTitleLabel = designLabel("FolderParentTitleLabel", QStringLiteral("parent folder title"),
                                          {282, 53, 153, 20}, kLeftTop);

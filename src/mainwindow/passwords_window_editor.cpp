@@ -10,7 +10,6 @@
 #include "mainwindow/form/record_form.h"
 #include "editor/record_templates.h"
 #include "widgets/key_text.h"
-#include "platform_gui/error_boundary.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -25,9 +24,11 @@ namespace {
 
 constexpr QLatin1String kTab("09");
 
-// How long the platform has to move the focus after Tab in the title before the first row's
-// label input takes it.
-constexpr int kTitleTabFocusMs = 30;
+// Whether a control can take the keyboard focus now.
+bool canTakeFocus(const QWidget *control)
+{
+    return control && control->isVisible() && control->isEnabled();
+}
 
 // The folder that the record list's selection stands for: the selected folder, the folder of the
 // selected record, or the top level (-1).
@@ -157,15 +158,18 @@ void PasswordsWindow::TitleInput_KeyUp(DesignTextField *, const QString &) { for
 void PasswordsWindow::TitleInput_Open(DesignTextField *control) { set_inputs_width(control); }
 void PasswordsWindow::TitleInput_TextChange(DesignTextField *control) { set_inputs_width(control); }
 
-// Tab leads on to the top row's label input once the platform has moved the focus; the key is
-// never consumed.
+// Tab leads on to the top row's label input. The focus moves before the next key is read: a
+// move left for later would come after keys typed quickly behind the Tab and take the focus
+// back from where they went. Without a row to go to, the platform moves the focus.
 bool PasswordsWindow::TitleInput_KeyDown(DesignTextField *, const QString &key)
 {
-    if (keyCode(key) == kTab && !PropertiesOrder.isEmpty()) {
-        CurrentPropertyIndex = PropertiesOrder.first();
-        platform::later(kTitleTabFocusMs, this, [this] { focus_on_property_label_input(); });
-    }
-    return false;
+    if (keyCode(key) != kTab || PropertiesOrder.isEmpty())
+        return false;
+    CurrentPropertyIndex = PropertiesOrder.first();
+    if (!canTakeFocus(PropertyLabelInput[CurrentPropertyIndex]))
+        return false;
+    focus_on_property_label_input();
+    return true;
 }
 
 void PasswordsWindow::DescriptionInput_KeyUp(DesignTextArea *, const QString &) { form_status_changed(); }
@@ -310,15 +314,17 @@ void PasswordsWindow::key_naviagtion_last_property() { m_recordForm->highlight()
 
 // --- Keyboard navigation ----------------------------------------------------------------------------
 
-// Tab, with or without Shift, ends in the same row's value input once the platform has moved the
-// focus; the key is never consumed.
+// Tab, with or without Shift, moves on to the same row's value input at once, as Tab in the
+// title does; a row without one leaves the key to the platform.
 bool PasswordsWindow::PropertyLabelInput_KeyDown(DesignTextField *control, const QString &key)
 {
-    if (editor::labelInputKeyFocusesValue(keyPressOf(key))) {
-        CurrentPropertyIndex = control->Index;
-        platform::later(editor::kLabelTabFocusMilliseconds, this, [this] { focus_on_property_value_input(); });
-    }
-    return false;
+    if (!editor::labelInputKeyFocusesValue(keyPressOf(key)))
+        return false;
+    CurrentPropertyIndex = control->Index;
+    if (!canTakeFocus(PropertyValueInput[CurrentPropertyIndex]))
+        return false;
+    focus_on_property_value_input();
+    return true;
 }
 
 bool PasswordsWindow::PropertyCopyButton_KeyDown(PictureCanvas *control, const QString &key)

@@ -7,7 +7,6 @@
 #include "browser/search_passwords_box.h"
 #include "editor/folder_form.h"
 #include "mainwindow/positions.h"
-#include "platform_gui/error_boundary.h"
 #include "platform_gui/screen.h"
 #include "store/credential.h"
 
@@ -53,7 +52,7 @@ void PasswordsWindow::folder_form_show(qint64 folderId, qint64 parentId)
     FolderTitleInput2->move(form_values_left(), place.titleTop);
     FolderTitleInput2->show();
     FolderTitleInput2->setFocus();
-    platform::later(editor::kFolderTitleRefocusMilliseconds, FolderTitleInput2, [this] { FolderTitleInput2->setFocus(); });
+    focusLater(editor::kFolderTitleRefocusMilliseconds, FolderTitleInput2, [this] { FolderTitleInput2->setFocus(); });
 
     DescriptionInput->show();
     DescriptionInput->setEnabled(true);
@@ -85,12 +84,22 @@ void PasswordsWindow::folder_form_hide()
 void PasswordsWindow::CancelFolderButton_Action(QPushButton *) { folder_form_hide(); }
 
 // Goes by the folder and parent the form was opened with: expanding a folder row meanwhile moves
-// CurrentFolderID, and the save must still reach the folder that was shown.
+// CurrentFolderID, and the save must still reach the folder that was shown. A database error
+// (a file another program holds locked, a damaged page) stores nothing and leaves the form open
+// with the texts; its message says so.
 void PasswordsWindow::SaveFolderButton_Action(QPushButton *)
 {
-    const editor::FolderSaveOutcome outcome = editor::saveFolder(
-        *CredentialInstance, m_folderForm, FolderTitleInput2->text(), DescriptionInput->text(),
-        DescriptionInput->isEdited() ? editor::DescriptionOrigin::Typed : editor::DescriptionOrigin::Stored);
+    editor::FolderSaveOutcome outcome;
+    if (!platform::guardedWrite(QStringLiteral("The folder was not saved. Your changes are still in the form, so "
+                                               "that you can save them again."),
+                                [&] {
+                                    outcome = editor::saveFolder(*CredentialInstance, m_folderForm,
+                                                                 FolderTitleInput2->text(), DescriptionInput->text(),
+                                                                 DescriptionInput->isEdited()
+                                                                     ? editor::DescriptionOrigin::Typed
+                                                                     : editor::DescriptionOrigin::Stored);
+                                }))
+        return;
     show_hint(outcome.hint.text, outcome.hint.alert, 400);
     if (outcome.closed) {
         folder_form_hide();

@@ -9,6 +9,7 @@
 #include "browser/search_passwords_box.h"
 #include "mainwindow/control_metrics.h"
 #include "mainwindow/form_geometry.h"
+#include "mainwindow/form/record_form.h"
 #include "mainwindow/form_scroll.h"
 #include "mainwindow/positions.h"
 #include "platform_gui/screen.h"
@@ -288,6 +289,7 @@ void PasswordsWindow::Event_MouseDrag(int x, int)
                                              {search_passwords_box_percent, FormLabelsPercent});
     search_passwords_box_percent = next.searchBox;
     FormLabelsPercent = next.formLabels;
+    m_recordForm->sharesSetByUser(pos->dragSeparators == DragSeparator::Box, pos->dragSeparators == DragSeparator::Form);
     set_form_widths();
 }
 

@@ -37,8 +37,11 @@ public:
         case QEvent::MouseButtonDblClick:
         case QEvent::KeyPress:
         case QEvent::ShortcutOverride:
-            if (belongsToWindow(watched))
+            if (belongsToWindow(watched)) {
+                if (event->type() != QEvent::ShortcutOverride)
+                    m_window->noteUserInput();
                 platform::guarded([this] { m_window->ActionPerformed(); });
+            }
             break;
         case QEvent::Enter:
             if (watched == m_window)
@@ -87,6 +90,14 @@ void PasswordsWindow::ActionPerformed()
         return;
     PreferencesInstance->renew_session_end();
     m_sessionDeadline.renew(PreferencesInstance->SessionDuration);
+}
+
+void PasswordsWindow::focusLater(int milliseconds, QObject *context, std::function<void()> step)
+{
+    platform::later(milliseconds, context, [this, inputs = m_userInputs, step = std::move(step)] {
+        if (m_userInputs == inputs)
+            step();
+    });
 }
 
 qint64 PasswordsWindow::sessionSecondsLeft() const

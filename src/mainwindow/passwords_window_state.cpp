@@ -3,6 +3,7 @@
 #include "mainwindow/passwords_window.h"
 
 #include "app/app.h"
+#include "mainwindow/form/record_form.h"
 #include "mainwindow/main_window_settings.h"
 #include "mainwindow/width_fitting.h"
 #include "platform/data_folder.h"
@@ -81,8 +82,10 @@ QRect PasswordsWindow::availableAreaFor(const QRect &content)
 MainWindowSettings PasswordsWindow::currentSettings() const
 {
     MainWindowSettings settings;
-    settings.searchBoxPercent = search_passwords_box_percent;
-    settings.formLabelsPercent = FormLabelsPercent;
+    // The user's shares, not those that edit mode shows widened.
+    const mainwindow::Percentages shares = m_recordForm->chosenShares();
+    settings.searchBoxPercent = shares.searchBox;
+    settings.formLabelsPercent = shares.formLabels;
     settings.contentGeometry = contentGeometry();
     settings.lastRecordId = CurrentRecordID;
     settings.lastFolderId = CurrentFolderID;

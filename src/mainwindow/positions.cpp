@@ -87,6 +87,7 @@ void Positions::set_window_widths()
     const Fitting fitting = fitWidths(fittingInput(), *m_measurer);
     win->FormLabelsPercent = fitting.formLabelsPercent;
     win->search_passwords_box_percent = fitting.searchBoxPercent;
+    win->recordForm().sharesSetByUser(true, true);
     QRect content = win->contentGeometry();
     content.setWidth(fitting.windowWidth);
     win->setContentGeometry(content);

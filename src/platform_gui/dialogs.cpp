@@ -1,5 +1,6 @@
 #include "platform_gui/dialogs.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -40,13 +41,24 @@ void setProgramTitle(QMessageBox &box)
     box.setWindowTitle(QStringLiteral("Ostrelle"));
 }
 
+// A box opens centred over its parent's window. A window that is not on screen yet (one being
+// built, which reports a problem of its start) has no place of its own yet: the box opens over
+// the active window instead, where the user is looking, and without one centred on the screen.
+QWidget *boxParent(QWidget *parent)
+{
+    if (!parent || parent->window()->isVisible())
+        return parent;
+    QWidget *active = QApplication::activeWindow();
+    return active && active->isVisible() ? active : nullptr;
+}
+
 // A box is its parent's child, and the parent may go away while the box waits for the user: a
 // window closed by a timer, or whose deferred deletion runs in the box's own event loop. So the
 // box lives on the heap, where that deletion frees it safely and ends its loop; the guard tells
 // whether it is still there afterwards.
 QPointer<QMessageBox> newBox(QWidget *parent, const QString &text, const QString &explanation)
 {
-    QPointer<QMessageBox> box = new QMessageBox(parent);
+    QPointer<QMessageBox> box = new QMessageBox(boxParent(parent));
     setProgramTitle(*box);
     box->setTextFormat(Qt::PlainText);
     box->setText(text);

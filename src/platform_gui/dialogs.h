@@ -11,7 +11,8 @@ namespace ostrelle::platform {
 
 class Dialogs {
 public:
-    // A modal message box with a message and an optional explanation.
+    // A modal message box with a message and an optional explanation, over the window of
+    // `parent`; over the active window while that window is not on screen yet.
     static void message(QWidget *parent, const QString &text, const QString &explanation = {});
 
     // A modal caution dialog with an action button and a cancel button; true only when the

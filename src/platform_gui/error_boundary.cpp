@@ -6,11 +6,11 @@
 
 namespace ostrelle::platform {
 
-void reportUnhandledError(const QString &message)
+void reportUnhandledError(const QString &message, const QString &explanation)
 {
     qDebug().noquote() << "Unhandled error:" << message;
     if (qobject_cast<QApplication *>(QCoreApplication::instance()))
-        Dialogs::message(QApplication::activeWindow(), message);
+        Dialogs::message(QApplication::activeWindow(), message, explanation);
 }
 
 } // namespace ostrelle::platform

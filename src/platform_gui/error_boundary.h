@@ -13,9 +13,9 @@ class QWidget;
 
 namespace ostrelle::platform {
 
-// Reports an error that reached the boundary. The text must never hold a key, a password or a
-// record value; the store's errors are written that way.
-void reportUnhandledError(const QString &message);
+// Reports an error that reached the boundary, with an optional explanation below it. The text
+// must never hold a key, a password or a record value; the store's errors are written that way.
+void reportUnhandledError(const QString &message, const QString &explanation = {});
 
 template <typename F>
 auto guarded(F &&body) -> decltype(body())
@@ -30,6 +30,23 @@ auto guarded(F &&body) -> decltype(body())
     }
     if constexpr (!std::is_void_v<Result>)
         return Result{};
+}
+
+// For a step that writes all or nothing (one statement, one transaction): runs `body` as
+// guarded() does, and the message of an error says below it what did not happen (`notDone`,
+// "The record was not saved."), so that nobody takes the edit for stored. True when `body` ran
+// to its end.
+inline bool guardedWrite(const QString &notDone, const std::function<void()> &body)
+{
+    try {
+        body();
+        return true;
+    } catch (const std::exception &error) {
+        reportUnhandledError(QString::fromUtf8(error.what()), notDone);
+    } catch (...) {
+        reportUnhandledError(QStringLiteral("Unknown error"), notDone);
+    }
+    return false;
 }
 
 // A one-shot timer call that runs guarded and is dropped when `context` goes away.

@@ -163,8 +163,10 @@ public:
     // date-time, are not written (NULL on insert, unchanged on update).
 
     // Inserts (id 0 or less) or updates the record under a new 80-character salt. A refused
-    // insert gives success false and error "could not create record"; an update of an id that
-    // no row has gives success false. Other database errors of the update throw.
+    // insert gives success false, error "could not create record" and the database's message
+    // (a locked file: "database is locked"); an update of an id that no row has gives success
+    // false and error "the record no longer exists". Other database errors of the update, and a
+    // damaged file met by the insert, throw; nothing is written then either.
     // `storedStart`, for an update of a record whose description was read in part, is the start
     // it was read as (DescriptionStart::bytes): `description` then takes its place and the rest
     // of the stored description follows unchanged. A stored description that no longer begins
@@ -188,11 +190,12 @@ public:
     bool add_deleted_password_record(qint64 id, const QString &title);
     // Removes one record; an id of 0 or less shows "ERROR". False when nothing was removed.
     bool delete_password(qint64 id);
-    // The deletion as the record editor makes it: add_deleted_password_record, then
+    // The deletion as the record editor makes it: the entry of add_deleted_password_record, then
     // delete_password, in one transaction, so that the entry and the removal are stored together
-    // or not at all. False, with nothing written, when either step gives false (each shows its
-    // own message). Throws sql::DatabaseError, with nothing written, for the errors that the
-    // steps let through and for a transaction that cannot begin or commit.
+    // or not at all. False, with nothing written, when delete_password gives false. Throws
+    // sql::DatabaseError, with nothing written, for every database error: an entry that cannot
+    // be written as "DB Error: " and the message (shown by the caller, not by the store), a
+    // damaged page as it is, and a transaction that cannot begin or commit.
     bool deleteRecordNoted(qint64 id, const QString &title);
     qint64 passwords_count();
 

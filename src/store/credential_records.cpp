@@ -117,8 +117,10 @@ SavePasswordResult Credential::save_password(qint64 id, const QString &title, co
         // The record is read as find_password reads it, so that one that no longer decrypts is
         // refused in the same way; its value is not needed, so its JSON is only checked.
         const std::optional<StoredRecord> stored = readStoredRecord(*this, db, id);
-        if (!stored)
+        if (!stored) {
+            result.error = QStringLiteral("the record no longer exists");
             return result;
+        }
         if (hasProperties(stored->plain) && !isJson(stored->plain.data) && !nestedTooDeep(stored->plain.data))
             throw undecryptable(stored->id, "its properties are not JSON");
         const std::optional<QByteArray> storedDescription = fromHexText(stored->plain.data2);
@@ -166,6 +168,7 @@ SavePasswordResult Credential::save_password(qint64 id, const QString &title, co
         if (error.isDamage())
             throw;
         result.error = QStringLiteral("could not create record");
+        result.message = error.message();
         return result;
     }
     result.success = true;
@@ -232,19 +235,33 @@ std::optional<qint64> Credential::record_folder_id(qint64 id)
     return query.int64(0);
 }
 
+namespace {
+
+void insertDeletedEntry(sql::Connection &db, qint64 id, const QString &title)
+{
+    db.prepare("INSERT INTO DeletedPasswords (remote_id, title, created_at) VALUES (?, ?, ?);")
+        .bind(1, id)
+        .bind(2, title)
+        .bind(3, dbNow())
+        .run();
+}
+
+// The text of an entry that could not be written, as add_deleted_password_record shows it.
+QString deletedEntryError(const sql::DatabaseError &error)
+{
+    return QStringLiteral("DB Error: ") + error.message();
+}
+
+} // namespace
+
 bool Credential::add_deleted_password_record(qint64 id, const QString &title)
 {
-    sql::Connection &db = openConnection(database_connection);
     try {
-        db.prepare("INSERT INTO DeletedPasswords (remote_id, title, created_at) VALUES (?, ?, ?);")
-            .bind(1, id)
-            .bind(2, title)
-            .bind(3, dbNow())
-            .run();
+        insertDeletedEntry(openConnection(database_connection), id, title);
     } catch (const sql::DatabaseError &error) {
         if (error.isDamage())
             throw;
-        showStoreMessage(QStringLiteral("DB Error: ") + error.message());
+        showStoreMessage(deletedEntryError(error));
         return false;
     }
     return true;
@@ -263,8 +280,18 @@ bool Credential::delete_password(qint64 id)
 
 bool Credential::deleteRecordNoted(qint64 id, const QString &title)
 {
-    sql::Transaction transaction(openConnection(database_connection));
-    if (!add_deleted_password_record(id, title) || !delete_password(id))
+    sql::Connection &db = openConnection(database_connection);
+    sql::Transaction transaction(db);
+    // The caller says what the failure means for the record, so the entry's error is raised, not
+    // shown here.
+    try {
+        insertDeletedEntry(db, id, title);
+    } catch (const sql::DatabaseError &error) {
+        if (error.isDamage())
+            throw;
+        throw sql::DatabaseError(error.code(), deletedEntryError(error));
+    }
+    if (!delete_password(id))
         return false;
     transaction.commit();
     return true;

@@ -29,7 +29,9 @@ struct SavePasswordResult {
     bool success = false;
     QString action;  // "created" or "updated"; empty on failure
     qint64 id = 0;   // the new row's id, or the id that was updated
-    QString error;   // "could not create record" when the insert was refused
+    QString error;   // "could not create record" when the insert was refused, "the record no
+                     // longer exists" when no row has the id of an update
+    QString message; // the database's own message of a refused insert
 };
 
 // The row behind a lookup: the update of a save writes back to it by its id.

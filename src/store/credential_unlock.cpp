@@ -229,7 +229,7 @@ Credential::Credential(const QString &masterPassword)
 
     ConnectResult connected;
     try {
-        connected = LocalDatabase().connect(QString::fromUtf8(db_encryption_key), databasePath);
+        connected = LocalDatabase().connect(db_encryption_key, databasePath);
     } catch (const sql::DatabaseError &error) {
         // The key comes from the credentials that the master key has just opened, so a first
         // page that fails its check under it is damage, not a wrong key.

@@ -11,6 +11,7 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -25,9 +26,8 @@ const QString migrationFolders2022 = QStringLiteral("change_folders_2022_02");
 // The database key is 120 random characters already, so the file is keyed with SQLCipher's
 // raw-key form x'<hex>' of its SHA-256: the engine's own passphrase stretching would only add
 // time to every opening.
-SecretBytes engineKey(const QString &keyText)
+SecretBytes engineKey(const SecretBytes &text)
 {
-    const SecretBytes text(keyText.toUtf8());
     SecretBytes digest(EVP_MAX_MD_SIZE);
     unsigned int length = 0;
     if (EVP_Digest(text.data(), static_cast<size_t>(text.size()), reinterpret_cast<unsigned char *>(digest.data()),
@@ -113,7 +113,7 @@ void addReadIndexes(sql::Connection &db)
 
 } // namespace
 
-std::shared_ptr<sql::Connection> LocalDatabase::openFile(const QString &key, const QString &file,
+std::shared_ptr<sql::Connection> LocalDatabase::openFile(const SecretBytes &key, const QString &file,
                                                          sql::Connection::OpenMode mode)
 {
     auto connection = std::make_shared<sql::Connection>(file, mode, engineKey(key));
@@ -131,7 +131,7 @@ QString LocalDatabase::file()
     return platform::DataFolder::filePath(QStringLiteral("d"));
 }
 
-ConnectResult LocalDatabase::connect(const QString &key, const QString &file)
+ConnectResult LocalDatabase::connect(const SecretBytes &key, const QString &file)
 {
     ConnectResult result;
     QElapsedTimer timer;
@@ -156,11 +156,13 @@ ConnectResult LocalDatabase::connect(const QString &key, const QString &file)
     return result;
 }
 
-CreateDatabaseResult LocalDatabase::create_database(const QString &key, const QString &file)
+CreateDatabaseResult LocalDatabase::create_database(const SecretBytes &key, const QString &file)
 {
     CreateDatabaseResult result;
-    // Counted in characters, not in UTF-16 units.
-    if (key.toUcs4().size() < 20)
+    // Counted in characters: every byte but those that continue a character's UTF-8 sequence.
+    const QByteArrayView bytes = key;
+    const auto startsCharacter = [](char byte) { return (static_cast<unsigned char>(byte) & 0xc0) != 0x80; };
+    if (std::count_if(bytes.begin(), bytes.end(), startsCharacter) < 20)
         return result;
     const QString failed = QStringLiteral("Could not create local Database: ");
     // Never opened with the new key and never removed: an existing file may hold the user's data.

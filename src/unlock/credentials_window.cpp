@@ -105,9 +105,6 @@ void CredentialsWindow::post_initializer()
     const CredentialsControls &c = *m_controls;
     c.LocalDbFilePathInfo->setText(QDir::toNativeSeparators(LocalDatabase::file()) + QLatin1Char('\n') +
                                    QStringLiteral("SqLite Database"));
-    // The design's grey; in dark mode a lighter one, quieter than the other texts and still
-    // readable at 4.5:1 on the tab page, which a dark style draws lighter than the window.
-    design::setTextColour(c.LocalDbFilePathInfo, QColor(121, 121, 121), QColor(208, 208, 208));
 
     if (c.MasterPasswordInput->text().isEmpty()) {
         if (App::files_check() == QLatin1String("complete")) {

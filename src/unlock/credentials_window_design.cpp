@@ -1,5 +1,6 @@
 #include "unlock/credentials_window_design.h"
 
+#include "app/contrast.h"
 #include "app/window_frame.h"
 #include "widgets/design_helpers.h"
 
@@ -176,6 +177,8 @@ CredentialsControls buildCredentialsControls(QWidget *content)
     QFont small = c.LocalDbFilePathInfo->font();
     small.setPixelSize(qRound(small.pixelSize() * 11.0 / kDesignFontPixels));
     c.LocalDbFilePathInfo->setFont(small);
+    // The design's grey; in dark mode a lighter one, quieter than the other texts.
+    design::setTextColour(c.LocalDbFilePathInfo, QColor(121, 121, 121), QColor(208, 208, 208));
     c.LocalDbEncryptionKeyInput = database.textArea("LocalDbEncryptionKeyInput", {30, 149, 604, 63});
 
     Page records(c.TabPanel1, content, QStringLiteral("Password Encryption"));
@@ -203,6 +206,38 @@ CredentialsControls buildCredentialsControls(QWidget *content)
     for (QWidget *control : {static_cast<QWidget *>(c.ApiUrlInput), static_cast<QWidget *>(c.ApiUserNameInput),
                              static_cast<QWidget *>(c.ApiPasswordInput), static_cast<QWidget *>(c.ApiEnabledCheckBox)})
         control->setEnabled(false);
+
+    // Assistive tools name each field by the caption beside it.
+    const std::pair<const char *, QWidget *> captions[] = {
+        {"Label50", c.MasterPasswordInput},
+        {"Label33", c.ArgonCalcCostInput},
+        {"Label34", c.ArgonMemoryCostInput},
+        {"Label21", c.LocalDbEncryptionKeyInput},
+        {"Label39", c.ArgonRecordCalcCostInput},
+        {"Label40", c.ArgonRecordMemoryCostInput},
+        {"Label43", c.LocalDbRecordEncryptionKeyInput},
+        {"Label9", c.ApiUrlInput},
+        {"Label11", c.ApiUserNameInput},
+        {"Label12", c.ApiPasswordInput},
+    };
+    for (const auto &[label, field] : captions)
+        c.TabPanel1->findChild<QLabel *>(QLatin1String(label))->setBuddy(field);
+    // Its caption says only "Repeat".
+    c.MasterPasswordInput2->setAccessibleName(QStringLiteral("Repeat Master Password"));
+    c.TabPanel1->setAccessibleName(QStringLiteral("Setup sections"));
+
+    // The design's coloured texts read on the pane the style draws for a tab page, which may be
+    // lighter or darker than the window: the grey path, the red line of the remote tab.
+    const QColor page = tabPageColour(c.TabPanel1);
+    for (QLabel *label : c.TabPanel1->findChildren<QLabel *>()) {
+        const QColor colour = label->palette().color(QPalette::WindowText);
+        const QColor readable = readableOn(colour, page);
+        if (readable == colour)
+            continue;
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, readable);
+        label->setPalette(palette);
+    }
 
     c.TabPanel1->setCurrentIndex(0);
     return c;

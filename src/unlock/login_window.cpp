@@ -8,13 +8,13 @@
 #include "platform_gui/error_boundary.h"
 #include "platform_gui/screen.h"
 #include "widgets/design_helpers.h"
+#include "widgets/progress_wheel.h"
 #include "unlock/login_position.h"
 
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 
 #include <cmath>
@@ -69,16 +69,17 @@ void LoginWindow::CreateControls()
     LoginLogo->setFocusPolicy(Qt::NoFocus);
     LoginLogo->setPixmap(pictures::Keylarge());
 
-    ProgressWheel1 = new QProgressBar(content);
+    ProgressWheel1 = new ProgressWheel(content);
     ProgressWheel1->setObjectName(QStringLiteral("ProgressWheel1"));
     ProgressWheel1->setGeometry(313, 140, 22, 22);
-    ProgressWheel1->setRange(0, 0);
-    ProgressWheel1->setTextVisible(false);
+    ProgressWheel1->setAccessibleName(QStringLiteral("Unlocking"));
     ProgressWheel1->hide();
 
-    design::label(content, {"Label1", "Master Password", {20, 143, 122, 20}});
+    QLabel *caption = design::label(content, {"Label1", "Master Password", {20, 143, 122, 20}});
 
     MasterPasswordInput = design::textField(content, "MasterPasswordInput", {20, 167, 321, 22});
+    // Assistive tools name the field by its caption.
+    caption->setBuddy(MasterPasswordInput);
     MasterPasswordInput->setEchoMode(QLineEdit::Password);
     MasterPasswordInput->setFocus();
 
@@ -102,9 +103,10 @@ void LoginWindow::placeFromSettingsFile()
         App::set_window_to_center(this);
         return;
     }
-    // A size kept while the desktop's font was smaller would cut off the controls.
-    centralWidget()->setFixedSize(stored->size().expandedTo(centralWidget()->minimumSize()));
-    layout()->activate();
+    // The window cannot be resized: its size is its design's at the desktop's font. A stored
+    // size differs only when the font did; a larger one would leave the controls at the design's
+    // places in a window made for larger ones, a smaller one would cut them off. Only the place
+    // is taken.
     move(stored->topLeft());
 }
 

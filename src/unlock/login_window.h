@@ -8,12 +8,12 @@
 
 class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 
 namespace ostrelle {
 
 class Credential;
+class ProgressWheel;
 
 class LoginWindow : public QMainWindow {
     Q_OBJECT
@@ -47,7 +47,7 @@ public:
     bool _WindowToFront_Action();
 
     QLabel *LoginLogo = nullptr;
-    QProgressBar *ProgressWheel1 = nullptr;
+    ProgressWheel *ProgressWheel1 = nullptr;
     QLineEdit *MasterPasswordInput = nullptr;
     QPushButton *LoginButton = nullptr;
 

@@ -9,10 +9,10 @@
 #include "platform_gui/screen.h"
 #include "store/credential.h"
 #include "unlock/credentials_window.h"
+#include "widgets/progress_wheel.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 
 namespace ostrelle {
 

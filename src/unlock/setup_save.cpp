@@ -98,8 +98,9 @@ void saveSetup(const SetupValues &values, const QString &salt, bool dropDatabase
         writeSettingsEnvelope(prepared[1].prepared, credentialsJson(values), masterKey, EnvelopeForm::Hex);
         written(prepared[1]);
         if (newDatabase) {
+            // Wiped once the file is made; the text stays where the setup window shows it.
             const CreateDatabaseResult created =
-                LocalDatabase().create_database(values.databaseKey, prepared[2].prepared);
+                LocalDatabase().create_database(SecretBytes(values.databaseKey.toUtf8()), prepared[2].prepared);
             if (!created.success)
                 throw SetupSaveError(created.message.isEmpty()
                                          ? "The database could not be created."

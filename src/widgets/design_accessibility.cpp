@@ -32,8 +32,8 @@ public:
     }
 };
 
-// A picture canvas that acts as a button reads as a button that can be pressed; any other as a
-// plain pane.
+// A picture canvas that acts as a button reads as a button that can be pressed, a handle that is
+// dragged as a grip, and any other as a picture.
 class PictureCanvasAccessible final : public QAccessibleWidget {
 public:
     explicit PictureCanvasAccessible(PictureCanvas *canvas)
@@ -43,7 +43,9 @@ public:
 
     QAccessible::Role role() const override
     {
-        return canvas()->actsAsButton() ? QAccessible::Button : QAccessibleWidget::role();
+        if (canvas()->actsAsButton())
+            return QAccessible::Button;
+        return canvas()->actsAsGrip() ? QAccessible::Grip : QAccessible::Graphic;
     }
 
     QStringList actionNames() const override

@@ -53,6 +53,10 @@ public:
     void setActsAsButton(bool button) { m_button = button; }
     bool actsAsButton() const { return m_button; }
     void press();
+    // A canvas that is dragged to move something, a separator's handle, reads as a grip; any
+    // other canvas that is no button as a picture.
+    void setActsAsGrip(bool grip) { m_grip = grip; }
+    bool actsAsGrip() const { return m_grip; }
 
     // A press that MouseDown does not consume goes on to the canvas underneath.
     MouseDownHandler MouseDown;
@@ -70,6 +74,7 @@ protected:
 private:
     QPixmap m_backdrop;
     bool m_button = false;
+    bool m_grip = false;
 };
 
 // A one-line text field: plain text, no length limit, no input mask.

@@ -2,7 +2,10 @@
 #include "platform_gui/dialogs.h"
 #include "test_registry.h"
 
+#include <QApplication>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 
@@ -77,6 +80,60 @@ private slots:
         Dialogs::message(&window, QStringLiteral("Done."));
         QCOMPARE(user.answered, (QStringList{QStringLiteral("Delete it?\n"), QStringLiteral("Done.\n")}));
         QVERIFY(window.findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty());
+    }
+
+    // A box for a window that is not on screen yet (one being built) opens over the window the
+    // user is looking at, not where the unplaced window would stand; without one, centred on the
+    // screen; a box for a shown window over that window.
+    void boxPlaced_data()
+    {
+        QTest::addColumn<bool>("parentShown");
+        QTest::addColumn<bool>("otherActive");
+        QTest::addColumn<bool>("question");
+        for (const bool question : {false, true}) {
+            const char *kind = question ? "question" : "message";
+            QTest::addRow("%s, window being built, another active", kind) << false << true << question;
+            QTest::addRow("%s, window being built, none active", kind) << false << false << question;
+            QTest::addRow("%s, window shown", kind) << true << true << question;
+        }
+    }
+
+    void boxPlaced()
+    {
+        QFETCH(bool, parentShown);
+        QFETCH(bool, otherActive);
+        QFETCH(bool, question);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QWidget other;
+        other.setGeometry(QRect(screen.center(), QSize(360, 280)).translated(100, 50));
+        QWidget parent;
+        parent.setGeometry(QRect(screen.topLeft() + QPoint(300, 20), QSize(300, 200)));
+        if (otherActive) {
+            other.show();
+            other.activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), &other);
+        }
+        if (parentShown) {
+            parent.show();
+            parent.activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), &parent);
+        }
+        test::BoxAnswerer user(20);
+        if (question)
+            Dialogs::confirm(&parent, QStringLiteral("Delete"), QStringLiteral("Delete it?"), QString());
+        else
+            Dialogs::message(&parent, QStringLiteral("The file is damaged."));
+        QCOMPARE(user.owners.size(), 1);
+        QWidget *over = parentShown ? &parent : otherActive ? &other : nullptr;
+        QCOMPARE(user.owners[0].data(), over);
+        const QRect expected = over ? over->frameGeometry() : screen;
+        QVERIFY2(qAbs(user.middles[0].x() - expected.center().x()) <= 2
+                     && qAbs(user.middles[0].y() - expected.center().y()) <= 60,
+                 qPrintable(QStringLiteral("box middle %1,%2; window %3,%4")
+                                .arg(user.middles[0].x())
+                                .arg(user.middles[0].y())
+                                .arg(expected.center().x())
+                                .arg(expected.center().y())));
     }
 };
 

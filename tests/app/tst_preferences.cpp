@@ -28,6 +28,11 @@ QString unreadMessage()
 {
     return QStringLiteral("The preferences file %1 could not be read.").arg(Preferences::file());
 }
+
+QString unreadExplanation(const QString &reason)
+{
+    return reason + QStringLiteral(" The default preferences apply until they are saved again.");
+}
 } // namespace
 
 class PreferencesTest : public QObject {
@@ -95,13 +100,16 @@ private slots:
         QTest::addColumn<QByteArray>("raw");  // written as it is when not empty
         QTest::addColumn<QByteArray>("json"); // otherwise written as an envelope
         QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<QString>("reason");
         const QByteArray key = settingsKey();
+        const QString undecryptable = QStringLiteral("Its content does not decrypt with the program's key.");
         QTest::newRow("not an envelope") << QByteArray("garbage \x01\x02 that is no Base64\n") << QByteArray()
-                                         << key;
+                                         << key << undecryptable;
         QTest::newRow("another key") << QByteArray()
                                      << QByteArray(R"({"session-duration":600,"shell-directory-path":"/x"})")
-                                     << QByteArray("0123456789abcdef0123456789abcdef0123456789a");
-        QTest::newRow("a JSON array") << QByteArray() << QByteArray("[600]") << key;
+                                     << QByteArray("0123456789abcdef0123456789abcdef0123456789a") << undecryptable;
+        QTest::newRow("a JSON array") << QByteArray() << QByteArray("[600]") << key
+                                      << QStringLiteral("Its content decrypts, but not to a set of preferences.");
     }
 
     void unreadableFileKeepsDefaultsAndTheFile()
@@ -109,6 +117,7 @@ private slots:
         QFETCH(QByteArray, raw);
         QFETCH(QByteArray, json);
         QFETCH(QByteArray, key);
+        QFETCH(QString, reason);
         test::TemporaryDataFolder folder;
         test::RecordedDialogs dialogs;
         if (raw.isEmpty())
@@ -123,8 +132,7 @@ private slots:
         QCOMPARE(first.ShellDirectoryPath, QStringLiteral("~/."));
         QCOMPARE(first.AdvancedOptions, false);
         QCOMPARE(dialogs.messages, QStringList{unreadMessage()});
-        QCOMPARE(dialogs.explanations,
-                 QStringList{QStringLiteral("The default preferences apply until they are saved again.")});
+        QCOMPARE(dialogs.explanations, QStringList{unreadExplanation(reason)});
 
         // Said once per run, however many readers follow.
         const Preferences second;
@@ -134,37 +142,60 @@ private slots:
     }
 
     // A member that is missing, of another type or out of range takes its default; the others
-    // are read, so that a save from the preferences window keeps them.
+    // are read, so that a save from the preferences window keeps them. The message says what was
+    // wrong with each member it could not use, and says the others were read only when there
+    // were any.
     void unusableMemberCostsNoOther_data()
     {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<qint64>("duration");
         QTest::addColumn<QString>("shellPath");
         QTest::addColumn<bool>("advanced");
-        QTest::addColumn<QString>("unusable");
+        QTest::addColumn<QString>("explanation");
         const QByteArray shell = R"("shell-directory-path":"/srv/tools")";
         const QByteArray advanced = R"("advanced-options":true)";
+        const QString oneDefault = QStringLiteral(": the default applies until the preferences are saved again. The "
+                                                  "other preferences were read.");
+        const QString outside = QStringLiteral("The session length is not between 60 and 6000 seconds");
+        const QString notWhole = QStringLiteral("The session length is not a whole number of seconds");
         // Lengths the preferences window never writes: -2^63 ended every session at once, 2^32
         // never; beyond 2^63 a length must not wrap.
-        for (const char *seconds : {"-9223372036854775808", "4294967296", "18446744073709551615", "0", "59", "6001",
-                                    "600.5", "\"600\"", "null"}) {
+        const std::pair<const char *, QString> lengths[] = {
+            {"-9223372036854775808", outside}, {"4294967296", outside}, {"18446744073709551615", outside},
+            {"0", outside}, {"59", outside}, {"6001", outside}, {"600.5", notWhole}, {"\"600\"", notWhole},
+            {"null", notWhole}};
+        for (const auto &[seconds, why] : lengths) {
             QTest::addRow("session of %s seconds", seconds)
                 << "{\"session-duration\":" + QByteArray(seconds) + "," + shell + "," + advanced + "}" << qint64(900)
-                << "/srv/tools" << true << "session length";
+                << "/srv/tools" << true << why + oneDefault;
         }
         QTest::newRow("no session length") << "{" + shell + "," + advanced + "}" << qint64(900) << "/srv/tools"
-                                           << true << "session length";
+                                           << true << "The session length is missing" + oneDefault;
         QTest::newRow("no shell command path") << R"({"session-duration":600,)" + advanced + "}" << qint64(600)
-                                               << "~/." << true << "shell command path";
+                                               << "~/." << true << "The shell command path is missing" + oneDefault;
         QTest::newRow("shell command path a number") << R"({"session-duration":600,"shell-directory-path":7,)"
-                + advanced + "}" << qint64(600) << "~/." << true << "shell command path";
+                + advanced + "}" << qint64(600) << "~/." << true << "The shell command path is not a text" + oneDefault;
         QTest::newRow("advanced options a text")
             << R"({"session-duration":600,)" + shell + R"(,"advanced-options":"yes"})" << qint64(600) << "/srv/tools"
-            << false << "advanced options";
+            << false << "The advanced options are neither on nor off" + oneDefault;
         QTest::newRow("two of three") << R"({"session-duration":59,"shell-directory-path":[],)" + advanced + "}"
-                                      << qint64(900) << "~/." << true << "session length and shell command path";
-        QTest::newRow("all three") << QByteArray(R"({"advanced-options":1})") << qint64(900) << "~/." << false
-                                   << "session length, shell command path and advanced options";
+                                      << qint64(900) << "~/." << true
+                                      << "The session length is not between 60 and 6000 seconds and the shell command "
+                                         "path is not a text: the defaults apply until the preferences are saved "
+                                         "again. The other preferences were read.";
+        // Nothing of the file was used: no other preference was read.
+        QTest::newRow("every member out of range")
+            << QByteArray(R"({"session-duration":7,"shell-directory-path":false,"advanced-options":"on"})")
+            << qint64(900) << "~/." << false
+            << "The session length is not between 60 and 6000 seconds, the shell command path is not a text and the "
+               "advanced options are neither on nor off: the defaults apply until the preferences are saved again.";
+        QTest::newRow("the two required ones out of range, no advanced options")
+            << QByteArray(R"({"session-duration":6001,"shell-directory-path":null})") << qint64(900) << "~/." << false
+            << "The session length is not between 60 and 6000 seconds and the shell command path is not a text: the "
+               "defaults apply until the preferences are saved again.";
+        QTest::newRow("an empty object") << QByteArray("{}") << qint64(900) << "~/." << false
+                                         << "The session length is missing and the shell command path is missing: the "
+                                            "defaults apply until the preferences are saved again.";
     }
 
     void unusableMemberCostsNoOther()
@@ -173,7 +204,7 @@ private slots:
         QFETCH(qint64, duration);
         QFETCH(QString, shellPath);
         QFETCH(bool, advanced);
-        QFETCH(QString, unusable);
+        QFETCH(QString, explanation);
         test::TemporaryDataFolder folder;
         test::RecordedDialogs dialogs;
         writePreferencesFile(parseJson(json));
@@ -186,19 +217,26 @@ private slots:
         QCOMPARE(preferences.AdvancedOptions, advanced);
         QCOMPARE(dialogs.messages,
                  QStringList{QStringLiteral("The preferences file %1 is damaged.").arg(Preferences::file())});
-        const bool one = !unusable.contains(QLatin1String(" and "));
-        QCOMPARE(dialogs.explanations,
-                 QStringList{QStringLiteral("Its %1 cannot be used: %2 until the preferences are saved again. The "
-                                            "other preferences were read.")
-                                 .arg(unusable, one ? "the default applies" : "the defaults apply")});
+        QCOMPARE(dialogs.explanations, QStringList{explanation});
         QCOMPARE(test::fileContent(Preferences::file()), before);
     }
 
-    void hostileFileKeepsDefaults_data() { test::addHostileFileRows(); }
+    void hostileFileKeepsDefaults_data()
+    {
+        QTest::addColumn<test::HostileFile>("hostile");
+        QTest::addColumn<QString>("reason");
+        const QString notRegular = QStringLiteral("It is not a regular file.");
+        QTest::newRow("FIFO") << test::HostileFile::Fifo << notRegular;
+        QTest::newRow("link to /dev/zero") << test::HostileFile::EndlessLink << notRegular;
+        QTest::newRow("1 MiB and a byte") << test::HostileFile::Oversized
+                                          << QStringLiteral("It is larger than 1 MiB, which no preferences file is.");
+    }
 
+    // The message says why the file was not taken.
     void hostileFileKeepsDefaults()
     {
         QFETCH(test::HostileFile, hostile);
+        QFETCH(QString, reason);
         test::TemporaryDataFolder folder;
         test::RecordedDialogs dialogs;
         QVERIFY(test::makeHostileFile(hostile, Preferences::file()));
@@ -206,6 +244,7 @@ private slots:
         QVERIFY(preferences.readFailed());
         QCOMPARE(preferences.SessionDuration, 900);
         QCOMPARE(dialogs.messages, QStringList{unreadMessage()});
+        QCOMPARE(dialogs.explanations, QStringList{unreadExplanation(reason)});
     }
 
     void writeThenRead()
@@ -221,25 +260,33 @@ private slots:
         QCOMPARE(preferences.AdvancedOptions, true);
     }
 
+    // The folder is shell text, as the user typed it: the shell expands it, splits it at blanks
+    // and runs what it holds, as it would at a prompt; a folder name with blanks works when the
+    // user quotes it.
     void shellPraefix_data()
     {
         QTest::addColumn<QString>("directory");
         QTest::addColumn<QString>("expected");
-        QTest::addColumn<QString>("homeChild"); // created under $HOME; the shell must end up there
+        QTest::addColumn<QString>("homeChild"); // where the shell ends up under $HOME; "" when the cd
+                                                // fails, null when nothing is run
+        QTest::addColumn<bool>("injects");      // the text runs a command of its own
         QVERIFY(m_home.isValid());
         const QString home = m_home.path();
-        QTest::newRow("default") << "~/." << "cd ~/. && " << ".";
-        QTest::newRow("empty") << "" << "" << QString();
-        QTest::newRow("plain path") << "~/tools/bin_2.1-x" << "cd ~/tools/bin_2.1-x && " << "tools/bin_2.1-x";
+        QTest::newRow("default") << "~/." << "cd ~/. && " << "." << false;
+        QTest::newRow("empty") << "" << "" << QString() << false;
+        QTest::newRow("plain path") << "~/tools/bin_2.1-x" << "cd ~/tools/bin_2.1-x && " << "tools/bin_2.1-x" << false;
         QTest::newRow("letters and digits of other scripts") << "~/Büro/Ærø_٣" << "cd ~/Büro/Ærø_٣ && "
-                                                             << "Büro/Ærø_٣";
+                                                             << "Büro/Ærø_٣" << false;
+        QTest::newRow("a variable") << "$HOME/work" << "cd $HOME/work && " << "work" << false;
         QTest::newRow("absolute path with a blank")
-            << home + "/my dir" << "cd '" + home + "/my dir' && " << "my dir";
-        QTest::newRow("blank under home") << "~/My Scripts" << "cd ~/'My Scripts' && " << "My Scripts";
-        QTest::newRow("quote") << "~/it's" << "cd ~/'it'\\''s' && " << "it's";
-        QTest::newRow("semicolon") << "~/a;touch injected" << "cd ~/'a;touch injected' && " << "a;touch injected";
-        QTest::newRow("command substitution") << "~/$(touch injected)" << "cd ~/'$(touch injected)' && "
-                                              << "$(touch injected)";
+            << home + "/my dir" << "cd " + home + "/my dir && " << "" << false;
+        QTest::newRow("blank under home") << "~/My Scripts" << "cd ~/My Scripts && " << "" << false;
+        QTest::newRow("blank quoted by the user") << "~/'My Scripts'" << "cd ~/'My Scripts' && " << "My Scripts"
+                                                  << false;
+        QTest::newRow("quote") << "~/it's" << "cd ~/it's && " << "" << false;
+        QTest::newRow("semicolon") << "~/a;touch injected" << "cd ~/a;touch injected && " << "." << true;
+        QTest::newRow("command substitution") << "~/$(touch injected)" << "cd ~/$(touch injected) && " << "."
+                                              << true;
     }
 
     void shellPraefix()
@@ -247,6 +294,7 @@ private slots:
         QFETCH(QString, directory);
         QFETCH(QString, expected);
         QFETCH(QString, homeChild);
+        QFETCH(bool, injects);
         test::TemporaryDataFolder folder;
         Preferences preferences;
         preferences.ShellDirectoryPath = directory;
@@ -254,9 +302,9 @@ private slots:
         if (homeChild.isNull())
             return;
 
-        // The shell itself must land in that folder and run nothing else.
         const QString home = m_home.path();
-        QVERIFY(QDir(home).mkpath(homeChild));
+        QVERIFY(QDir(home).mkpath(homeChild.isEmpty() ? QStringLiteral(".") : homeChild));
+        QFile::remove(home + "/injected");
         QProcess shell;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), home);
@@ -264,10 +312,15 @@ private slots:
         shell.setWorkingDirectory(home);
         shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), preferences.shell_praefix() + "pwd"});
         QVERIFY(shell.waitForFinished(10000));
-        QCOMPARE(shell.exitCode(), 0);
         const QString landed = QString::fromLocal8Bit(shell.readAllStandardOutput()).trimmed();
-        QCOMPARE(QDir(landed).canonicalPath(), QDir(home + "/" + homeChild).canonicalPath());
-        QVERIFY(!QFileInfo::exists(home + "/injected"));
+        if (homeChild.isEmpty()) {
+            QVERIFY(shell.exitCode() != 0);
+            QCOMPARE(landed, QString());
+        } else {
+            QCOMPARE(shell.exitCode(), 0);
+            QCOMPARE(QDir(landed).canonicalPath(), QDir(home + "/" + homeChild).canonicalPath());
+        }
+        QCOMPARE(QFileInfo::exists(home + "/injected"), injects);
     }
 
     void sessionEnd_data()

@@ -54,6 +54,21 @@ private slots:
         QCOMPARE(ostrelle::test::visibleWindowTitles(), QStringList{"Tipps"});
     }
 
+    // Escape closes the window in front, as the title bar's close button does; the next request
+    // opens a new one.
+    void escapeCloses()
+    {
+        const QPointer<TippsWindow> window(TippsWindow::instance());
+        window->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), window.data());
+        QTest::keyClick(window.data(), Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(window.isNull());
+        QCOMPARE(ostrelle::test::visibleWindowTitles(), QStringList());
+        QVERIFY(TippsWindow::instance() != nullptr);
+        QCOMPARE(ostrelle::test::visibleWindowTitles(), QStringList{"Tipps"});
+    }
+
     void fixedWindowWithCloseButtonOnly()
     {
         TippsWindow *window = TippsWindow::instance();

@@ -43,7 +43,11 @@ public:
     qint64 currentRecordId() const override { return currentRecord; }
     browser::RecordListRows &list() override { return rows; }
     browser::Find &finder() override { return typeAhead; }
-    void showMessage(const QString &text) override { messages.append(text); }
+    void showMessage(const QString &text, const QString &explanation = {}) override
+    {
+        messages.append(text);
+        explanations.append(explanation);
+    }
     void show_hint(const QString &message, bool alert, qint64) override
     {
         hints.append((alert ? QStringLiteral("alert: ") : QString()) + message);
@@ -68,6 +72,7 @@ public:
     VectorList rows;
     browser::Find typeAhead{&rows, {}, fixedWidth()};
     QStringList messages;
+    QStringList explanations; // one per message, empty where it has none
     QStringList hints;
     QStringList calls;
     int refreshes = 0;

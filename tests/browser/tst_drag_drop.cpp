@@ -236,21 +236,24 @@ private slots:
     void folderIntoItsOwnSubtreeIsRefused_data()
     {
         QTest::addColumn<qint64>("parent");
-        QTest::newRow("itself") << qint64(3);
-        QTest::newRow("its child") << qint64(7);
-        QTest::newRow("its grandchild") << qint64(12);
+        QTest::addColumn<QString>("message");
+        const QString subfolder = QStringLiteral("ERROR: a folder cannot go into one of its own subfolders");
+        QTest::newRow("itself") << qint64(3) << QStringLiteral("ERROR: parent-ID equals folder-ID");
+        QTest::newRow("its child") << qint64(7) << subfolder;
+        QTest::newRow("its grandchild") << qint64(12) << subfolder;
     }
 
     void folderIntoItsOwnSubtreeIsRefused()
     {
         QFETCH(qint64, parent);
+        QFETCH(QString, message);
         store().folder(3, QStringLiteral("Work"), -1, 0);
         store().folder(7, QStringLiteral("Mail"), 3, 0);
         store().folder(12, QStringLiteral("Deep"), 7, 0);
         m_folders->load();
         m_host->currentFolder = 12;
         m_folders->move_and_order(3, parent, 0, RowKind::Folder);
-        QCOMPARE(m_host->messages, QStringList{"ERROR: parent-ID equals folder-ID"});
+        QCOMPARE(m_host->messages, QStringList{message});
         QCOMPARE(m_folders->find(3)->parent_id, 0);
         QVERIFY(m_host->hints.isEmpty());
         QCOMPARE(m_host->currentFolder, 12);
@@ -291,14 +294,16 @@ private slots:
         m_folders->move_and_order(moved, parent, 0, RowKind::Folder);
         QCOMPARE(m_host->messages.size(), refused ? 2 : 1);
         if (refused)
-            QCOMPARE(m_host->messages.last(), QStringLiteral("ERROR: parent-ID equals folder-ID"));
+            QCOMPARE(m_host->messages.last(),
+                     QStringLiteral("ERROR: a folder cannot go into one of its own subfolders"));
         else
             QCOMPARE(m_folders->find(moved)->parent_id, parent);
         m_folders->load();
         QCOMPARE(m_folders->tree().shownAtTop().size() > m_folders->tree().topLevel().size(), loopLeft);
     }
 
-    // An error on the way rolls every write back: the parent change and the positions.
+    // An error on the way rolls every write back, the parent change and the positions, and the
+    // message says that the record stayed where it was.
     void errorRollsBack()
     {
         store().folder(9, QStringLiteral("Bank"), -1, 0);
@@ -312,6 +317,7 @@ private slots:
         m_folders->move_and_order(moved, 9, 0, RowKind::Password);
         store().db().exec("DROP TRIGGER refuse;");
         QCOMPARE(m_host->messages, QStringList{"DB Error: refused by the test"});
+        QCOMPARE(m_host->explanations, QStringList{"The record was not moved."});
         QCOMPARE(recordsIn(9), (QStringList{"A 0", "B 1"}));
         QCOMPARE(recordsIn(3), QStringList{"Moved 0"});
         QVERIFY(m_host->hints.isEmpty());

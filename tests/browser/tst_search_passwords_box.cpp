@@ -91,6 +91,59 @@ private slots:
         QVERIFY(events.isEmpty());
     }
 
+    // A press on a folder's arrow opens or closes the folder and nothing else: the row's click
+    // handler does not hear of it, and the selection stays where it was. A selected row that the
+    // collapse removes leaves no row selected, rather than the tree view's choice of a row near it.
+    void arrowPressKeepsTheSelection_data()
+    {
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QString>("arrow");
+        QTest::addColumn<QString>("selectedAfter");
+        QTest::newRow("closing the folder of the selected row") << "Mail 1" << "Mail" << "";
+        QTest::newRow("closing a folder above it") << "Mail 1" << "Work" << "";
+        QTest::newRow("closing a folder beside it") << "Loose" << "Work" << "Loose";
+        QTest::newRow("closing the selected folder itself") << "Mail" << "Mail" << "Mail";
+        QTest::newRow("opening a folder") << "Mail 1" << "Bank" << "Mail 1";
+    }
+
+    void arrowPressKeepsTheSelection()
+    {
+        QFETCH(QString, selected);
+        QFETCH(QString, arrow);
+        QFETCH(QString, selectedAfter);
+        SearchPasswordsBox list(nullptr);
+        list.resize(300, 300);
+        list.setRowsExpandable(true);
+        list.appendRows(exampleRows());
+        QStringList presses;
+        list.MouseDown = [&](int x, int y) {
+            presses << list.cellText(list.rowAt(x, y), 0);
+            return false;
+        };
+        list.ExpandRow = [&](int row) {
+            list.insertChildRows(row, {{QStringLiteral("Bank 1"), 50, RowKind::Password, 1}});
+        };
+        const auto rowOf = [&](const QString &title) {
+            for (int i = 0; i < list.rowCount(); ++i) {
+                if (list.cellText(i, 0) == title)
+                    return i;
+            }
+            return -1;
+        };
+        list.selectRow(rowOf(selected));
+        const int folder = rowOf(arrow);
+        const bool wasOpen = list.isRowExpanded(folder);
+        const QRect cell = list.visualItemRect(list.itemAtRow(folder));
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(cell.left() - list.indentation() / 2, cell.center().y()));
+
+        QCOMPARE(list.isRowExpanded(rowOf(arrow)), !wasOpen);
+        QCOMPARE(presses, QStringList());
+        QCOMPARE(list.selectedRow(), rowOf(selectedAfter));
+        // A press on the row itself is a click on it.
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(presses, QStringList{arrow});
+    }
+
     // A chain of folders, each open, with a record at the bottom: rows deeper than the list
     // nests keep their depth, their parent, their expansion and their arrow, which a click
     // closes and opens as any other's.
@@ -146,6 +199,55 @@ private slots:
         QCOMPARE(list.rowDepth(row + 1), row + 1);
         QVERIFY(list.isRowExpanded(row));
         QVERIFY(!list.viewport()->grab().isNull());
+    }
+
+    // The tree view draws no arrow for a folder row beyond the nesting (it holds no rows beneath
+    // it); the list draws it itself. It looks exactly as the tree view's own arrow of a nested
+    // folder row in the same state, open or closed, and a record row there has none.
+    void arrowsBeyondTheNesting()
+    {
+        const auto arrowOf = [](SearchPasswordsBox &list, int row) {
+            QTreeWidgetItem *item = list.itemAtRow(row);
+            list.scrollToItem(item);
+            const QRect cell = list.visualItemRect(item);
+            return list.viewport()
+                ->grab(QRect(cell.left() - list.indentation(), cell.top(), list.indentation(), cell.height()))
+                .toImage();
+        };
+        const auto shown = [](SearchPasswordsBox &list, const QList<ListRow> &rows, int levels) {
+            list.resize((levels + 2) * list.indentation() + 200, 200);
+            list.setRowsExpandable(true);
+            list.appendRows(rows);
+            list.show();
+            return QTest::qWaitForWindowExposed(&list);
+        };
+        // An open folder with a closed folder and a record beneath it.
+        const auto bottom = [](int depth) {
+            return QList<ListRow>{{QStringLiteral("Open"), 1, RowKind::Folder, depth, true},
+                                  {QStringLiteral("Closed"), 2, RowKind::Folder, depth + 1},
+                                  {QStringLiteral("Record"), 3, RowKind::Password, depth + 1}};
+        };
+
+        SearchPasswordsBox nested(nullptr);
+        QVERIFY(shown(nested, bottom(0), 1));
+        const QImage open = arrowOf(nested, 0);
+        const QImage closed = arrowOf(nested, 1);
+        const QImage none = arrowOf(nested, 2);
+        QVERIFY(open != closed && open != none && closed != none);
+
+        const int depth = SearchPasswordsBox::kNestedLevels + 20;
+        QList<ListRow> chain;
+        for (int level = 0; level < depth; ++level)
+            chain.append({QStringLiteral("Level %1").arg(level), level + 10, RowKind::Folder, level, true});
+        chain.append(bottom(depth));
+        SearchPasswordsBox deep(nullptr);
+        QVERIFY(shown(deep, chain, SearchPasswordsBox::kNestedLevels));
+        QCOMPARE(arrowOf(deep, depth), open);
+        QCOMPARE(arrowOf(deep, depth + 1), closed);
+        QCOMPARE(arrowOf(deep, depth + 2), none);
+        // Closed, the folder shows the closed arrow.
+        deep.setRowExpanded(depth, false);
+        QCOMPARE(arrowOf(deep, depth), closed);
     }
 
     // Where a drop lands: above a row after the row before it, below a row after its last row,

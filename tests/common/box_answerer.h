@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QPoint>
 #include <QPointer>
 #include <QPushButton>
 #include <QStringList>
@@ -26,6 +27,9 @@ public:
 
     // Text and explanation of every box answered, in order, joined by a line feed.
     QStringList answered;
+    // The window each box opened over (its parent), and the middle of its frame on the screen.
+    QList<QPointer<QWidget>> owners;
+    QList<QPoint> middles;
     // Called once for each box when it is first seen open, to look at the windows behind it.
     std::function<void()> whenOpened;
 
@@ -45,6 +49,8 @@ private:
         if (!box || m_open.elapsed() < m_readingMs)
             return;
         answered << box->text() + QLatin1Char('\n') + box->informativeText();
+        owners << box->parentWidget();
+        middles << box->frameGeometry().center();
         m_box = nullptr;
         if (QPushButton *button = box->defaultButton())
             button->click();

@@ -71,7 +71,9 @@ inline bool buildStore(const QString &folder, const StoreSpec &spec = {})
 {
     writeDerivationSettings(folder, derivationSettings(spec));
     writeCredentials(folder, spec, credentials(spec));
-    return LocalDatabase().create_database(spec.databaseKey, folder + QStringLiteral("/d")).success;
+    return LocalDatabase()
+        .create_database(SecretBytes(spec.databaseKey.toUtf8()), folder + QStringLiteral("/d"))
+        .success;
 }
 
 // A store built in a temporary data folder of its own; the data folder points there for as long

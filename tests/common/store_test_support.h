@@ -4,6 +4,7 @@
 // to), and collectors for the store's messages and the debug log.
 #include "file_mode.h"
 #include "store/json.h"
+#include "store/secret_bytes.h"
 #include "store/sqlite.h"
 #include "store/store_messages.h"
 #include "test_registry.h"
@@ -27,6 +28,12 @@ inline bool writeFileBytes(const QString &path, const QByteArray &content)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+// A key text as the store takes it: its UTF-8 bytes, wiped when they go.
+inline SecretBytes secretText(const QString &text)
+{
+    return SecretBytes(text.toUtf8());
 }
 
 inline Json storeBasicExpected()

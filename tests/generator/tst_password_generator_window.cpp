@@ -13,6 +13,7 @@
 #include "store/settings_envelope.h"
 #include "test_registry.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
@@ -373,6 +374,29 @@ private slots:
         passwordInput()->setText(QStringLiteral("by hand"));
         QTest::mouseClick(control<PictureButton>(m_sheet, "GeneratePasswordCanva"), Qt::LeftButton);
         QCOMPARE(password().size(), 9);
+    }
+
+    // An assistive tool reads the two pictures as buttons named by what they do, and its press
+    // acts as a click: a new password, then a copy of it.
+    void pictureButtonsReadAndPressedByATool()
+    {
+        test::FakeClipboard clipboard;
+        openSheet(-1);
+        QAccessible::setActive(true);
+        const auto toolOff = qScopeGuard([] { QAccessible::setActive(false); });
+        QAccessibleInterface *generate =
+            QAccessible::queryAccessibleInterface(control<PictureButton>(m_sheet, "GeneratePasswordCanva"));
+        QAccessibleInterface *copy =
+            QAccessible::queryAccessibleInterface(control<PictureButton>(m_sheet, "PropertyCopyButton"));
+        QCOMPARE(generate->role(), QAccessible::Button);
+        QCOMPARE(generate->text(QAccessible::Name), QStringLiteral("Generate password"));
+        QCOMPARE(copy->role(), QAccessible::Button);
+        QCOMPARE(copy->text(QAccessible::Name), QStringLiteral("Copy password"));
+        passwordInput()->setText(QStringLiteral("by hand"));
+        generate->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(password().size(), 9);
+        copy->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(clipboard.secrets, QStringList{password()});
     }
 
     // --- Generation ------------------------------------------------------------------------------

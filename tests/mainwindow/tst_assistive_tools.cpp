@@ -1,8 +1,14 @@
 // What an assistive tool reads of the record form through QAccessible, in the real main window
 // on a copy of store-basic: each value by its row's label, as the field holds it (a masked one
 // masked), the picture buttons as buttons named by what they do, and a long value that rested
-// before the tool started as the whole value.
+// before the tool started as the whole value. Every control it reaches in the main window and
+// its sheets and tips is named by what it does, and the record list reads as titles alone.
+#include "app/preferences_window.h"
+#include "app/tipps_window.h"
+#include "browser/search_passwords_box.h"
+#include "generator/password_generator_window.h"
 #include "mainwindow/form/record_form.h"
+#include "accessible_names.h"
 #include "fake_clipboard.h"
 #include "fake_desktop_services.h"
 #include "fake_process_services.h"
@@ -36,16 +42,11 @@ QString button(const QString &name)
     return QString::number(QAccessible::Button, 16) + u'|' + name + u'|';
 }
 
-// An assistive tool starts, as the platform tells it, and stops at the end of the test.
-class ToolStarted {
-public:
-    ToolStarted() { QAccessible::setActive(true); }
-    ~ToolStarted() { QAccessible::setActive(false); }
-    ToolStarted(const ToolStarted &) = delete;
-    ToolStarted &operator=(const ToolStarted &) = delete;
-};
+enum class Shown { EmptyForm, Record, Edit, FolderForm, Search, Generator, Preferences, Tips };
 
 } // namespace
+
+Q_DECLARE_METATYPE(Shown)
 
 class AssistiveToolsTest : public QObject {
     Q_OBJECT
@@ -140,6 +141,12 @@ private slots:
         QTest::newRow("template run button") << true << "PropertyRunButton 0" << "" << false;
         QTest::newRow("template menu button") << true << "PropertyDropdownButton 0" << "" << false;
         QTest::newRow("template label") << false << "PropertyLabel 0" << "" << false;
+        QTest::newRow("new record button") << false << "NewPasswordButton" << "New record" << true;
+        QTest::newRow("clear search button") << false << "ResetFindButton" << "Clear search" << true;
+        QTest::newRow("list separator handle") << false << "LayoutPartDragSearchBoxIcon" << "Resize record list"
+                                               << true;
+        QTest::newRow("label separator handle") << true << "LayoutPartDragFormLabelIcon" << "Resize label column"
+                                                << true;
     }
 
     void controlsNamed()
@@ -184,6 +191,101 @@ private slots:
         if (!name.isEmpty())
             QCOMPARE(accessible->text(QAccessible::Name), name);
         QCOMPARE(!accessible->state().invisible, shown);
+        // A picture that is pressed reads as a button, a separator's handle as a grip.
+        if (auto *canvas = qobject_cast<PictureCanvas *>(widget); canvas && shown) {
+            const QAccessible::Role role = control == QLatin1String("ResetFindButton") ? QAccessible::Button
+                                           : control.startsWith(QLatin1String("LayoutPartDrag"))
+                                               ? QAccessible::Grip
+                                               : accessible->role();
+            QCOMPARE(accessible->role(), role);
+        }
+    }
+
+    // Every control an assistive tool reaches in the main window, in each state of its form,
+    // and in its generator and preferences sheets and the tips window, has a name that says what
+    // it does.
+    void everyControlNamed_data()
+    {
+        QTest::addColumn<Shown>("shown");
+        QTest::newRow("empty form") << Shown::EmptyForm;
+        QTest::newRow("record") << Shown::Record;
+        QTest::newRow("record edited") << Shown::Edit;
+        QTest::newRow("folder form") << Shown::FolderForm;
+        QTest::newRow("search") << Shown::Search;
+        QTest::newRow("generator") << Shown::Generator;
+        QTest::newRow("preferences") << Shown::Preferences;
+        QTest::newRow("tips") << Shown::Tips;
+    }
+
+    void everyControlNamed()
+    {
+        QFETCH(Shown, shown);
+        const test::ToolListening tool;
+        test::MainWindowEnvironment env;
+        PasswordsWindow &w = *env.openSettled();
+        QWidget *window = &w;
+        switch (shown) {
+        case Shown::EmptyForm:
+            break;
+        case Shown::Record:
+        case Shown::Edit:
+            w.load_record(test::storeRecord(w, QStringLiteral(R"([{"label":"login name","value":"alice","type":"name"},)"
+                                                              R"({"label":"site","value":"example.org","type":"url"}])")));
+            if (shown == Shown::Edit)
+                w.EditButton->click();
+            break;
+        case Shown::FolderForm:
+            w.folder_form_show(0, 0);
+            break;
+        case Shown::Search:
+            w.SearchInput->setFocus();
+            QTest::keyClicks(w.SearchInput, QStringLiteral("a"));
+            break;
+        case Shown::Generator:
+            window = PasswordGeneratorWindow::openSheet(&w, -1, &w);
+            break;
+        case Shown::Preferences:
+            window = new PreferencesWindow(&w);
+            window->show();
+            break;
+        case Shown::Tips:
+            window = TippsWindow::instance();
+            break;
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QApplication::processEvents();
+        QCOMPARE(test::unnamedControls(*window), QStringList());
+    }
+
+    // The record list reads as one column of titles: the id and the kind that each row carries
+    // for the program are no cells a tool can reach, hidden or not, and no header is named by a
+    // number.
+    void listReadsAsTitles()
+    {
+        const test::ToolListening tool;
+        test::MainWindowEnvironment env;
+        PasswordsWindow &w = *env.openSettled();
+        const browser::RecordListRows &rows = w.list();
+        QVERIFY(rows.rowCount() > 1);
+        QStringList titles;
+        QStringList unseen;
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            titles << rows.row(row).title;
+            unseen << QString::number(rows.row(row).id) << browser::kindText(rows.row(row).kind);
+        }
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(w.SearchPasswordsBox);
+        QVERIFY(list->tableInterface());
+        QCOMPARE(list->tableInterface()->columnCount(), 1);
+        QStringList read;
+        for (int child = 0; child < list->childCount(); ++child) {
+            QAccessibleInterface *cell = list->child(child);
+            const QString name = cell->text(QAccessible::Name);
+            QVERIFY2(!unseen.contains(name), qPrintable(name));
+            QVERIFY2(test::meaningfulName(name), qPrintable(name));
+            if (!cell->state().invisible)
+                read << name;
+        }
+        QCOMPARE(read, titles);
     }
 
     // A row made late, far from sight in a record of many rows, is named as a row made at load.
@@ -224,7 +326,7 @@ private slots:
         DesignTextField *field = w.PropertyValueInput[w.PropertiesOrder[0]];
         QVERIFY(field->isResting());
 
-        const ToolStarted tool;
+        const test::ToolListening tool;
         QVERIFY(!field->isResting());
         QCOMPARE(readByTool(field), lineEdit("long", masked ? QString(value.size(), u'*') : value));
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(field);

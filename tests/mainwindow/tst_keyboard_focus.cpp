@@ -11,8 +11,10 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTimer>
 
 #include <optional>
 
@@ -42,6 +44,36 @@ void typeKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QTest::keyPress(QApplication::focusWidget(), key, modifiers);
     QTest::keyRelease(QApplication::focusWidget(), key, modifiers);
+}
+
+// Where the focus is, by the form's row positions: "title", "label 0", "value 2", "description",
+// "folder title", or the control's class for any other.
+QString focusName(PasswordsWindow &w)
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (focused == w.TitleInput)
+        return QStringLiteral("title");
+    if (focused == w.DescriptionInput)
+        return QStringLiteral("description");
+    if (focused == w.FolderTitleInput2)
+        return QStringLiteral("folder title");
+    for (qsizetype position = 0; position < w.PropertiesOrder.size(); ++position) {
+        const qint64 index = w.PropertiesOrder[position];
+        if (focused == w.PropertyLabelInput[index])
+            return QStringLiteral("label %1").arg(position);
+        if (focused == w.PropertyValueInput[index])
+            return QStringLiteral("value %1").arg(position);
+    }
+    return focused ? QString::fromLatin1(focused->metaObject()->className()) : QStringLiteral("none");
+}
+
+// Runs the window's deferred calls that fall due within `milliseconds` from now: the event loop
+// runs timers in the order in which they fall due, so those are done once a later one has run.
+void runDeferredCalls(int milliseconds)
+{
+    bool done = false;
+    QTimer::singleShot(milliseconds, [&done] { done = true; });
+    QTRY_VERIFY(done);
 }
 
 } // namespace
@@ -100,6 +132,66 @@ private slots:
             QTest::keyClicks(field, QStringLiteral("typed"));
             QCOMPARE(field->text(), QStringLiteral("typed"));
         }
+    }
+
+    void keysTypedAheadCountInOrder_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("Tab, Tab from the title") << "edit" << "title" << QStringList{"Tab", "Tab"} << "value 0";
+        QTest::newRow("Tab, Tab, Tab from the title") << "edit" << "title" << QStringList{"Tab", "Tab", "Tab"}
+                                                      << "label 1";
+        QTest::newRow("Tab, Tab in a new login") << "new login" << "title" << QStringList{"Tab", "Tab"} << "value 0";
+        QTest::newRow("Shift+Tab, Tab from a label") << "edit" << "label 1" << QStringList{"Backtab", "Tab"}
+                                                     << "label 2";
+        QTest::newRow("Tab, Tab right after Edit") << "just edited" << "" << QStringList{"Tab", "Tab"} << "value 0";
+        QTest::newRow("Tab right after the folder form opened") << "folder form" << "" << QStringList{"Tab"}
+                                                                << "description";
+    }
+
+    // Keys typed in quick succession, a fast typist's or those typed while the form opens, each
+    // count in their order, and what is typed after them lands where they left the focus: no
+    // focus step left for later takes it back.
+    void keysTypedAheadCountInOrder()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, from);
+        QFETCH(QStringList, keys);
+        QFETCH(QString, to);
+        test::MainWindowEnvironment env;
+        PasswordsWindow &w = *env.openSettled();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        if (form == "new login") {
+            w.new_login(-1);
+        } else if (form == "folder form") {
+            w.folder_form_show(-1, -1);
+        } else {
+            w.load_record(1);
+            w.EditButton->click();
+        }
+        if (!from.isEmpty()) {
+            runDeferredCalls(50);
+            QWidget *start = from == "title" ? static_cast<QWidget *>(w.TitleInput)
+                                             : w.PropertyLabelInput[w.PropertiesOrder[from.back().digitValue()]];
+            start->setFocus(Qt::OtherFocusReason);
+            QCOMPARE(QApplication::focusWidget(), start);
+        }
+
+        for (const QString &key : keys) {
+            const bool back = key == "Backtab";
+            typeKey(back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+        }
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("typed"));
+        QCOMPARE(focusName(w), to);
+        runDeferredCalls(50);
+        QCOMPARE(focusName(w), to);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" on"));
+        QWidget *focused = QApplication::focusWidget();
+        const auto *field = qobject_cast<QLineEdit *>(focused);
+        const auto *area = qobject_cast<QPlainTextEdit *>(focused);
+        QCOMPARE(field ? field->text() : area ? area->toPlainText() : QString(), QStringLiteral("typed on"));
     }
 
     void keysIntoTheSearchField_data()

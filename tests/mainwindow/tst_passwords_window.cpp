@@ -1,5 +1,7 @@
 // The main window as a frame: its design, its construction and refusal, the settings file "w"
 // across a close and a new window, its colours in light and dark mode, and Return and Escape.
+#include "app/contrast.h"
+#include "box_answerer.h"
 #include "browser/search_passwords_box.h"
 #include "main_window_test_support.h"
 #include "mainwindow/colour_state.h"
@@ -162,9 +164,8 @@ private slots:
         QCOMPARE(window->SessionWillExpireLabel->textColour(), QColor(0x79, 0x79, 0x79));
         QCOMPARE(window->SyncedAtLabel->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
         QVERIFY(window->SaveFolderButton->isDefault());
-        // The list shows only its first column.
-        QCOMPARE(window->SearchPasswordsBox->columnCount(), 3);
-        QVERIFY(window->SearchPasswordsBox->isColumnHidden(1) && window->SearchPasswordsBox->isColumnHidden(2));
+        // The list shows only the titles; a row's id and kind are cells no column shows.
+        QCOMPARE(window->SearchPasswordsBox->columnCount(), 1);
         QVERIFY(window->SearchPasswordsBox->isHeaderHidden());
     }
 
@@ -333,6 +334,30 @@ private slots:
         QCOMPARE(window->CurrentRecordID, qint64(0));
         QCOMPARE(window->CurrentFolderID, qint64(0));
         QVERIFY(env.dialogs.messages.isEmpty());
+    }
+
+    // The window reads "p" while it is being built, before it has a place on the screen: the
+    // message about a damaged file opens over the window the user unlocked in, not in a corner.
+    void damagedPreferencesMessageOverTheLoginWindow()
+    {
+        test::MainWindowEnvironment env;
+        QVERIFY(env.copyStoreBasic());
+        QVERIFY(test::writeFileBytes(env.file("p"), "garbage\n"));
+        Preferences::forgetReportedReadFailure();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QWidget login;
+        login.setWindowTitle(QStringLiteral("Password Login"));
+        login.setGeometry(QRect(screen.center() + QPoint(40, 30), QSize(361, 280)));
+        login.show();
+        login.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &login);
+        platform::Dialogs::setMessageHook({});
+        test::BoxAnswerer user(20);
+        PasswordsWindow *window = env.openWindow();
+        QVERIFY(window->PreferencesInstance->readFailed());
+        QCOMPARE(user.owners.size(), 1);
+        QCOMPARE(user.owners[0].data(), &login);
+        QVERIFY(login.frameGeometry().contains(user.middles[0]));
     }
 
     void settingsOffScreenAreMovedBack()
@@ -529,13 +554,18 @@ private slots:
         window->Event_Paint();
         const QColor shownDescription = window->DescriptionInput->backgroundColour();
         const bool shownBackground = window->canvas()->hasOwnBackground();
+        const QColor folderPath = window->FolderParentTitleLabel->textColour();
         QApplication::setPalette(original);
 
         QCOMPARE(window->window_color_trigger, key);
         QCOMPARE(shownDescription, description);
         QCOMPARE(shownBackground, ownBackground);
         QCOMPARE(window->canvas()->ownBackgroundColour(), QColor(0xE9, 0xE9, 0xE9));
-        QCOMPARE(window->FolderParentTitleLabel->textColour(), QColor(0x79, 0x79, 0x79));
+        // The design's grey, as dark or light as it must be to read on the window's background.
+        QVERIFY(folderPath.red() == folderPath.green() && folderPath.green() == folderPath.blue());
+        const QColor behind = dark ? darkPalette().color(QPalette::Window) : QColor(0xE9, 0xE9, 0xE9);
+        QVERIFY2(contrastRatio(folderPath, behind) >= 4.5, qPrintable(folderPath.name()));
+        QVERIFY(dark ? folderPath.red() > 0x79 : folderPath.red() < 0x79);
     }
 
     void fixedColoursAreTheSameInBothModes()

@@ -356,16 +356,19 @@ private slots:
         QVERIFY(!w.SaveButton->isEnabled());
     }
 
+    // The message says why and that the record was not saved; the input stays to be saved again.
     void refusedSaveStaysInEdit_data()
     {
         QTest::addColumn<bool>("newRecord");
-        QTest::newRow("insert refused") << true;
-        QTest::newRow("record deleted meanwhile") << false;
+        QTest::addColumn<QString>("message");
+        QTest::newRow("insert refused") << true << "could not create record: refused";
+        QTest::newRow("record deleted meanwhile") << false << "the record no longer exists";
     }
 
     void refusedSaveStaysInEdit()
     {
         QFETCH(bool, newRecord);
+        QFETCH(QString, message);
         RecordFormWindow form;
         PasswordsWindow &w = *form.window;
         if (newRecord) {
@@ -392,7 +395,10 @@ private slots:
         QCOMPARE(w.PropertyValueInput[w.PropertiesOrder[0]]->text(), QStringLiteral("typed"));
         QVERIFY(w.SaveButton->isEnabled());
         QCOMPARE(w.CredentialInstance->passwords_count(), before);
-        QVERIFY(form.env.dialogs.messages.isEmpty());
+        QCOMPARE(form.env.dialogs.messages, QStringList{message});
+        QCOMPARE(form.env.dialogs.explanations,
+                 QStringList{"The record was not saved. Your changes are still in the form, so that you can save them "
+                             "again."});
     }
 
     void damagedPropertiesAreNamed_data()

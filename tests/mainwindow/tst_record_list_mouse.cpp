@@ -114,6 +114,59 @@ private slots:
         QCOMPARE(w.window->takeCalls(), QStringList());
     }
 
+    // An arrow opens or closes its folder and leaves the form alone; the lit row stays the row
+    // of the record the form shows, none while a collapse hides that row, and it is lit again
+    // when an expansion brings it back.
+    void arrowsKeepTheLitRowWithTheForm_data()
+    {
+        QTest::addColumn<qint64>("openFolder");
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<QStringList>("arrows");
+        QTest::addColumn<QString>("lit");
+        QTest::newRow("its folder closed") << qint64(3) << "Work Login" << QStringList{"Work"} << "";
+        QTest::newRow("its folder closed and opened") << qint64(3) << "Work Login" << QStringList{"Work", "Work"}
+                                                      << "Work Login";
+        QTest::newRow("a folder above it closed") << qint64(7) << "Mail Account" << QStringList{"Work"} << "";
+        QTest::newRow("its folders opened again, one after the other")
+            << qint64(7) << "Mail Account" << QStringList{"Work", "Work", "Mail"} << "Mail Account";
+        QTest::newRow("another folder opened, which closes its folder") << qint64(3) << "Work Login"
+                                                                        << QStringList{"Bank"} << "";
+        QTest::newRow("a top-level record, another folder opened") << qint64(3) << "Loose Note"
+                                                                   << QStringList{"Bank"} << "Loose Note";
+        QTest::newRow("a top-level record, a folder closed") << qint64(3) << "Loose Note" << QStringList{"Work"}
+                                                             << "Loose Note";
+    }
+
+    void arrowsKeepTheLitRowWithTheForm()
+    {
+        QFETCH(qint64, openFolder);
+        QFETCH(QString, record);
+        QFETCH(QStringList, arrows);
+        QFETCH(QString, lit);
+        RecordListWindow w(*m_store);
+        w.window->CurrentFolderID = openFolder;
+        w.window->refresh_folder_view();
+        QTest::mouseClick(w.list().viewport(), Qt::LeftButton, {}, centreOfRow(w, w.rowOf(record)));
+        const qint64 shown = w.window->CurrentRecordID;
+        QVERIFY(shown >= 1);
+        QCOMPARE(selectedTitle(w), record);
+        w.window->takeCalls();
+
+        for (const QString &folder : arrows) {
+            QTreeWidgetItem *item = w.list().itemAtRow(w.rowOf(folder));
+            const QRect cell = w.list().visualItemRect(item);
+            const bool wasOpen = item->isExpanded();
+            QTest::mouseClick(w.list().viewport(), Qt::LeftButton, {},
+                              QPoint(cell.left() - w.list().indentation() / 2, cell.center().y()));
+            QCOMPARE(w.list().isRowExpanded(w.rowOf(folder)), !wasOpen);
+        }
+        QCOMPARE(w.window->takeCalls(), QStringList());
+        QCOMPARE(w.window->CurrentRecordID, shown);
+        QVERIFY(w.window->TitleLabel->isVisible());
+        QCOMPARE(w.window->TitleLabel->text(), record);
+        QCOMPARE(selectedTitle(w), lit);
+    }
+
     void contextMenus_data()
     {
         QTest::addColumn<QString>("row"); // empty: the area below the last row
@@ -212,7 +265,8 @@ private slots:
         w.window->SearchPasswordsBox_DropObjectOnRow(&w.list(), work, w.rowOf("Deep"), w.rowOf("Deep"));
         w.window->SearchPasswordsBox_DropObjectOnRow(&w.list(), work, w.rowOf("Work"), w.rowOf("Work"));
         QCOMPARE(w.dialogs.messages,
-                 (QStringList{"ERROR: parent-ID equals folder-ID", "ERROR: parent-ID equals folder-ID"}));
+                 (QStringList{"ERROR: a folder cannot go into one of its own subfolders",
+                              "ERROR: parent-ID equals folder-ID"}));
         w.window->SearchPasswordsBox_DropObjectOnRow(&w.list(), QStringLiteral("fd-3x"), -1, -1);
         w.window->SearchPasswordsBox_DropObjectOnRow(&w.list(), QStringLiteral("text/plain"), -1, -1);
         QCOMPARE(w.window->folders->find(3)->parent_id, 0);

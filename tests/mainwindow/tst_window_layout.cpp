@@ -632,6 +632,73 @@ private slots:
         }
         QCOMPARE(window->FormLabelsPercent > labelsPercent, widens);
     }
+
+    // The labels are widened for editing only: however the edit ends, and after a restart, the
+    // list has the width the user gave it. A separator dragged during the edit keeps its share.
+    void editWideningGivesTheListBack_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("cancelled") << "cancel";
+        QTest::newRow("saved") << "save";
+        QTest::newRow("the window closed during the edit") << "close";
+        QTest::newRow("the list's separator dragged during the edit") << "drag list";
+    }
+
+    void editWideningGivesTheListBack()
+    {
+        QFETCH(QString, end);
+        test::MainWindowEnvironment env;
+        PasswordsWindow *window = env.openSettled();
+        QVERIFY(window);
+        const QString properties =
+            QStringLiteral(R"([{"label":"%1","value":"v","type":"name"}])").arg(QString(60, QLatin1Char('W')));
+        const SavePasswordResult saved = window->CredentialInstance->save_password(
+            -1, QStringLiteral("Long label"), properties, QString(), -1, -1, std::nullopt, -1, std::nullopt);
+        QVERIFY(saved.success);
+        window->load_record(saved.id);
+        QApplication::processEvents();
+        const int listWidth = window->SearchPasswordsBox->width();
+        const double listPercent = window->search_passwords_box_percent;
+        const double labelsPercent = window->FormLabelsPercent;
+
+        window->EditButton->click();
+        QApplication::processEvents();
+        // The label column took some of the list's width while the record is edited.
+        QVERIFY2(window->SearchPasswordsBox->width() < listWidth,
+                 qPrintable(QStringLiteral("%1 px").arg(window->SearchPasswordsBox->width())));
+        double expectedPercent = listPercent;
+        int expectedWidth = listWidth;
+        if (end == "cancel") {
+            window->CancelButton->click();
+        } else if (end == "save") {
+            window->PropertyValueInput[window->PropertiesOrder.first()]->setText(QStringLiteral("changed"));
+            QVERIFY(window->form_status_changed());
+            window->SaveButton->click();
+            QCOMPARE(window->CurrentRecordID, saved.id);
+        } else if (end == "drag list") {
+            dragHandle(window, window->LayoutPartDragSearchBoxIcon, window->canvas()->width() / 4);
+            expectedPercent = window->search_passwords_box_percent;
+            expectedWidth = window->SearchPasswordsBox->width();
+            QVERIFY(expectedPercent != listPercent);
+            window->CancelButton->click();
+        }
+        QApplication::processEvents();
+        if (end != "close") {
+            QVERIFY(window->EditButton->isVisible());
+            QCOMPARE(window->search_passwords_box_percent, expectedPercent);
+            QCOMPARE(window->FormLabelsPercent, labelsPercent);
+            QCOMPARE(window->SearchPasswordsBox->width(), expectedWidth);
+        }
+
+        QVERIFY(window->close());
+        const Json written = env.readSettings();
+        QCOMPARE(written.at("search-box-width").get<double>(), expectedPercent);
+        QCOMPARE(written.at("form-labels-width").get<double>(), labelsPercent);
+        PasswordsWindow *again = env.openWindow();
+        test::MainWindowEnvironment::showSettled(again);
+        QCOMPARE(again->search_passwords_box_percent, expectedPercent);
+        QCOMPARE(again->SearchPasswordsBox->width(), expectedWidth);
+    }
 };
 
 OSTRELLE_REGISTER_TEST(WindowLayoutTest)

@@ -248,6 +248,7 @@ private slots:
                                                    std::nullopt, -1, std::nullopt);
         QVERIFY(!result.success);
         QVERIFY(result.action.isEmpty());
+        QCOMPARE(result.error, QStringLiteral("the record no longer exists"));
         QCOMPARE(m_store->passwords_count(), qint64(1));
     }
 
@@ -258,6 +259,7 @@ private slots:
                                                    std::nullopt, -1, std::nullopt);
         QVERIFY(!result.success);
         QCOMPARE(result.error, QStringLiteral("could not create record"));
+        QCOMPARE(result.message, QStringLiteral("no"));
         QCOMPARE(m_store->passwords_count(), qint64(0));
     }
 
@@ -358,12 +360,13 @@ private slots:
     }
 
     // The entry in DeletedPasswords and the removal are one: whatever stops the second step
-    // takes the first back.
+    // takes the first back. A database error is raised, not shown, so that the caller can say
+    // that the record is still there.
     void deleteRecordNoted_data()
     {
         QTest::addColumn<qint64>("id");
         QTest::addColumn<QByteArray>("fault");   // a trigger that makes one step fail
-        QTest::addColumn<QString>("outcome");    // "true", "false" or "throws"
+        QTest::addColumn<QString>("outcome");    // "true", "false" or the message of the error raised
         QTest::addColumn<QStringList>("messages");
         const QByteArray refuseRemoval =
             "CREATE TRIGGER refuse_removal BEFORE DELETE ON Passwords BEGIN SELECT RAISE(ABORT, 'refused'); END;";
@@ -372,8 +375,8 @@ private slots:
         QTest::newRow("existing") << qint64(1) << QByteArray() << "true" << QStringList{};
         QTest::newRow("no such row") << qint64(99) << QByteArray() << "false" << QStringList{};
         QTest::newRow("0") << qint64(0) << QByteArray() << "false" << QStringList{"ERROR"};
-        QTest::newRow("removal fails after the entry") << qint64(1) << refuseRemoval << "throws" << QStringList{};
-        QTest::newRow("entry fails") << qint64(1) << refuseEntry << "false" << QStringList{"DB Error: refused"};
+        QTest::newRow("removal fails after the entry") << qint64(1) << refuseRemoval << "refused" << QStringList{};
+        QTest::newRow("entry fails") << qint64(1) << refuseEntry << "DB Error: refused" << QStringList{};
     }
 
     void deleteRecordNoted()
@@ -387,10 +390,13 @@ private slots:
         if (!fault.isEmpty())
             db().exec(fault.constData());
         StoreMessages shown;
-        if (outcome == QLatin1String("throws"))
-            QVERIFY_THROWS_EXCEPTION(sql::DatabaseError, m_store->deleteRecordNoted(id, QStringLiteral("A")));
-        else
-            QCOMPARE(m_store->deleteRecordNoted(id, QStringLiteral("A")), outcome == QLatin1String("true"));
+        QString answer;
+        try {
+            answer = m_store->deleteRecordNoted(id, QStringLiteral("A")) ? "true" : "false";
+        } catch (const sql::DatabaseError &error) {
+            answer = error.message();
+        }
+        QCOMPARE(answer, outcome);
         QCOMPARE(shown.texts, messages);
 
         const bool deleted = outcome == QLatin1String("true");

@@ -1,4 +1,5 @@
 #include "hostile_files.h"
+#include "memory_scan.h"
 #include "store/credential.h"
 #include "store/local_database.h"
 #include "store/sqlite.h"
@@ -250,6 +251,37 @@ private slots:
         QVERIFY(folderColumns(*store.database_connection).contains(QStringLiteral("updated_at")));
     }
 
+    // The database key goes from the credentials to the engine in the wiping type only: no
+    // QString copy of it is left in the process, neither while the store is open nor after,
+    // where a freed one would keep it until its memory is reused. The key is drawn here as bytes
+    // and never held as text by the test either.
+    void databaseKeyLeavesNoTextCopy()
+    {
+        static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        SecretBytes key(120);
+        for (qsizetype i = 0; i < key.size(); ++i)
+            key.data()[i] = kLetters[QRandomGenerator::system()->bounded(int(sizeof kLetters) - 1)];
+        // The middle of the key: the start of a freed block is where the allocator writes first.
+        const QByteArrayView middle = QByteArrayView(key).sliced(40, 40);
+
+        test::writeDerivationSettings(m_dir.path(), test::derivationSettings(m_spec));
+        Json credentials = test::credentials(m_spec);
+        credentials["local-db-encryption-key"] = std::string(key.data(), static_cast<size_t>(key.size()));
+        test::writeCredentials(m_dir.path(), m_spec, credentials);
+        credentials = Json();
+        QVERIFY(LocalDatabase().create_database(SecretBytes(QByteArrayView(key).toByteArray()), path("d")).success);
+        QVERIFY(!test::memoryHoldsUtf16(middle));
+        {
+            const Credential store(m_spec.masterPassword);
+            QVERIFY(store.authenticated);
+            QVERIFY(!test::memoryHoldsUtf16(middle));
+        }
+        QVERIFY(!test::memoryHoldsUtf16(middle));
+        // The scan does see such a copy where there is one.
+        const QString copy = QString::fromLatin1(QByteArrayView(key));
+        QVERIFY(test::memoryHoldsUtf16(middle));
+    }
+
     // Cases that end unauthenticated, with the message they show (or none).
     void endsUnauthenticated_data()
     {
@@ -420,7 +452,8 @@ private slots:
         }) << "d";
         QTest::newRow("d without the store's tables") << Damage([](const QString &folder, const StoreSpec &spec) {
             QFile::remove(folder + "/d");
-            LocalDatabase::openFile(spec.databaseKey, folder + "/d", sql::Connection::OpenMode::ReadWriteCreate)
+            LocalDatabase::openFile(SecretBytes(spec.databaseKey.toUtf8()), folder + "/d",
+                                    sql::Connection::OpenMode::ReadWriteCreate)
                 ->exec("PRAGMA user_version = 1;");
         }) << "d";
     }

@@ -16,6 +16,7 @@
 #include <future>
 #include <string>
 #include <thread>
+#include <type_traits>
 
 using ostrelle::ConnectResult;
 using ostrelle::LocalDatabase;
@@ -23,10 +24,29 @@ using ostrelle::sql::Connection;
 using ostrelle::sql::DatabaseError;
 using ostrelle::test::DebugLog;
 using ostrelle::test::StoreMessages;
+using ostrelle::test::secretText;
 
 namespace {
 
 const QString key = QStringLiteral("k3yOfTwentyFourChars0123");
+
+// The database key reaches the file only in the wiping type: a text or a plain byte array, a
+// copy that nobody wipes, is not taken.
+template <typename Key>
+constexpr bool opensWith = std::is_invocable_v<decltype(&LocalDatabase::openFile), Key, const QString &,
+                                               Connection::OpenMode>
+    || std::is_invocable_v<decltype(&LocalDatabase::connect), LocalDatabase &, Key, const QString &>
+    || std::is_invocable_v<decltype(&LocalDatabase::create_database), LocalDatabase &, Key, const QString &>;
+static_assert(!opensWith<QString>);
+static_assert(!opensWith<const QString &>);
+static_assert(!opensWith<QByteArray>);
+static_assert(!opensWith<const char *>);
+static_assert(std::is_invocable_v<decltype(&LocalDatabase::openFile), const ostrelle::SecretBytes &, const QString &,
+                                  Connection::OpenMode>);
+static_assert(std::is_invocable_v<decltype(&LocalDatabase::connect), LocalDatabase &, const ostrelle::SecretBytes &,
+                                  const QString &>);
+static_assert(std::is_invocable_v<decltype(&LocalDatabase::create_database), LocalDatabase &,
+                                  const ostrelle::SecretBytes &, const QString &>);
 
 QStringList column(Connection &db, const char *sql, int index = 0)
 {
@@ -59,7 +79,7 @@ private:
     void createFresh()
     {
         QFile::remove(m_file);
-        QVERIFY(LocalDatabase().create_database(key, m_file).success);
+        QVERIFY(LocalDatabase().create_database(secretText(key), m_file).success);
     }
 
 private slots:
@@ -85,6 +105,9 @@ private slots:
         QTest::newRow("19 characters") << QString(19, QLatin1Char('x')) << false;
         QTest::newRow("20 characters") << QString(20, QLatin1Char('x')) << true;
         QTest::newRow("120 characters") << QString(120, QLatin1Char('x')) << true;
+        // 38 bytes of UTF-8, but 19 characters.
+        QTest::newRow("19 characters of two bytes") << QString(19, QChar(0xe9)) << false;
+        QTest::newRow("20 characters of two bytes") << QString(20, QChar(0xe9)) << true;
         // 38 UTF-16 units, but 19 characters.
         QTest::newRow("19 characters beyond the BMP")
             << QString::fromUcs4(std::u32string(19, beyondTheBmp).data(), 19) << false;
@@ -96,7 +119,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(bool, created);
-        const auto result = LocalDatabase().create_database(text, m_file);
+        const auto result = LocalDatabase().create_database(secretText(text), m_file);
         QCOMPARE(result.success, created);
         QCOMPARE(QFileInfo::exists(m_file), created);
         QVERIFY(!result.message.contains(text));
@@ -107,7 +130,7 @@ private slots:
         QVERIFY(!result.message.isEmpty());
         // For its owner only, like every data file.
         QCOMPARE(ostrelle::test::fileMode(m_file), 0600u);
-        auto db = LocalDatabase::openFile(text, m_file, Connection::OpenMode::ReadWrite);
+        auto db = LocalDatabase::openFile(secretText(text), m_file, Connection::OpenMode::ReadWrite);
         QCOMPARE(tables(*db), (QStringList{"Passwords", "Folders", "DeletedPasswords", "Logs"}));
         // As created: the migration's columns come with the first opening.
         QVERIFY(!folderColumns(*db).contains(QStringLiteral("description")));
@@ -116,7 +139,7 @@ private slots:
     void createDatabaseNeverTouchesAnExistingFile()
     {
         QVERIFY(ostrelle::test::writeFileBytes(m_file, "the user's data"));
-        const auto result = LocalDatabase().create_database(key, m_file);
+        const auto result = LocalDatabase().create_database(secretText(key), m_file);
         QVERIFY(!result.success);
         QVERIFY(result.message.startsWith(QStringLiteral("Could not create local Database: ")));
         QCOMPARE(ostrelle::test::fileBytes(m_file), QByteArray("the user's data"));
@@ -125,7 +148,7 @@ private slots:
     void createDatabaseInAMissingFolderIsAFileError()
     {
         const QString file = m_dir.filePath(QStringLiteral("missing/d"));
-        const auto result = LocalDatabase().create_database(key, file);
+        const auto result = LocalDatabase().create_database(secretText(key), file);
         QVERIFY(!result.success);
         QVERIFY(result.message.startsWith(QStringLiteral("Could not create local Database: ")));
         QVERIFY(!QFileInfo::exists(file));
@@ -135,7 +158,7 @@ private slots:
     {
         createFresh();
         StoreMessages messages;
-        auto db = LocalDatabase::openFile(key, m_file, Connection::OpenMode::ReadWrite);
+        auto db = LocalDatabase::openFile(secretText(key), m_file, Connection::OpenMode::ReadWrite);
         QVERIFY(!LocalDatabase().create_structure(*db));
         QCOMPARE(messages.texts, QStringList{QStringLiteral("Error: table Passwords already exists")});
     }
@@ -146,7 +169,7 @@ private slots:
         {
             DebugLog log;
             LocalDatabase database;
-            const ConnectResult result = database.connect(key, m_file);
+            const ConnectResult result = database.connect(secretText(key), m_file);
             QVERIFY(result.success);
             QCOMPARE(result.message, QStringLiteral("Connected successfully"));
             QVERIFY(result.db);
@@ -165,7 +188,7 @@ private slots:
         }
         DebugLog log;
         LocalDatabase database;
-        const ConnectResult again = database.connect(key, m_file);
+        const ConnectResult again = database.connect(secretText(key), m_file);
         QVERIFY(again.success);
         // A second run would fail both ALTERs and log them, and record the name twice.
         QVERIFY(DebugLog::lines().isEmpty());
@@ -177,10 +200,10 @@ private slots:
     void halfMigratedTable()
     {
         createFresh();
-        LocalDatabase::openFile(key, m_file, Connection::OpenMode::ReadWrite)
+        LocalDatabase::openFile(secretText(key), m_file, Connection::OpenMode::ReadWrite)
             ->exec("ALTER TABLE Folders ADD COLUMN description TEXT;");
         DebugLog log;
-        const auto result = LocalDatabase().connect(key, m_file);
+        const auto result = LocalDatabase().connect(secretText(key), m_file);
         QVERIFY(result.success);
         QCOMPARE(DebugLog::lines(),
                  QStringList{QStringLiteral("MIGRATION FAILED => \"duplicate column name: description\" "
@@ -205,10 +228,11 @@ private slots:
         if (make.isEmpty())
             QVERIFY(ostrelle::test::writeFileBytes(m_file, QByteArray()));
         else
-            LocalDatabase::openFile(key, m_file, Connection::OpenMode::ReadWriteCreate)->exec(make.toUtf8().constData());
+            LocalDatabase::openFile(secretText(key), m_file, Connection::OpenMode::ReadWriteCreate)
+                ->exec(make.toUtf8().constData());
         const QByteArray before = ostrelle::test::fileBytes(m_file);
         try {
-            LocalDatabase().connect(key, m_file);
+            LocalDatabase().connect(secretText(key), m_file);
             QFAIL("a file without the store's tables must be refused");
         } catch (const DatabaseError &error) {
             QVERIFY(!error.isFileError());
@@ -222,10 +246,10 @@ private slots:
     void migrationQueryErrorIsReportedAsItIs()
     {
         createFresh();
-        LocalDatabase::openFile(key, m_file, Connection::OpenMode::ReadWrite)
+        LocalDatabase::openFile(secretText(key), m_file, Connection::OpenMode::ReadWrite)
             ->exec("CREATE TABLE Migrations (label TEXT);");
         try {
-            LocalDatabase().connect(key, m_file);
+            LocalDatabase().connect(secretText(key), m_file);
             QFAIL("the query's error must reach the caller");
         } catch (const DatabaseError &error) {
             QVERIFY2(error.message().contains(QStringLiteral("no such column: name")), qPrintable(error.message()));
@@ -237,10 +261,10 @@ private slots:
     void writeWaitsForAReadOfAnotherConnection()
     {
         createFresh();
-        auto writer = LocalDatabase().connect(key, m_file).db;
+        auto writer = LocalDatabase().connect(secretText(key), m_file).db;
         std::promise<void> reading;
         std::thread reader([&] {
-            auto db = LocalDatabase::openFile(key, m_file, Connection::OpenMode::ReadWrite);
+            auto db = LocalDatabase::openFile(secretText(key), m_file, Connection::OpenMode::ReadWrite);
             db->exec("BEGIN;");
             db->exec("SELECT count(*) FROM Passwords;");
             reading.set_value();
@@ -265,7 +289,7 @@ private slots:
     void missingFileIsAFileErrorAndStaysMissing()
     {
         LocalDatabase database;
-        const auto result = database.connect(key, m_file);
+        const auto result = database.connect(secretText(key), m_file);
         QVERIFY(!result.success);
         QVERIFY(!result.message.isEmpty());
         QVERIFY(!result.db);
@@ -287,7 +311,7 @@ private slots:
         QFETCH(ostrelle::test::HostileFile, hostile);
         QVERIFY(ostrelle::test::makeHostileFile(hostile, m_file));
         LocalDatabase database;
-        const auto result = database.connect(key, m_file);
+        const auto result = database.connect(secretText(key), m_file);
         QVERIFY(!result.success);
         QVERIFY(result.message.contains(QStringLiteral("not a regular file")));
         QVERIFY(!database.DatabaseConnection);
@@ -310,7 +334,7 @@ private slots:
         const QByteArray before = ostrelle::test::fileBytes(m_file);
         const QString other = QStringLiteral("another key of enough length");
         try {
-            LocalDatabase().connect(other, m_file);
+            LocalDatabase().connect(secretText(other), m_file);
             QFAIL("a key that does not open the file must throw");
         } catch (const DatabaseError &error) {
             QVERIFY(!error.isFileError());
@@ -322,8 +346,8 @@ private slots:
     void twoConnectionsAreIndependent()
     {
         createFresh();
-        auto first = LocalDatabase().connect(key, m_file).db;
-        auto second = LocalDatabase().connect(key, m_file).db;
+        auto first = LocalDatabase().connect(secretText(key), m_file).db;
+        auto second = LocalDatabase().connect(secretText(key), m_file).db;
         QVERIFY(first && second && first != second);
         first->prepare("INSERT INTO Folders (title) VALUES (?);").bind(1, QStringLiteral("one")).run();
         QCOMPARE(column(*second, "SELECT title FROM Folders;"), QStringList{"one"});
@@ -341,7 +365,7 @@ private slots:
         qint64 foldersPage = 0;
         qint64 pageSize = 0;
         {
-            const auto db = LocalDatabase().connect(key, m_file).db;
+            const auto db = LocalDatabase().connect(secretText(key), m_file).db;
             for (int i = 0; i < 40; ++i)
                 db->prepare("INSERT INTO Folders (title) VALUES (?);").bind(1, QString(60, QLatin1Char('f'))).run();
             db->prepare("INSERT INTO Passwords (title) VALUES ('kept');").run();
@@ -353,7 +377,7 @@ private slots:
         content[(foldersPage - 1) * pageSize + pageSize / 2] ^= 0x5a;
         QVERIFY(ostrelle::test::writeFileBytes(m_file, content));
 
-        const auto db = LocalDatabase().connect(key, m_file).db;
+        const auto db = LocalDatabase().connect(secretText(key), m_file).db;
         QVERIFY(!db->isDamaged());
         const QString named = QStringLiteral("The database %1 is damaged.").arg(m_file);
         const auto damaged = [&](const std::function<void()> &step) {
@@ -383,7 +407,7 @@ private slots:
         QVERIFY(ostrelle::test::copyFixture(QStringLiteral("store-basic"), dir.path()));
         const QString fixtureKey = ostrelle::test::storeBasicText("y", "local-db-encryption-key");
         DebugLog log;
-        const auto result = LocalDatabase().connect(fixtureKey, dir.filePath(QStringLiteral("d")));
+        const auto result = LocalDatabase().connect(secretText(fixtureKey), dir.filePath(QStringLiteral("d")));
         QVERIFY(result.success);
         QVERIFY(DebugLog::lines().isEmpty());
         QCOMPARE(column(*result.db, "SELECT name FROM Migrations;"), QStringList{"change_folders_2022_02"});

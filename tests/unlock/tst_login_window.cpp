@@ -6,6 +6,8 @@
 #include "unlock/credentials_window_design.h"
 #include "unlock/login_position.h"
 #include "unlock/login_window.h"
+#include "widgets/progress_wheel.h"
+#include "desktop_font.h"
 #include "unlock_test_support.h"
 
 #include <QCheckBox>
@@ -19,6 +21,7 @@
 #include <QScreen>
 
 #include <functional>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -154,6 +157,63 @@ private slots:
                  overhang.x() > 0 ? screen.right() : screen.left());
     }
 
+    // The window is closed at one desktop font and opened again at another: it takes the size
+    // its design has at the new font, where the stored one was kept, and its controls stand
+    // where the design puts them: the label over the field's left edge, the field centred, the
+    // button flush with its right edge, all inside the window.
+    void sizeFollowsTheFontAfterAChange_data()
+    {
+        QTest::addColumn<int>("closedAt");
+        QTest::addColumn<int>("openedAt");  // points; 0 the test's own desktop font
+        QTest::newRow("14 pt, back to the default") << 14 << 0;
+        QTest::newRow("18 pt, back to the default") << 18 << 0;
+        QTest::newRow("18 pt, then 14 pt") << 18 << 14;
+        QTest::newRow("default, then 14 pt") << 0 << 14;
+    }
+
+    void sizeFollowsTheFontAfterAChange()
+    {
+        QFETCH(int, closedAt);
+        QFETCH(int, openedAt);
+        UnlockEnvironment env;
+        QSize designed;
+        QPoint place;
+        {
+            std::optional<test::DesktopFont> font;
+            if (openedAt)
+                font.emplace(openedAt);
+            LoginWindow *probe = LoginWindow::instance();
+            designed = probe->centralWidget()->size();
+            probe->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        {
+            std::optional<test::DesktopFont> font;
+            if (closedAt)
+                font.emplace(closedAt);
+            LoginWindow *before = LoginWindow::instance();
+            before->move(before->pos() + QPoint(7, 5));
+            place = before->pos();
+            before->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        std::optional<test::DesktopFont> font;
+        if (openedAt)
+            font.emplace(openedAt);
+        LoginWindow *login = LoginWindow::instance();
+        QCOMPARE(login->centralWidget()->size(), designed);
+        const auto *label = login->findChild<QLabel *>(QStringLiteral("Label1"));
+        QCOMPARE(label->x(), login->MasterPasswordInput->x());
+        QCOMPARE(login->MasterPasswordInput->x(), login->PasswordInputLeft());
+        QCOMPARE(login->LoginButton->geometry().right(), login->MasterPasswordInput->geometry().right());
+        QVERIFY(login->centralWidget()->rect().contains(login->LoginButton->geometry()));
+        QVERIFY(login->centralWidget()->rect().contains(login->LoginLogo->geometry()));
+        // Where it was closed, unless that would reach past the screen.
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        if (screen.contains(QRect(place, login->frameGeometry().size())))
+            QCOMPARE(login->pos(), place);
+    }
+
     void emptyPasswordShakesAndReadsNothing()
     {
         UnlockEnvironment env;
@@ -163,6 +223,14 @@ private slots:
         MoveRecorder moves(login->MasterPasswordInput);
         login->LoginButton->click();
         QVERIFY(login->ProgressWheel1->isVisible());
+        // What the window shows while it unlocks is a wheel: most of its square is the window's.
+        const QImage wheel = login->ProgressWheel1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int inked = 0;
+        for (int y = 0; y < wheel.height(); ++y) {
+            for (int x = 0; x < wheel.width(); ++x)
+                inked += wheel.pixelColor(x, y) != login->palette().color(QPalette::Window);
+        }
+        QVERIFY2(inked > 0 && inked < wheel.width() * wheel.height() / 2, qPrintable(QString::number(inked)));
         QTRY_VERIFY(!moves.lefts.isEmpty());
         QVERIFY(!login->ProgressWheel1->isVisible());
         // With nothing typed it swings out to the left once and rests the first time it is back.

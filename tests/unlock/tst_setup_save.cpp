@@ -59,7 +59,7 @@ StoreFiles filesIn(const Folder &dir)
 bool databaseOpens(const QString &key, const QString &path)
 {
     try {
-        return LocalDatabase().connect(key, path).success;
+        return LocalDatabase().connect(SecretBytes(key.toUtf8()), path).success;
     } catch (const std::exception &) {
         return false;
     }

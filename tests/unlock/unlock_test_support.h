@@ -7,10 +7,13 @@
 #include "platform_gui/dialogs.h"
 #include "store/store_messages.h"
 #include "test_registry.h"
+#include "unlock/credentials_window.h"
+#include "unlock/credentials_window_design.h"
 #include "unlock/machine_probe.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QTabWidget>
 #include <QTest>
 
 #include <functional>
@@ -112,6 +115,22 @@ inline void writeFile(const QString &path, const QByteArray &content)
 inline QRect placeInContent(const QWidget *control, const QWidget *content)
 {
     return QRect(control->mapTo(content, QPoint(0, 0)), control->size());
+}
+
+// A setup window in first-run mode, shown once its start-up steps have filled the database
+// path, on the tab `tab`; nullptr when it does not get there.
+inline CredentialsWindow *openSetupOnTab(int tab)
+{
+    auto *setup = new CredentialsWindow;
+    setup->show();
+    setup->initialize(QString());
+    const CredentialsControls &c = setup->controls();
+    if (!QTest::qWaitFor([&c] { return c.LocalDbFilePathInfo->text() != QLatin1String("local db path"); }))
+        return nullptr;
+    c.TabPanel1->setCurrentIndex(tab);
+    if (!QTest::qWaitFor([&c] { return c.TabPanel1->currentWidget()->isVisible(); }))
+        return nullptr;
+    return setup;
 }
 
 } // namespace ostrelle::test

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ostrelle {
 
@@ -141,7 +142,7 @@ void RecordForm::applyLook(const editor::FormLook &look)
         w.set_text_area_height(w.DescriptionInput);
     if (look.focusTitle) {
         PasswordsWindow *window = &w;
-        platform::later(10, &w, [window] { window->set_focus_titleinput(); });
+        w.focusLater(10, &w, [window] { window->set_focus_titleinput(); });
     }
 }
 
@@ -154,6 +155,10 @@ void RecordForm::applyFormStatus(const QString &state, bool rowsJustLaidOut)
 {
     const editor::FormState formState = editor::formStateFromText(state);
     const editor::FormLook look = editor::formLook(formState, context());
+    // The labels are widened for editing only: any other mode shows the user's shares, before
+    // its rows are laid out.
+    if (formState != editor::FormState::Edit)
+        restoreChosenShares();
     applyLook(look);
     // The rows take the look of the new mode, and Save follows the change check.
     if (look.layoutAndChangeCheck) {
@@ -188,13 +193,41 @@ void RecordForm::fitLabelColumnToInputs()
     // The field draws its text 2 px in from each side of its contents, and the handle covers
     // the column's last pixel.
     const int around = field.width() - contents.width() + margins.left() + margins.right() + 2 * 2 + 1;
+    // Widened from the user's shares, also when an earlier edit widened them already.
+    const mainwindow::Percentages chosen = chosenShares();
     const mainwindow::Percentages next = mainwindow::shownColumnsPercentages(
-        w.canvas()->width(), {w.search_passwords_box_percent, w.FormLabelsPercent}, int(std::ceil(widest)) + around,
-        editor::kFolderFormMinValueWidth);
+        w.canvas()->width(), chosen, int(std::ceil(widest)) + around, editor::kFolderFormMinValueWidth);
+    const bool widened = next.searchBox != chosen.searchBox || next.formLabels != chosen.formLabels;
+    m_sharesBeforeWidening = widened ? std::optional(chosen) : std::nullopt;
     if (next.searchBox == w.search_passwords_box_percent && next.formLabels == w.FormLabelsPercent)
         return;
     w.search_passwords_box_percent = next.searchBox;
     w.FormLabelsPercent = next.formLabels;
+    w.set_form_widths();
+}
+
+mainwindow::Percentages RecordForm::chosenShares() const
+{
+    return m_sharesBeforeWidening.value_or(mainwindow::Percentages{w.search_passwords_box_percent, w.FormLabelsPercent});
+}
+
+void RecordForm::sharesSetByUser(bool list, bool labels)
+{
+    if (!m_sharesBeforeWidening)
+        return;
+    if (list)
+        m_sharesBeforeWidening->searchBox = w.search_passwords_box_percent;
+    if (labels)
+        m_sharesBeforeWidening->formLabels = w.FormLabelsPercent;
+}
+
+void RecordForm::restoreChosenShares()
+{
+    const std::optional<mainwindow::Percentages> chosen = std::exchange(m_sharesBeforeWidening, std::nullopt);
+    if (!chosen || (chosen->searchBox == w.search_passwords_box_percent && chosen->formLabels == w.FormLabelsPercent))
+        return;
+    w.search_passwords_box_percent = chosen->searchBox;
+    w.FormLabelsPercent = chosen->formLabels;
     w.set_form_widths();
 }
 
@@ -210,6 +243,7 @@ void RecordForm::showValuesFromStart()
 
 void RecordForm::clear_form()
 {
+    restoreChosenShares();
     const editor::FormLook look = editor::formLook(editor::FormState::Cleared, context());
     applyLook(look);
     if (!look.clearsRecord)

@@ -9,6 +9,7 @@
 #include "mainwindow/form/property_row_actions.h"
 #include "mainwindow/form/property_row_controls.h"
 #include "mainwindow/form/property_row_highlight.h"
+#include "mainwindow/width_fitting.h"
 #include "store/json.h"
 
 #include <QByteArray>
@@ -78,16 +79,28 @@ public:
 
     // True when the form may be saved; with `show`, the problems as one alert hint.
     bool validate_inputs(bool show);
-    // Stores the form. A refused save stays in "edit" with the input and shows the alert hint
-    // "could not create record".
+    // Stores the form. A save that stores nothing (refused, or a database error: a file locked by
+    // another program, a damaged page) stays in "edit" with the input, and a message names the
+    // failure and says that the record was not saved.
     void save();
     void edit();
     // Reloads a stored record, or drops a new one.
     void cancel();
-    // Asks, notes the deletion in DeletedPasswords, deletes the record and clears the form.
+    // Asks, notes the deletion in DeletedPasswords, deletes the record and clears the form. A
+    // database error deletes nothing, and its message says that the record was not deleted.
     void remove();
     // The title as stored onto the clipboard, and the hint "title copied".
     void copyTitle();
+
+    // --- The label column in edit mode ---
+
+    // The list's and the label column's shares as the user set them, which "w" stores: while
+    // edit mode shows the labels wider than the user's shares allow (fitLabelColumnToInputs),
+    // the shares from before that widening; otherwise the window's own.
+    mainwindow::Percentages chosenShares() const;
+    // The user has set shares that the window now shows (a separator dragged, the width
+    // fitting): `list` and `labels` name which. They stay when the edit ends.
+    void sharesSetByUser(bool list, bool labels);
 
     PropertyRowActions &actions() { return m_actions; }
     PropertyRowHighlight &highlight() { return m_highlight; }
@@ -106,6 +119,10 @@ private:
     // whole, clear of the column's handle: a larger desktop font makes the labels wider than
     // the column's usual share.
     void fitLabelColumnToInputs();
+    // Ends that widening: the window shows the user's shares again.
+    void restoreChosenShares();
+    // The user's shares while the window shows them widened for editing; none otherwise.
+    std::optional<mainwindow::Percentages> m_sharesBeforeWidening;
 
     // Of a record whose description was read only in part: the record and the stored start the
     // description area was given, which a save of that record hands back to the store.

@@ -6,6 +6,8 @@
 #include "editor/form_states.h"
 #include "mainwindow/passwords_window.h"
 #include "platform_gui/clipboard.h"
+#include "platform_gui/dialogs.h"
+#include "platform_gui/error_boundary.h"
 #include "store/credential.h"
 
 #include <QPushButton>
@@ -16,6 +18,13 @@ namespace {
 
 // The hint bubble's third argument has no effect; every caller passes this.
 constexpr qint64 kHintNumber = 400;
+
+// Below the message of a save that stored nothing: the form keeps the edit in "edit".
+QString recordNotSaved()
+{
+    return QStringLiteral("The record was not saved. Your changes are still in the form, so that you can save them "
+                          "again.");
+}
 
 } // namespace
 
@@ -36,14 +45,19 @@ void RecordForm::save()
     const QString properties = editor::properties_json(entries);
     const QString description = w.DescriptionInput->text();
     const QByteArray *storedStart = descriptionStartToKeep();
-    const SavePasswordResult result = w.CredentialInstance->save_password(
-        w.CurrentRecordID, title, properties, description, w.CurrentFolderID, -1, std::nullopt, -1, std::nullopt,
-        storedStart);
+    // A save that stores nothing (a file another program holds locked, a page damaged meanwhile,
+    // a refused insert) leaves the form in "edit" with the input, and the message says so.
+    SavePasswordResult result;
+    if (!platform::guardedWrite(recordNotSaved(), [&] {
+            result = w.CredentialInstance->save_password(w.CurrentRecordID, title, properties, description,
+                                                         w.CurrentFolderID, -1, std::nullopt, -1, std::nullopt,
+                                                         storedStart);
+        }))
+        return;
     if (!result.success) {
-        // The form stays in "edit" with the input, so that it can be saved again; the hint keeps
-        // the user from taking it for saved.
-        w.show_hint(result.error.isEmpty() ? QStringLiteral("could not create record") : result.error, true,
-                    kHintNumber);
+        const QString error = result.error.isEmpty() ? QStringLiteral("could not create record") : result.error;
+        platform::Dialogs::message(&w, result.message.isEmpty() ? error : error + QStringLiteral(": ") + result.message,
+                                   recordNotSaved());
         return;
     }
 
@@ -109,9 +123,13 @@ void RecordForm::remove()
 {
     if (!App::AreYouSureDialog(QStringLiteral("Delete"), QStringLiteral("Delete Record"), QStringLiteral("Are you sure?")))
         return;
-    // The deleted-record entry and the removal are stored together or not at all; the store
-    // shows its own message when either fails.
-    if (!w.CredentialInstance->deleteRecordNoted(w.CurrentRecordID, w.TitleInput->text()))
+    // The deleted-record entry and the removal are stored together or not at all; the message
+    // of a failure says that the record is still there.
+    bool deleted = false;
+    if (!platform::guardedWrite(QStringLiteral("The record was not deleted."), [&] {
+            deleted = w.CredentialInstance->deleteRecordNoted(w.CurrentRecordID, w.TitleInput->text());
+        })
+        || !deleted)
         return;
     w.clear_form();
     w.show_hint(QStringLiteral("item deleted successfully"), false, kHintNumber);
