@@ -1,5 +1,6 @@
 #include "browser/folder_view.h"
 
+#include "browser/record_reads.h"
 #include "store/sqlite.h"
 
 #include <QByteArray>
@@ -96,20 +97,24 @@ RecordRow recordRowAt(const sql::Statement &query)
     return {query.int64(0), query.text(1), query.int64(2), query.int64(3)};
 }
 
-QList<RecordRow> readRecordRows(sql::Connection &db)
+namespace {
+
+QList<RecordRow> readRecordRowsAlong(sql::Connection &db, QByteArrayView way)
 {
-    sql::Statement query =
-        db.prepare("SELECT ID, title, folder_id, position FROM Passwords WHERE ID IS NOT NULL ORDER BY position ASC;");
+    sql::Statement query = db.prepare(
+        alongWay("SELECT ID, title, folder_id, position FROM Passwords WHERE ID IS NOT NULL ORDER BY position ASC;", way)
+            .constData());
     QList<RecordRow> records;
     while (query.step())
         records.append(recordRowAt(query));
     return records;
 }
 
-QList<RecordRow> readFolderViewRecords(sql::Connection &db, const FolderTree &tree, qint64 currentFolder)
+QList<RecordRow> readFolderViewRecordsAlong(sql::Connection &db, const FolderTree &tree, qint64 currentFolder,
+                                            QByteArrayView way)
 {
     const auto everyShownRecord = [&] {
-        QList<RecordRow> all = readRecordRows(db);
+        QList<RecordRow> all = readRecordRowsAlong(db, way);
         all.removeIf([&](const RecordRow &record) {
             return tree.isKnownFolder(record.folder_id) && !tree.iam_in_path(currentFolder, record.folder_id);
         });
@@ -131,10 +136,11 @@ QList<RecordRow> readFolderViewRecords(sql::Connection &db, const FolderTree &tr
     // the ids are too many for one statement.
     // The smallest value is found past the records at the top level without visiting them; it is
     // NULL when no record names a folder.
-    sql::Statement lowest =
-        db.prepare("SELECT lowest, typeof(lowest) FROM (SELECT MIN(folder_id) AS lowest FROM Passwords);");
+    sql::Statement lowest = db.prepare(
+        alongWay("SELECT lowest, typeof(lowest) FROM (SELECT MIN(folder_id) AS lowest FROM Passwords);", way).constData());
     sql::Statement above = db.prepare(
-        "SELECT folder_id, typeof(folder_id) FROM Passwords WHERE folder_id > ? ORDER BY folder_id LIMIT 1;");
+        alongWay("SELECT folder_id, typeof(folder_id) FROM Passwords WHERE folder_id > ? ORDER BY folder_id LIMIT 1;", way)
+            .constData());
     QList<qint64> lost;
     for (sql::Statement *search = &lowest; search->step(); search = &above) {
         const QString type = search->text(1);
@@ -170,7 +176,7 @@ QList<RecordRow> readFolderViewRecords(sql::Connection &db, const FolderTree &tr
         statement += ')';
     }
     statement += ") ORDER BY position ASC, ID ASC;";
-    sql::Statement query = db.prepare(statement.constData());
+    sql::Statement query = db.prepare(alongWay(statement, way).constData());
     parameter = 0;
     for (qint64 id : std::as_const(open))
         query.bind(++parameter, id);
@@ -180,6 +186,19 @@ QList<RecordRow> readFolderViewRecords(sql::Connection &db, const FolderTree &tr
     while (query.step())
         records.append(recordRowAt(query));
     return records;
+}
+
+} // namespace
+
+QList<RecordRow> readRecordRows(sql::Connection &db)
+{
+    return readPastDamage([&](QByteArrayView way) { return readRecordRowsAlong(db, way); });
+}
+
+QList<RecordRow> readFolderViewRecords(sql::Connection &db, const FolderTree &tree, qint64 currentFolder)
+{
+    return readPastDamage(
+        [&](QByteArrayView way) { return readFolderViewRecordsAlong(db, tree, currentFolder, way); });
 }
 
 QList<ListRow> folderViewRows(const FolderTree &tree, const QList<RecordRow> &records, qint64 currentFolder,
@@ -197,11 +216,16 @@ FolderChildren readFolderChildren(sql::Connection &db, qint64 folderId)
     while (folders.step())
         children.folders.append(folderRowAt(folders));
 
-    sql::Statement records =
-        db.prepare("SELECT ID, title, folder_id, position FROM Passwords WHERE folder_id = ? ORDER BY position ASC;");
-    records.bind(1, folderId);
-    while (records.step())
-        children.records.append(recordRowAt(records));
+    children.records = readPastDamage([&](QByteArrayView way) {
+        sql::Statement records = db.prepare(
+            alongWay("SELECT ID, title, folder_id, position FROM Passwords WHERE folder_id = ? ORDER BY position ASC;", way)
+                .constData());
+        records.bind(1, folderId);
+        QList<RecordRow> rows;
+        while (records.step())
+            rows.append(recordRowAt(records));
+        return rows;
+    });
     return children;
 }
 

@@ -1,6 +1,7 @@
 #include "browser/title_search.h"
 
 #include "browser/folder_view.h"
+#include "browser/record_reads.h"
 #include "store/sqlite.h"
 
 namespace ostrelle::browser {
@@ -77,12 +78,14 @@ const char kSearchTitlesStatement[] =
 
 QList<RecordRow> searchTitles(sql::Connection &db, const QString &term)
 {
-    sql::Statement query = db.prepare(kSearchTitlesStatement);
-    query.bind(1, QStringLiteral("%") + term + QStringLiteral("%"));
-    QList<RecordRow> hits;
-    while (query.step())
-        hits.append(recordRowAt(query));
-    return hits;
+    return readPastDamage([&](QByteArrayView way) {
+        sql::Statement query = db.prepare(alongWay(kSearchTitlesStatement, way).constData());
+        query.bind(1, QStringLiteral("%") + term + QStringLiteral("%"));
+        QList<RecordRow> hits;
+        while (query.step())
+            hits.append(recordRowAt(query));
+        return hits;
+    });
 }
 
 SearchResult buildSearchResult(const FolderTree &tree, const QList<RecordRow> &hits)

@@ -52,7 +52,7 @@ void applyViewOnly(FormLook &look, const FormContext &context)
 {
     show(look, {C::TitleLabel, C::TitleCopyButton});
     hide(look, {C::TitleInput, C::DeleteButton, C::CancelButton, C::SaveButton, C::FolderParentTitleLabel});
-    look[C::EditButton].enabled = true;
+    look[C::EditButton].enabled = context.recordEditable;
     look[C::DeleteButton].enabled = false;
     look[C::CancelButton].enabled = false;
     look[C::TitleInput].readOnly = true;

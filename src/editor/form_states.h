@@ -76,6 +76,9 @@ struct FormContext {
     bool recordSaved = false;         // CurrentRecordID > 0: the record can be deleted
     bool descriptionPresent = false;  // description_present() of the description as it is now
     bool remoteEnabled = false;       // the store's api_enabled: the sync-time line is shown
+    // False for a record whose properties could not all be read: "view-only" offers no Edit,
+    // since a save would drop what was not read.
+    bool recordEditable = true;
     Appearance appearance;
 };
 

@@ -1,28 +1,13 @@
 #include "editor/properties_json.h"
 
+#include "store/record_properties.h"
+
 #include <QStringView>
 
 #include <algorithm>
 #include <optional>
 
 namespace ostrelle::editor {
-
-namespace {
-
-// A member read as text; nothing when the element lacks it.
-std::optional<QString> memberText(const Json &element, const char *name)
-{
-    const auto member = element.find(name);
-    if (member == element.end())
-        return std::nullopt;
-    if (member->is_string())
-        return fromStd(member->get_ref<const std::string &>());
-    if (member->is_null())
-        return QString();
-    return compactJsonText(*member);
-}
-
-} // namespace
 
 QString properties_json(const std::vector<PropertyEntry> &entries)
 {
@@ -40,25 +25,24 @@ QString properties_json(const std::vector<PropertyEntry> &entries)
 PropertiesReading readProperties(const Json &properties)
 {
     PropertiesReading reading;
-    if (!properties.is_array()) {
-        reading.complete = false;
-        return reading;
-    }
-    for (const Json &element : properties) {
-        if (!element.is_object()) {
-            reading.complete = false;
-            break;
-        }
-        std::optional<QString> type = memberText(element, "type");
-        std::optional<QString> label = memberText(element, "label");
-        std::optional<QString> value = memberText(element, "value");
-        if (!type || !label || !value) {
-            reading.complete = false;
-            break;
-        }
-        reading.entries.push_back({std::move(*label), std::move(*value), std::move(*type)});
-    }
+    ReadableProperties readable = readableProperties(properties);
+    reading.entries.reserve(readable.list.size());
+    const auto text = [](const Json &element, const char *member) {
+        return fromStd(element.at(member).get_ref<const std::string &>());
+    };
+    for (const Json &element : readable.list)
+        reading.entries.push_back({text(element, "label"), text(element, "value"), text(element, "type")});
+    reading.complete = readable.unread.isEmpty();
+    reading.unread = std::move(readable.unread);
     return reading;
+}
+
+QString unreadPropertiesMessage(const PropertiesReading &reading)
+{
+    return (reading.entries.empty() ? QStringLiteral("The properties of this record could not be read: %1. ")
+                                    : QStringLiteral("Some properties of this record could not be read: %1. "))
+               .arg(reading.unread.join(QStringLiteral("; ")))
+        + QStringLiteral("It is shown without them and cannot be edited, so that a save does not drop them.");
 }
 
 QString attributes_string(const QString &title, const QString &properties, const QString &description)

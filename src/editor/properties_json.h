@@ -6,6 +6,7 @@
 #include "store/json.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -28,15 +29,22 @@ QString properties_json(const std::vector<PropertyEntry> &entries);
 
 // What a parsed properties array gives to load into the form.
 struct PropertiesReading {
-    std::vector<PropertyEntry> entries;  // the elements before the first unreadable one
-    bool complete = true;                // false when reading stopped early
+    std::vector<PropertyEntry> entries;  // every element that can be read
+    bool complete = true;                // false when an element, or the list, could not be read
+    QStringList unread;                  // what could not be read (readableProperties)
 };
 
-// Reads the elements of a parsed properties array, first to last. Members are taken by name,
-// others are ignored. Reading stops, keeping the entries before it, at an element that is not an
-// object or lacks "type", "label" or "value"; a value that is not an array reads no entry. A
-// member that is not a string reads as its compact JSON text, null as the empty text.
+// Reads the elements of a parsed properties array, first to last, as readableProperties does:
+// members are taken by name, others are ignored; an element that is not an object or lacks
+// "type", "label" or "value" is left out and named, the others are read; a value that is not an
+// array reads no entry. A member that is not a string reads as its compact JSON text, null as
+// the empty text.
 PropertiesReading readProperties(const Json &properties);
+
+// The message shown over a record whose properties could not all be read (`reading` not
+// complete): what could not be read, and that the record is shown without it and cannot be
+// edited.
+QString unreadPropertiesMessage(const PropertiesReading &reading);
 
 // A text kept in consecutive pieces, as a control holding a window of a long text keeps it: the
 // change check after each key compares it without joining the pieces into a new copy of

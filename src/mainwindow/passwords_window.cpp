@@ -116,16 +116,29 @@ void PasswordsWindow::setVisible(bool visible)
 void PasswordsWindow::post_constructor()
 {
     // Messages from here on open at once; those that waited open once the list is filled.
-    const QList<WaitingMessage> waiting =
+    QList<WaitingMessage> waiting =
         std::exchange(m_messagesBeforeShown, std::nullopt).value_or(QList<WaitingMessage>());
     set_form_widths();
-    if (CurrentRecordID >= 1)
-        load_record(CurrentRecordID);
-    else
+    if (CurrentRecordID >= 1) {
+        // A last record that can no longer be read is named over a list that is there all the
+        // same: the rest of the store does not go with it.
+        try {
+            load_record(CurrentRecordID);
+        } catch (const std::exception &error) {
+            CurrentRecordID = 0;
+            clear_form();
+            waiting.append({QString::fromUtf8(error.what()), QString()});
+        }
+    } else {
         clear_form();
-    refresh_folder_view();
+    }
+    try {
+        refresh_folder_view();
+    } catch (const std::exception &error) {
+        waiting.append({QString::fromUtf8(error.what()), QString()});
+    }
     SearchInput->setFocus();
-    for (const WaitingMessage &message : waiting)
+    for (const WaitingMessage &message : std::as_const(waiting))
         showMessage(message.text, message.explanation);
 }
 

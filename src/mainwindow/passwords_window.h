@@ -506,6 +506,10 @@ private:
 
     // --- Record list ---
     void typeAhead(ostrelle::SearchPasswordsBox *control, const QString &key);
+    // A list read gets past a damaged page along another way to the rows; the first damage the
+    // connection meets is named all the same, since the connection writes nothing from then on.
+    void nameDamageGotPast(bool damagedBefore);
+    bool connectionDamaged() const;
     // Notes that the list now shows what the search field's text gives.
     void noteListedSearch();
     // The search field's text whose result the list shows, with the list's change count then;

@@ -62,6 +62,17 @@ void PasswordsWindow::constrain_current_folder_to_current_item()
     CurrentFolderID = CredentialInstance->record_folder_id(CurrentRecordID).value_or(0);
 }
 
+bool PasswordsWindow::connectionDamaged() const
+{
+    return LocalDBConnection && LocalDBConnection->isDamaged();
+}
+
+void PasswordsWindow::nameDamageGotPast(bool damagedBefore)
+{
+    if (!damagedBefore && connectionDamaged())
+        showMessage(sql::Connection::damagedMessage(LocalDBConnection->path()));
+}
+
 // --- The folder view -----------------------------------------------------------------------------
 
 // The rows come whole from the folder tree and the record rows, with exactly the current
@@ -78,6 +89,7 @@ void PasswordsWindow::refresh_folder_view()
     // Every unlocked store has its database open; a stand-in store without one lists nothing.
     if (!LocalDBConnection)
         return;
+    const bool damagedBefore = connectionDamaged();
     const QList<browser::ListRow> rows = browser::folderViewRows(
         folders->tree(), browser::readFolderViewRecords(*LocalDBConnection, folders->tree(), CurrentFolderID),
         CurrentFolderID, CurrentRecordID);
@@ -86,6 +98,7 @@ void PasswordsWindow::refresh_folder_view()
         SearchPasswordsBox->appendRows(rows);
     }
     noteListedSearch();
+    nameDamageGotPast(damagedBefore);
 }
 
 void PasswordsWindow::noteListedSearch()
@@ -108,6 +121,7 @@ void PasswordsWindow::SearchPasswordsBox_ExpandRow(ostrelle::SearchPasswordsBox 
     // The rows below move: no highlight may stay keyed to a row index that now shows another row.
     find->StringFormat.clear();
     find->keyNavFormat.clear();
+    const bool damagedBefore = connectionDamaged();
     const browser::FolderChildren children = browser::readFolderChildren(*LocalDBConnection, id);
     control->insertChildRows(row, browser::expansionRows(folders->tree(), id, children, control->rowDepth(row) + 1));
     folders_collapse(false);
@@ -115,6 +129,7 @@ void PasswordsWindow::SearchPasswordsBox_ExpandRow(ostrelle::SearchPasswordsBox 
     // collapse that hid its row left none.
     if (CurrentRecordID >= 1 && control->selectedRow() < 0)
         control->selectRow(browser::rowIndexOf(*control, browser::RowKind::Password, CurrentRecordID));
+    nameDamageGotPast(damagedBefore);
     platform::later(20, this, [this] { highlight_parent_folder_row(); });
 }
 
@@ -172,6 +187,7 @@ void PasswordsWindow::find_records(bool clear)
     }
     if (clear)
         SearchPasswordsBox->removeAllRows();
+    const bool damagedBefore = connectionDamaged();
     const browser::SearchResult result = folders->path_json(browser::searchTitles(*LocalDBConnection, term));
     // Every row index changes: no earlier highlight stays.
     find->StringFormat.clear();
@@ -183,6 +199,7 @@ void PasswordsWindow::find_records(bool clear)
     }
     find->StringFormat = std::move(listing.highlights);
     noteListedSearch();
+    nameDamageGotPast(damagedBefore);
 }
 
 void PasswordsWindow::list_folders()

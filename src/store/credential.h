@@ -177,7 +177,9 @@ public:
                                      const std::optional<QDateTime> &updated_at,
                                      const QByteArray *storedStart = nullptr);
     // Reads and decrypts one record; a missing row derives no key. Throws RecordError when the
-    // row's salt or texts cannot be used or do not decrypt to JSON and hex. A description read in
+    // row's salt or texts cannot be used or do not decrypt to JSON and hex. Properties that are
+    // JSON nested deeper than the program reads are not read: the record comes with none and
+    // says so (FoundPassword::propertiesUnread). A description read in
     // part is checked only as far as it is read; a save reads it whole.
     FoundPassword find_password(qint64 id, const DescriptionRead &read = {});
     // The folder_id of one record, read from its row without decrypting it: 0 when the column

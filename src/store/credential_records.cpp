@@ -1,6 +1,7 @@
 #include "store/credential.h"
 
 #include "store/password.h"
+#include "store/record_properties.h"
 #include "store/row_support.h"
 #include "store/store_messages.h"
 #include "store/text_codec.h"
@@ -120,7 +121,7 @@ SavePasswordResult Credential::save_password(qint64 id, const QString &title, co
             result.error = QStringLiteral("the record no longer exists");
             return result;
         }
-        if (hasProperties(stored->plain) && !isJson(stored->plain.data))
+        if (hasProperties(stored->plain) && !isJson(stored->plain.data) && !nestedTooDeep(stored->plain.data))
             throw undecryptable(stored->id, "its properties are not JSON");
         const std::optional<QByteArray> storedDescription = fromHexText(stored->plain.data2);
         if (!storedDescription)
@@ -194,8 +195,13 @@ FoundPassword Credential::find_password(qint64 id, const DescriptionRead &read)
     // The record editor works on a list of properties, also for a record that has none.
     if (hasProperties(stored->plain)) {
         found.properties = parseJson(stored->plain.data);
-        if (found.properties.is_discarded())
-            throw undecryptable(found.id, "its properties are not JSON");
+        if (found.properties.is_discarded()) {
+            // Another program's JSON, deeper than this one reads: the rest of the record is read.
+            if (!nestedTooDeep(stored->plain.data))
+                throw undecryptable(found.id, "its properties are not JSON");
+            found.properties = Json::array();
+            found.propertiesUnread = propertiesNestedTooDeep();
+        }
     }
     if (inPart) {
         // The start ends wherever its Base64 groups did: at a whole digit pair and a whole

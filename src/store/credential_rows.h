@@ -63,6 +63,9 @@ struct FoundPassword {
     qint64 id = 0;
     qint64 folder_id = 0;                // 0 when the record is in no folder
     Json properties = Json::array();     // the parsed properties JSON
+    // Empty, or why the stored properties are not read at all: JSON nested deeper than the
+    // program reads (propertiesNestedTooDeep()). `properties` is then the empty list.
+    QString propertiesUnread;
     QString description;                 // decrypted and decoded from its hex form
     std::optional<DescriptionStart> descriptionStart; // set when `description` is only its start
     PasswordRowset rowset;

@@ -1,5 +1,6 @@
 #include "store/json.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -21,10 +22,11 @@ constexpr std::size_t kWalkedMembers = 8;
 // outsized text is refused before it is built. Without `build` it only reads.
 class Builder {
 public:
-    explicit Builder(bool build)
+    Builder(bool build, int maxDepth)
         : m_build(build)
+        , m_maxDepth(static_cast<std::size_t>(std::max(maxDepth, 0)))
     {
-        m_open.reserve(kMaxJsonDepth);
+        m_open.reserve(m_maxDepth);
     }
 
     bool null() { return value(Json(nullptr)); }
@@ -64,6 +66,10 @@ public:
     {
         return fail();
     }
+
+    // Whether reading stopped at an array or object deeper than the bound, the text read until
+    // then being JSON.
+    bool stoppedTooDeep() const { return m_tooDeep; }
 
     Json result(bool parsed) &&
     {
@@ -134,8 +140,10 @@ private:
 
     bool open(Json::value_t kind)
     {
-        if (m_open.size() == static_cast<std::size_t>(kMaxJsonDepth))
+        if (m_open.size() == m_maxDepth) {
+            m_tooDeep = true;
             return fail();
+        }
         // The parent's members do not move while this one is open: nothing is added to them
         // until it closes.
         Json *where = m_build ? place(Json(kind)) : nullptr;
@@ -150,29 +158,39 @@ private:
     }
 
     bool m_build;
+    std::size_t m_maxDepth;
     std::vector<Open> m_open;
     Json m_root;
     bool m_failed = false;
+    bool m_tooDeep = false;
 };
 
-Json read(QByteArrayView text, bool build)
+bool readInto(Builder &builder, QByteArrayView text)
 {
-    Builder builder(build);
-    const bool parsed = Json::sax_parse(text.cbegin(), text.cend(), &builder, Json::input_format_t::json,
-                                        true, false);
-    return std::move(builder).result(parsed);
+    return Json::sax_parse(text.cbegin(), text.cend(), &builder, Json::input_format_t::json, true, false);
 }
 
 } // namespace
 
-Json parseJson(QByteArrayView text)
+Json parseJson(QByteArrayView text, int maxDepth)
 {
-    return read(text, true);
+    Builder builder(true, maxDepth);
+    const bool parsed = readInto(builder, text);
+    return std::move(builder).result(parsed);
 }
 
 bool isJson(QByteArrayView text)
 {
-    return !read(text, false).is_discarded();
+    Builder builder(false, kMaxJsonDepth);
+    const bool parsed = readInto(builder, text);
+    return !std::move(builder).result(parsed).is_discarded();
+}
+
+bool nestedTooDeep(QByteArrayView text, int maxDepth)
+{
+    Builder builder(false, maxDepth);
+    readInto(builder, text);
+    return builder.stoppedTooDeep();
 }
 
 } // namespace ostrelle

@@ -3,11 +3,14 @@
 #include "store/credential.h"
 #include "store/json.h"
 #include "store/password.h"
+#include "store/record_properties.h"
 #include "store/row_support.h"
 #include "store/text_codec.h"
 #include "transfer/export_import.h"
 
 #include <QSaveFile>
+
+#include <optional>
 
 namespace ostrelle::transfer {
 
@@ -18,32 +21,56 @@ std::string stdString(const QByteArray &bytes)
     return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
-// `reason` is one sentence.
-ExportError undecryptable(qint64 id, const QString &reason)
+// The record as the user knows it: its title in quotes, cut short when long, and its id.
+QString recordName(qint64 id, const QByteArray &titleBytes)
 {
-    return ExportError(
-        QStringLiteral("The record %1 could not be decrypted. %2 Nothing was exported.").arg(id).arg(reason));
+    constexpr qsizetype kShownCharacters = 40;
+    QString title = QString::fromUtf8(titleBytes);
+    if (title.size() > kShownCharacters) {
+        const qsizetype cut = title.at(kShownCharacters - 1).isHighSurrogate() ? kShownCharacters - 1 : kShownCharacters;
+        title = title.left(cut) + QChar(0x2026);
+    }
+    return QStringLiteral("\"%1\" (record %2)").arg(title).arg(id);
 }
 
-// One record object from a row of the query in records(), members in the order written.
-Json recordObject(const Credential &store, const sql::Statement &row)
+// One record object from a row of the query in records(), members in the order written, with
+// the properties that can be read; nothing for a record whose texts do not decrypt. Each record
+// not taken whole is named in `leftOut`.
+std::optional<Json> recordObject(const Credential &store, const sql::Statement &row, QStringList &leftOut)
 {
     const qint64 id = row.int64(0);
+    const QString name = recordName(id, row.bytes(1));
+    const auto notTaken = [&](const QString &reason) {
+        leftOut.append(QStringLiteral("%1 was not exported: %2.").arg(name, reason));
+        return std::nullopt;
+    };
     RecordPlainTexts plain;
     try {
         plain = store.argon_decrypt_record(row.bytes(8), QByteArray(), row.bytes(9), -1, -1, row.bytes(7));
     } catch (const CryptoError &error) {
-        throw undecryptable(id, QString::fromUtf8(error.what()));
+        return notTaken(QStringLiteral("its texts could not be decrypted (%1)").arg(QString::fromUtf8(error.what())));
     }
     // A record saved without properties has none, as when the record form opens it.
-    Json properties = Json::array();
-    if (!plain.data.trimmed().isEmpty())
-        properties = parseJson(plain.data);
-    if (!properties.is_array())
-        throw undecryptable(id, QStringLiteral("Its properties are not a JSON list."));
+    Json parsed = Json::array();
+    QStringList unread;
+    if (!plain.data.trimmed().isEmpty()) {
+        parsed = parseJson(plain.data);
+        if (parsed.is_discarded()) {
+            if (!nestedTooDeep(plain.data))
+                return notTaken(QStringLiteral("its properties are not JSON"));
+            parsed = Json::array();
+            unread.append(propertiesNestedTooDeep());
+        }
+    }
     const std::optional<QByteArray> description = fromHexText(plain.data2);
     if (!description)
-        throw undecryptable(id, QStringLiteral("Its description is not in hex form."));
+        return notTaken(QStringLiteral("its description is not in hex form"));
+    // The properties as the record form shows them, which the import takes back.
+    ReadableProperties properties = readableProperties(parsed);
+    unread.append(properties.unread);
+    if (!unread.isEmpty())
+        leftOut.append(QStringLiteral("%1 was exported without the properties that could not be read: %2.")
+                           .arg(name, unread.join(QStringLiteral("; "))));
 
     Json record = Json::object();
     record.get_ref<Json::object_t &>().reserve(9);
@@ -55,7 +82,7 @@ Json recordObject(const Credential &store, const sql::Statement &row)
     record["synced_at"] = stdString(row.bytes(5));
     record["updated_at"] = stdString(row.bytes(6));
     record["description"] = stdString(*description);
-    record["properties"] = std::move(properties);
+    record["properties"] = std::move(properties.list);
     return record;
 }
 
@@ -66,16 +93,21 @@ void appendCompact(std::string &text, const Json &value)
 
 // Appends the list of records in its compact form, one record at a time: the same text as the
 // list dumped whole, without holding thousands of parsed records at once.
-void appendRecords(std::string &text, Credential &store, sql::Connection &db)
+void appendRecords(std::string &text, Credential &store, sql::Connection &db, QStringList &leftOut)
 {
     sql::Statement query = db.prepare(
         "SELECT ID, title, folder_id, remote_id, position, synced_at, updated_at, description, properties, salt "
         "FROM Passwords WHERE title IS NOT NULL ORDER BY ID;");
     text += '[';
-    for (bool first = true; query.step(); first = false) {
+    bool first = true;
+    while (query.step()) {
+        const std::optional<Json> record = recordObject(store, query, leftOut);
+        if (!record)
+            continue;
         if (!first)
             text += ',';
-        appendCompact(text, recordObject(store, query));
+        first = false;
+        appendCompact(text, *record);
     }
     text += ']';
 }
@@ -108,13 +140,14 @@ QString generateExportKey()
     return Password().generate_password(24, 6, false, true, true, true, true);
 }
 
-QByteArray buildExportDocument(Credential &store)
+QByteArray buildExportDocument(Credential &store, QStringList *leftOut)
 {
     // {"passwords":[...],"folders":[...]} as compactJson writes it.
     std::string text = "{\"passwords\":";
+    QStringList named;
     try {
         sql::Connection &db = openConnection(store.database_connection);
-        appendRecords(text, store, db);
+        appendRecords(text, store, db, named);
         text += ",\"folders\":";
         appendCompact(text, folders(db));
     } catch (const sql::DatabaseError &error) {
@@ -124,12 +157,14 @@ QByteArray buildExportDocument(Credential &store)
                               .arg(error.message()));
     }
     text += '}';
+    if (leftOut)
+        *leftOut = std::move(named);
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QByteArray sealedExport(Credential &store, const QString &key)
+QByteArray sealedExport(Credential &store, const QString &key, QStringList *leftOut)
 {
-    const QByteArray document = buildExportDocument(store);
+    const QByteArray document = buildExportDocument(store, leftOut);
     QByteArray sealed;
     try {
         sealed = ExportImport::encrypt(key, document);
@@ -141,6 +176,17 @@ QByteArray sealedExport(Credential &store, const QString &key)
         throw ExportError(QStringLiteral("The export key could not be used. Nothing was exported."));
     sealed.append('\n');
     return sealed;
+}
+
+QString leftOutExplanation(const QStringList &leftOut)
+{
+    constexpr qsizetype kNamed = 10;
+    QStringList lines = leftOut.mid(0, kNamed);
+    if (leftOut.size() > kNamed)
+        lines.append(QStringLiteral("And %1 more records.").arg(leftOut.size() - kNamed));
+    lines.append(QString());
+    lines.append(QStringLiteral("Everything else is exported to the file you choose next."));
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString exportFileName(const QDate &date)

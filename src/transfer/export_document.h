@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <stdexcept>
 
@@ -29,14 +30,22 @@ QString generateExportKey();
 
 // The compact document of `store` (an authenticated store): {"passwords":[...],"folders":[...]}
 // with every record and folder whose title is not NULL, in ascending id. Each record costs one
-// key derivation. NULL integers read 0 and NULL texts "". Throws ExportError and stops at the
-// first record whose properties do not decrypt to a JSON array or whose description does not
-// decrypt to hex; nothing is left behind.
-QByteArray buildExportDocument(Credential &store);
+// key derivation. NULL integers read 0 and NULL texts "". A record carries its properties as the
+// record form shows them (readableProperties): the elements that can be read, "label", "value"
+// and "type" as texts, so that the import takes back whatever the program opens. A record
+// whose texts do not decrypt (to JSON properties and a hex description) is left out. Each
+// record not exported whole is named in `leftOut`, when given, one sentence each: its title,
+// its id and what was left out. Throws ExportError for a database error; nothing is left
+// behind.
+QByteArray buildExportDocument(Credential &store, QStringList *leftOut = nullptr);
 
 // The content of an export file: the document of `store` sealed under `key`, then one line feed.
 // Throws ExportError.
-QByteArray sealedExport(Credential &store, const QString &key);
+QByteArray sealedExport(Credential &store, const QString &key, QStringList *leftOut = nullptr);
+
+// The explanation under "Not everything can be exported.": the first ten sentences of
+// `leftOut`, how many more there are, and that the rest goes to the file chosen next.
+QString leftOutExplanation(const QStringList &leftOut);
 
 // "passwords-" + the date as yyyy-MM-dd + ".ostx"; the window passes the local date.
 QString exportFileName(const QDate &date);

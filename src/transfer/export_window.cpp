@@ -77,15 +77,20 @@ void ExportWindow::buildDesign()
 void ExportWindow::ExportButton_Action()
 {
     QByteArray content;
+    QStringList leftOut;
     try {
         const std::unique_ptr<Credential> store = transfer::unlockStore(this, MasterPasswordInput->text());
         if (!store)
             return;
-        content = transfer::sealedExport(*store, EncryptionKeyInput->text());
+        content = transfer::sealedExport(*store, EncryptionKeyInput->text(), &leftOut);
     } catch (const transfer::ExportError &error) {
         platform::Dialogs::message(this, error.message());
         return;
     }
+    // Before the file is chosen, so that the user can still keep an earlier file in its place.
+    if (!leftOut.isEmpty())
+        platform::Dialogs::message(this, QStringLiteral("Not everything can be exported."),
+                                   transfer::leftOutExplanation(leftOut));
 
     const QString path =
         transfer::TransferDialogs::saveFileName(this, transfer::exportFileName(QDate::currentDate()));

@@ -24,7 +24,7 @@ std::atomic<std::size_t> parses{0};
 Json parseDocument(const QByteArray &text)
 {
     ++parses;
-    return parseJson(text);
+    return parseJson(text, kDocumentDepth);
 }
 
 Json parseText(const QString &text)

@@ -16,6 +16,11 @@
 
 namespace ostrelle::transfer {
 
+// How deep the document is read: a record's properties stand three levels down in it (the
+// document, its list of records, the record), and every record the program reads (its
+// properties at most kMaxJsonDepth deep) must come back in from its export.
+inline constexpr int kDocumentDepth = kMaxJsonDepth + 3;
+
 // An import that cannot be done or was undone. The message names the entry (its place in the
 // document and its id) or the database's error, never a title or a value.
 class ImportError : public std::runtime_error {

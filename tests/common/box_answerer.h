@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
+
 namespace ostrelle::test {
 
 class BoxAnswerer {
@@ -28,6 +30,8 @@ public:
     // The window each box opened over (its parent), and the middle of its frame on the screen.
     QList<QPointer<QWidget>> owners;
     QList<QPoint> middles;
+    // Called once for each box when it is first seen open, to look at the windows behind it.
+    std::function<void()> whenOpened;
 
     // No box is open now.
     static bool noBoxOpen() { return !qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); }
@@ -39,6 +43,8 @@ private:
         if (box != m_box) {
             m_box = box;
             m_open.start();
+            if (box && whenOpened)
+                whenOpened();
         }
         if (!box || m_open.elapsed() < m_readingMs)
             return;

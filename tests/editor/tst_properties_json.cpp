@@ -94,29 +94,41 @@ private slots:
         QCOMPARE(reading.entries[1], (PropertyEntry{"true", R"([1,"a"])", "name"}));
     }
 
-    void stopsAtAnUnreadableElement_data()
+    void readsEveryReadableElement_data()
     {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QStringList>("labelsRead");
+        QTest::addColumn<QStringList>("unread");
 
         const QByteArray good = R"({"label":"a","value":"1","type":"name"})";
-        QTest::newRow("empty array") << QByteArray("[]") << QStringList{};
-        QTest::newRow("object, not array") << good << QStringList{};
-        QTest::newRow("string") << QByteArray(R"("[]")") << QStringList{};
-        QTest::newRow("null") << QByteArray("null") << QStringList{};
-        QTest::newRow("element not an object") << "[" + good + ",7," + good + "]" << QStringList{"a"};
-        QTest::newRow("element without type")
-            << "[" + good + R"(,{"label":"b","value":"2"},)" + good + "]" << QStringList{"a"};
-        QTest::newRow("first element without type") << QByteArray(R"([{"label":"b","value":"2"}])") << QStringList{};
-        QTest::newRow("element without label") << "[" + good + R"(,{"value":"2","type":"name"}])" << QStringList{"a"};
-        QTest::newRow("element without value") << "[" + good + R"(,{"label":"b","type":"name"}])" << QStringList{"a"};
+        const QByteArray other = R"({"label":"c","value":"3","type":"url"})";
+        QTest::newRow("empty array") << QByteArray("[]") << QStringList{} << QStringList{};
+        QTest::newRow("object, not array") << good << QStringList{} << QStringList{"they are not a list"};
+        QTest::newRow("string") << QByteArray(R"("[]")") << QStringList{} << QStringList{"they are not a list"};
+        QTest::newRow("null") << QByteArray("null") << QStringList{} << QStringList{"they are not a list"};
+        QTest::newRow("element not an object")
+            << "[" + good + ",7," + other + "]" << QStringList{"a", "c"} << QStringList{"property 2 is not an object"};
+        QTest::newRow("element without type") << "[" + good + R"(,{"label":"b","value":"2"},)" + other + "]"
+                                              << QStringList{"a", "c"} << QStringList{R"(property 2 has no "type")"};
+        QTest::newRow("first element without type")
+            << QByteArray(R"([{"label":"b","value":"2"}])") << QStringList{} << QStringList{R"(property 1 has no "type")"};
+        QTest::newRow("element without label") << "[" + good + R"(,{"value":"2","type":"name"}])" << QStringList{"a"}
+                                               << QStringList{R"(property 2 has no "label")"};
+        QTest::newRow("element without value and type")
+            << "[" + good + R"(,{"label":"b"}])" << QStringList{"a"}
+            << QStringList{R"(property 2 has no "value" and no "type")"};
+        QTest::newRow("two damaged elements") << "[[]," + good + R"(,{},)" + other + "]" << QStringList{"a", "c"}
+                                              << QStringList{"property 1 is not an object",
+                                                             R"(property 3 has no "label" and no "value" and no "type")"};
     }
 
-    // A damaged properties text loads the rows before the damage and stops, without an error.
-    void stopsAtAnUnreadableElement()
+    // A damaged properties text gives every element that can be read and names the others, in
+    // their order, elements counted from 1.
+    void readsEveryReadableElement()
     {
         QFETCH(QByteArray, text);
         QFETCH(QStringList, labelsRead);
+        QFETCH(QStringList, unread);
         const Json parsed = parseJson(text);
         QVERIFY(!parsed.is_discarded());
         const editor::PropertiesReading reading = editor::readProperties(parsed);
@@ -124,7 +136,32 @@ private slots:
         for (const PropertyEntry &entry : reading.entries)
             labels << entry.label;
         QCOMPARE(labels, labelsRead);
-        QCOMPARE(reading.complete, text == "[]");
+        QCOMPARE(reading.unread, unread);
+        QCOMPARE(reading.complete, unread.isEmpty());
+    }
+
+    void unreadPropertiesMessage_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("message");
+        const QString rest =
+            QStringLiteral(" It is shown without them and cannot be edited, so that a save does not drop them.");
+        QTest::newRow("not a list") << QByteArray("{}")
+                                    << "The properties of this record could not be read: they are not a list." + rest;
+        QTest::newRow("one of two") << QByteArray(R"([7,{"label":"a","value":"1","type":"name"}])")
+                                    << "Some properties of this record could not be read: property 1 is not an object."
+                + rest;
+        QTest::newRow("both") << QByteArray(R"([7,{"label":"a"}])")
+                              << "The properties of this record could not be read: property 1 is not an object; "
+                                 R"(property 2 has no "value" and no "type".)"
+                + rest;
+    }
+
+    void unreadPropertiesMessage()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, message);
+        QCOMPARE(editor::unreadPropertiesMessage(editor::readProperties(parseJson(text))), message);
     }
 
     void fingerprint()

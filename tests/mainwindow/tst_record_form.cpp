@@ -401,22 +401,33 @@ private slots:
                              "again."});
     }
 
-    void damagedPropertiesLoadTheRowsBefore_data()
+    void damagedPropertiesAreNamed_data()
     {
         QTest::addColumn<QString>("properties");
         QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("unread");
         const QString good = QStringLiteral(R"({"label":"a","value":"b","type":"name"})");
-        QTest::newRow("not an array") << QStringLiteral(R"({"label":"a","value":"b","type":"name"})") << QStringList{};
+        const QString other = QStringLiteral(R"({"label":"c","value":"d","type":"url"})");
+        QTest::newRow("not an array") << good << QStringList{} << QStringLiteral("they are not a list");
         QTest::newRow("an element that is no object")
-            << QStringLiteral("[%1,5,%1]").arg(good) << QStringList{"a|b|name"};
+            << QStringLiteral("[%1,5,%2]").arg(good, other) << QStringList{"a|b|name", "c|d|url"}
+            << QStringLiteral("property 2 is not an object");
         QTest::newRow("an element without type")
-            << QStringLiteral(R"([%1,{"label":"c","value":"d"},%1])").arg(good) << QStringList{"a|b|name"};
+            << QStringLiteral(R"([%1,{"label":"e","value":"f"},%2])").arg(good, other)
+            << QStringList{"a|b|name", "c|d|url"} << QStringLiteral(R"(property 2 has no "type")");
+        QTest::newRow("nested deeper than the program reads")
+            << QStringLiteral(R"([{"label":"a","value":%1"x"%2,"type":"name"}])")
+                   .arg(QString(kMaxJsonDepth, QLatin1Char('[')), QString(kMaxJsonDepth, QLatin1Char(']')))
+            << QStringList{} << QStringLiteral("they are nested deeper than 64 levels");
     }
 
-    void damagedPropertiesLoadTheRowsBefore()
+    // The record is shown with every property that can be read, and a message over it names the
+    // rest. It offers no Edit, so nothing can overwrite the stored text.
+    void damagedPropertiesAreNamed()
     {
         QFETCH(QString, properties);
         QFETCH(QStringList, rows);
+        QFETCH(QString, unread);
         RecordFormWindow form;
         PasswordsWindow &w = *form.window;
         const qint64 id = w.CredentialInstance
@@ -427,18 +438,26 @@ private slots:
 
         QCOMPARE(rowTexts(w), rows);
         QCOMPARE(w.CurrentRecordID, id);
-        // The load stopped: no title, no Edit, so nothing can overwrite the stored text.
-        QVERIFY(w.TitleLabel->isHidden() && w.TitleInput->isHidden());
-        QVERIFY(w.EditButton->isHidden() && w.SaveButton->isHidden());
+        QVERIFY(!w.TitleLabel->isHidden());
+        QCOMPARE(w.TitleLabel->text(), QStringLiteral("Damaged"));
+        QCOMPARE(w.DescriptionInput->wholeText(), QStringLiteral("notes"));
+        QCOMPARE(form.env.dialogs.messages.size(), qsizetype(1));
+        QVERIFY2(form.env.dialogs.messages.first().contains(unread + QLatin1Char('.')),
+                 qPrintable(form.env.dialogs.messages.first()));
+        QVERIFY(!w.EditButton->isHidden() && !w.EditButton->isEnabled() && w.SaveButton->isHidden());
+        w.EditButton_Action(w.EditButton);
+        QVERIFY(w.SaveButton->isHidden() && w.TitleInput->isHidden());
+        // What it shows counts as unchanged: "+" stays open.
         QVERIFY(!w.form_status_changed());
-        QVERIFY(form.env.dialogs.messages.isEmpty());
+        QVERIFY(w.NewPasswordButton->isEnabled());
         const FoundPassword stored = w.CredentialInstance->find_password(id);
-        QCOMPARE(compactJsonText(stored.properties), compactJsonText(parseJson(properties.toUtf8())));
+        QCOMPARE(stored.propertiesUnread.isEmpty(), unread != QLatin1String("they are nested deeper than 64 levels"));
 
-        // The next record loads as usual.
+        // The next record loads as usual, and can be edited.
         w.load_record(1);
         QVERIFY(inViewMode(w));
         QCOMPARE(w.PropertiesOrder.size(), qsizetype(3));
+        QCOMPARE(form.env.dialogs.messages.size(), qsizetype(1));
     }
 
     void titleCopyButtonCopiesTheStoredTitle()

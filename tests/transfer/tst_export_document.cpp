@@ -18,6 +18,20 @@ namespace {
 
 const QDateTime fixedTime(QDate(2025, 3, 4), QTime(5, 6, 7), QTimeZone::utc());
 
+// An export document taken in as the import window takes it: opened, checked, read and merged.
+// The records written; -1 when the check refused the document.
+qint64 importDocument(Credential &store, const QByteArray &document)
+{
+    std::optional<IndentedDocument> opened = readIndentedDocument(document);
+    if (!opened)
+        return -1;
+    const DocumentCheck check = checkDocument(opened->text, std::move(opened->document));
+    if (!check.valid)
+        return -1;
+    const ImportCounts counts = importEntries(store, readImportEntries(check.document)).counts;
+    return counts.recordsCreated + counts.recordsUpdated;
+}
+
 } // namespace
 
 // The export: the key, the document of a store, the file and the printed page.
@@ -112,32 +126,178 @@ private slots:
                      R"("synced_at":"2025-01-01 00:00:00","updated_at":"2025-01-02 00:00:00"}]})"));
     }
 
-    // A record that does not decrypt stops the export; the message names its id, no value.
-    void undecryptableRecordStops_data()
+    // A record that does not decrypt is left out and named by its title and id, never a value;
+    // the others are exported.
+    void undecryptableRecordIsLeftOut_data()
     {
         QTest::addColumn<QByteArray>("change");
+        QTest::addColumn<QString>("reason");
         QTest::newRow("texts not in the stored form")
-            << QByteArray("UPDATE Passwords SET properties = '*' WHERE ID = 2;");
-        QTest::newRow("another salt")
-            << QByteArray("UPDATE Passwords SET salt = 'another salt, long enough' WHERE ID = 2;");
+            << QByteArray("UPDATE Passwords SET properties = '*' WHERE ID = 2;")
+            << QStringLiteral("its texts could not be decrypted (The cipher text is not Base64.)");
+        QTest::newRow("another salt") << QByteArray("UPDATE Passwords SET salt = 'another salt, long enough' WHERE ID = 2;")
+                                      << QStringLiteral("its properties are not JSON");
     }
 
-    void undecryptableRecordStops()
+    void undecryptableRecordIsLeftOut()
     {
         QFETCH(QByteArray, change);
+        QFETCH(QString, reason);
         test::BuiltStore built;
         QVERIFY(built.isBuilt());
         const auto store = built.unlock();
         const QString secret = QStringLiteral("secret value 4711");
         const QString properties = QStringLiteral(R"([{"label":"p","value":"%1","type":"password"}])").arg(secret);
-        for (int record = 0; record < 3; ++record)
-            QVERIFY(store->save_password(0, QStringLiteral("R"), properties, secret, -1, -1, std::nullopt, -1,
+        for (const QString &title : {QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")})
+            QVERIFY(store->save_password(0, title, properties, secret, -1, -1, std::nullopt, -1, std::nullopt).success);
+        store->database_connection->exec(change.constData());
+        QStringList leftOut;
+        const Json exported = parseJson(buildExportDocument(*store, &leftOut));
+        QCOMPARE(leftOut, QStringList{QStringLiteral(R"("Two" (record 2) was not exported: %1.)").arg(reason)});
+        QList<qint64> ids;
+        for (const Json &record : exported.at("passwords"))
+            ids << record.at("id").get<qint64>();
+        QCOMPARE(ids, (QList<qint64>{1, 3}));
+    }
+
+    void descriptionThatIsNotHexIsLeftOut()
+    {
+        test::BuiltStore built;
+        QVERIFY(built.isBuilt());
+        const auto store = built.unlock();
+        QVERIFY(store->save_password(0, QStringLiteral("R"), QStringLiteral("[]"), QStringLiteral("d"), -1, -1,
+                                     std::nullopt, -1, std::nullopt)
+                    .success);
+        const QByteArray salt(80, 's');
+        const RecordCipherTexts cipher = store->argon_encrypt_record("[]", QByteArray(), salt, -1, -1, "not hex");
+        store->database_connection->prepare("UPDATE Passwords SET salt = ?, properties = ?, description = ?;")
+            .bindUtf8(1, salt)
+            .bindUtf8(2, cipher.encr_string)
+            .bindUtf8(3, cipher.encr_string2)
+            .run();
+        QStringList leftOut;
+        QCOMPARE(buildExportDocument(*store, &leftOut), QByteArrayLiteral(R"({"passwords":[],"folders":[]})"));
+        QCOMPARE(leftOut, QStringList{R"("R" (record 1) was not exported: its description is not in hex form.)"});
+    }
+
+    // A record whose properties another program wrote damaged, or with members of other kinds,
+    // goes out as the record form shows it: the elements that can be read, their three members
+    // as texts. The export names what it left out, and the import takes the document back.
+    void damagedPropertiesGoRoundTheStore_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("exported");
+        QTest::addColumn<QString>("leftOut");
+        const QString good = QStringLiteral(R"({"label":"a","value":"b","type":"name"})");
+        const QString other = QStringLiteral(R"({"label":"c","value":"d","type":"url","x":[1]})");
+        QTest::newRow("whole") << QStringLiteral("[%1,%2]").arg(good, other) << QStringLiteral("[%1,%2]").arg(good, other)
+                               << QString();
+        QTest::newRow("not a list") << good << QStringLiteral("[]") << QStringLiteral("they are not a list");
+        QTest::newRow("an element that is no object")
+            << QStringLiteral("[%1,5,%2]").arg(good, other) << QStringLiteral("[%1,%2]").arg(good, other)
+            << QStringLiteral("property 2 is not an object");
+        QTest::newRow("an element without type")
+            << QStringLiteral(R"([{"label":"e","value":"f"},%1])").arg(good) << QStringLiteral("[%1]").arg(good)
+            << QStringLiteral(R"(property 1 has no "type")");
+        QTest::newRow("members of other kinds")
+            << QStringLiteral(R"([{"label":null,"value":12,"type":"name","x":null}])")
+            << QStringLiteral(R"([{"label":"","value":"12","type":"name","x":null}])") << QString();
+    }
+
+    void damagedPropertiesGoRoundTheStore()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, exported);
+        QFETCH(QString, leftOut);
+        test::BuiltStore built;
+        QVERIFY(built.isBuilt());
+        const auto store = built.unlock();
+        QVERIFY(store->save_password(0, QStringLiteral("Mail"), stored, QStringLiteral("notes"), -1, -1, std::nullopt,
+                                     -1, std::nullopt)
+                    .success);
+        QStringList named;
+        const QByteArray document = buildExportDocument(*store, &named);
+        const Json record = parseJson(document).at("passwords").at(0);
+        QCOMPARE(compactJsonText(record.at("properties")), exported);
+        QCOMPARE(named, leftOut.isEmpty() ? QStringList()
+                                          : QStringList{QStringLiteral(R"("Mail" (record 1) was exported without the )"
+                                                                       "properties that could not be read: %1.")
+                                                            .arg(leftOut)});
+
+        // Into another store, and over the record in its own store.
+        test::BuiltStore other;
+        QVERIFY(other.isBuilt());
+        for (const auto &into : {other.unlock(), built.unlock()}) {
+            QCOMPARE(importDocument(*into, document), qint64(1));
+            const FoundPassword found = into->find_password(1);
+            QCOMPARE(compactJsonText(found.properties), exported);
+            QCOMPARE(found.description, QStringLiteral("notes"));
+        }
+    }
+
+    // The depths of JSON that another program may store in a record's properties: a value or a
+    // member of its own nested 55 to 70 levels deep (arrays in arrays, as in [[["x"]]] for 3).
+    // What the program reads, 62 levels (the properties' list and object around them make 64),
+    // it exports, and the import takes that export back into a new store and over the records
+    // in their own store. A record nested deeper is shown, exported and imported without its
+    // properties, and the export names it.
+    void nestedPropertiesGoRoundTheStore_data()
+    {
+        QTest::addColumn<bool>("inValue");
+        QTest::newRow("nested in the value") << true;
+        QTest::newRow("nested in a member of its own") << false;
+    }
+
+    void nestedPropertiesGoRoundTheStore()
+    {
+        QFETCH(bool, inValue);
+        constexpr int kFewest = 55;
+        constexpr int kMost = 70;
+        constexpr int kDeepestRead = kMaxJsonDepth - 2;
+        // Record i + 1 is nested kFewest + i levels deep.
+        QStringList expected;
+        test::BuiltStore built;
+        QVERIFY(built.isBuilt());
+        const auto store = built.unlock();
+        for (int levels = kFewest; levels <= kMost; ++levels) {
+            const QString nested =
+                QString(levels, QLatin1Char('[')) + QStringLiteral(R"("x")") + QString(levels, QLatin1Char(']'));
+            const QString stored = inValue
+                ? QStringLiteral(R"([{"label":"a","value":%1,"type":"name"}])").arg(nested)
+                : QStringLiteral(R"([{"label":"a","value":"b","type":"name","x":%1}])").arg(nested);
+            QVERIFY(store->save_password(0, QString::number(levels), stored, QString(), -1, -1, std::nullopt, -1,
                                          std::nullopt)
                         .success);
-        store->database_connection->exec(change.constData());
-        const QString message = test::errorMessageOf<ExportError>([&] { buildExportDocument(*store); });
-        QVERIFY2(message.startsWith(QStringLiteral("The record 2 could not be decrypted. ")), qPrintable(message));
-        QVERIFY(!message.contains(secret));
+            // A value of another JSON kind goes out as the text that the record form shows.
+            const QString valueText = QString(nested).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+            expected << (levels > kDeepestRead ? QStringLiteral("[]")
+                             : inValue ? QStringLiteral(R"([{"label":"a","value":"%1","type":"name"}])").arg(valueText)
+                                       : stored);
+            QCOMPARE(store->find_password(levels - kFewest + 1).propertiesUnread.isEmpty(), levels <= kDeepestRead);
+        }
+
+        QStringList leftOut;
+        const QByteArray document = buildExportDocument(*store, &leftOut);
+        QCOMPARE(leftOut.size(), qsizetype(kMost - kDeepestRead));
+        for (int levels = kDeepestRead + 1; levels <= kMost; ++levels) {
+            QCOMPARE(leftOut.at(levels - kDeepestRead - 1),
+                     QStringLiteral(R"("%1" (record %2) was exported without the properties that could not be read: )"
+                                    "they are nested deeper than 64 levels.")
+                         .arg(levels)
+                         .arg(levels - kFewest + 1));
+        }
+
+        test::BuiltStore other;
+        QVERIFY(other.isBuilt());
+        for (const auto &into : {other.unlock(), built.unlock()}) {
+            QCOMPARE(importDocument(*into, document), qint64(expected.size()));
+            for (qint64 id = 1; id <= expected.size(); ++id) {
+                const FoundPassword found = into->find_password(id);
+                QVERIFY(found.propertiesUnread.isEmpty());
+                QCOMPARE(found.title, QString::number(kFewest + id - 1));
+                QCOMPARE(compactJsonText(found.properties), expected.at(id - 1));
+            }
+        }
     }
 
     // Another program's objects may hold members this one does not write, any number of them:
@@ -187,25 +347,6 @@ private slots:
         QVERIFY(store->save_password(id, QStringLiteral("Bank 2"), compactJsonText(found.properties), QString(), -1,
                                      -1, std::nullopt, -1, std::nullopt)
                     .success);
-    }
-
-    void descriptionThatIsNotHexStops()
-    {
-        test::BuiltStore built;
-        QVERIFY(built.isBuilt());
-        const auto store = built.unlock();
-        QVERIFY(store->save_password(0, QStringLiteral("R"), QStringLiteral("[]"), QStringLiteral("d"), -1, -1,
-                                     std::nullopt, -1, std::nullopt)
-                    .success);
-        const QByteArray salt(80, 's');
-        const RecordCipherTexts cipher = store->argon_encrypt_record("[]", QByteArray(), salt, -1, -1, "not hex");
-        store->database_connection->prepare("UPDATE Passwords SET salt = ?, properties = ?, description = ?;")
-            .bindUtf8(1, salt)
-            .bindUtf8(2, cipher.encr_string)
-            .bindUtf8(3, cipher.encr_string2)
-            .run();
-        const QString message = test::errorMessageOf<ExportError>([&] { buildExportDocument(*store); });
-        QVERIFY2(message.contains(QStringLiteral("Its description is not in hex form.")), qPrintable(message));
     }
 
     void fileNameHoldsTheDate()

@@ -1,6 +1,7 @@
 #include "transfer/export_document.h"
 #include "transfer/export_import.h"
 #include "transfer/export_window.h"
+#include "transfer/import_document.h"
 #include "transfer_window_support.h"
 
 #include <QFile>
@@ -126,6 +127,50 @@ private slots:
 
         control<QPushButton>(sheet, "PushButton1")->click();
         QCOMPARE(dialogs.pages, QStringList{QStringLiteral("File: %1\nencryption key: \"%2\"").arg(second, key(sheet))});
+        sheet->close();
+    }
+
+    // Records that cannot be exported whole are named before the file is asked for, so that a
+    // user who cancels there keeps an earlier file; everything else is exported.
+    void recordsLeftOutAreNamedFirst_data()
+    {
+        QTest::addColumn<bool>("fileChosen");
+        QTest::newRow("file chosen") << true;
+        QTest::newRow("dialog cancelled") << false;
+    }
+
+    void recordsLeftOutAreNamedFirst()
+    {
+        QFETCH(bool, fileChosen);
+        QVERIFY(m_basic->store->save_password(2, QStringLiteral("Mail"), QStringLiteral(R"({"label":"a"})"), QString(),
+                                              -1, -1, std::nullopt, -1, std::nullopt)
+                    .success);
+        m_basic->db().exec("UPDATE Passwords SET salt = 'another salt, long enough' WHERE ID = 5;");
+        test::AnsweredTransferDialogs dialogs;
+        const QString path = m_files.filePath(QStringLiteral("rest-%1.ostx").arg(QTest::currentDataTag()));
+        if (fileChosen)
+            dialogs.saveAnswers = {path};
+        ExportWindow *sheet = ExportWindow::openSheet(m_window.get());
+        typePassword(sheet, test::storeBasicMasterPassword());
+        pressExport(sheet);
+
+        QCOMPARE(dialogs.boxes.messages, QStringList{QStringLiteral("Not everything can be exported.")});
+        QCOMPARE(dialogs.boxes.explanations.first(),
+                 QStringLiteral("\"Mail\" (record 2) was exported without the properties that could not be read: they "
+                                "are not a list.\n\"Build server\" (record 5) was not exported: its properties are not "
+                                "JSON.\n\nEverything else is exported to the file you choose next."));
+        QCOMPARE(dialogs.suggestedNames.size(), qsizetype(1));
+        QCOMPARE(QFile::exists(path), fileChosen);
+        if (fileChosen) {
+            const Json document = parseJson(transfer::ExportImport::decrypt(key(sheet), test::fileContent(path)),
+                                            transfer::kDocumentDepth);
+            QStringList records;
+            for (const Json &record : document.at("passwords"))
+                records << fromStd(record.at("title").get<std::string>()) + QLatin1Char(' ')
+                        + compactJsonText(record.at("properties"));
+            QCOMPARE(records.size(), qsizetype(2));
+            QCOMPARE(records.last(), QStringLiteral("Mail []"));
+        }
         sheet->close();
     }
 

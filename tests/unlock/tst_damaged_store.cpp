@@ -1,4 +1,6 @@
 #include "box_answerer.h"
+#include "browser/search_passwords_box.h" // check-layers: allowed, the list of the window the login opens
+#include "mainwindow/main_window_settings.h" // check-layers: allowed, the last record the window reopens
 #include "mainwindow/passwords_window.h" // check-layers: allowed, the window the login opens
 #include "platform_gui/error_boundary.h"
 #include "store/credential.h"
@@ -16,19 +18,6 @@ using ostrelle::test::UnlockEnvironment;
 namespace {
 
 const QString kPassword = QStringLiteral("correct horse battery staple");
-const QString kLongTitle = QStringLiteral("Long notes");
-
-// The records of the store, with their titles: those of the fixture and one whose description
-// runs over several pages of their own.
-QList<std::pair<qint64, QString>> storedRecords(qint64 longId)
-{
-    QList<std::pair<qint64, QString>> records;
-    const Json expected = test::storeBasicExpected();
-    for (const Json &record : expected.at("records"))
-        records.append({record.at("id").get<qint64>(), fromStd(record.at("title").get<std::string>())});
-    records.append({longId, kLongTitle});
-    return records;
-}
 
 bool settled()
 {
@@ -40,6 +29,31 @@ bool settled()
     return login && login->MasterPasswordInput->text().isEmpty();
 }
 
+// The ids of the records the list shows with every folder opened once, as the user opens them
+// one after the other.
+QSet<qint64> listedRecords(SearchPasswordsBox &list)
+{
+    QSet<qint64> listed;
+    QSet<qint64> opened;
+    for (bool more = true; more;) {
+        more = false;
+        for (int i = 0; i < list.rowCount() && !more; ++i) {
+            const browser::ListRow row = list.row(i);
+            if (row.kind == browser::RowKind::Password) {
+                listed.insert(row.id);
+            } else if (!opened.contains(row.id)) {
+                opened.insert(row.id);
+                more = true;
+                if (!list.isRowExpanded(i))
+                    platform::guarded([&list, i] { list.setRowExpanded(i, true); });
+            }
+        }
+        if (more && !QTest::qWaitFor([] { return test::BoxAnswerer::noBoxOpen(); }, 5000))
+            return {};
+    }
+    return listed;
+}
+
 } // namespace
 
 class DamagedStoreTest : public QObject {
@@ -47,22 +61,40 @@ class DamagedStoreTest : public QObject {
 
 private slots:
     // The fixture as a user's store holds it: opened once by the program (so migrated and
-    // indexed), with one more record whose long description has pages of its own.
+    // indexed), with folders one inside the other, records at every level and one record whose
+    // long description has pages of its own; the window last showed a record in a folder.
     void initTestCase()
     {
         UnlockEnvironment env;
         QVERIFY(env.copyStoreBasic());
+        const Json expected = test::storeBasicExpected();
+        for (const Json &record : expected.at("records"))
+            m_records.insert(record.at("id").get<qint64>(), fromStd(record.at("title").get<std::string>()));
         {
             Credential store(kPassword);
             QVERIFY(store.authenticated);
             sql::Statement pageSize = store.database_connection->prepare("PRAGMA page_size;");
             QVERIFY(pageSize.step());
             m_pageSize = static_cast<int>(pageSize.int64(0));
-            const SavePasswordResult saved = store.save_password(
-                0, kLongTitle, QStringLiteral("[]"), QString(3000, QLatin1Char('n')), -1, -1, std::nullopt, -1,
-                std::nullopt);
+            const qint64 home = store.create_folder(QStringLiteral("Home"), QString(), 0, 3, std::nullopt, -1, std::nullopt);
+            m_lastFolder = store.create_folder(QStringLiteral("Cars"), QString(), home, 1, std::nullopt, -1, std::nullopt);
+            QVERIFY(home > 0 && m_lastFolder > 0);
+            const qint64 folders[] = {0, home, m_lastFolder, 3, 4};
+            for (int i = 0; i < 10; ++i) {
+                const QString title = QStringLiteral("Record %1").arg(i);
+                const SavePasswordResult saved = store.save_password(
+                    0, title, QStringLiteral(R"([{"label":"User","value":"user %1","type":"name"}])").arg(i),
+                    QString(50 * i, QLatin1Char('d')), folders[i % 5], -1, std::nullopt, -1, std::nullopt);
+                QVERIFY(saved.success);
+                m_records.insert(saved.id, title);
+                if (folders[i % 5] == m_lastFolder)
+                    m_lastRecord = saved.id;
+            }
+            const SavePasswordResult saved = store.save_password(0, QStringLiteral("Long notes"), QStringLiteral("[]"),
+                                                                 QString(3000, QLatin1Char('n')), home, -1,
+                                                                 std::nullopt, -1, std::nullopt);
             QVERIFY(saved.success);
-            m_longId = saved.id;
+            m_records.insert(saved.id, QStringLiteral("Long notes"));
         }
         m_store = test::fileBytes(env.file("d"));
         QCOMPARE(m_store.size() % m_pageSize, 0);
@@ -75,9 +107,11 @@ private slots:
             QTest::addRow("page %d", page) << page;
     }
 
-    // One byte changed in the middle of one page; the right password, then the first list, every
-    // record opened and a save, as the user does them. Each step either works or names the
-    // damaged file, never a crash; and once a message has named it, nothing is written to it.
+    // One byte changed in the middle of one page; the right password, then every folder opened,
+    // every record opened and a save, as the user does them. The login is refused with the
+    // damage named, or the window lists every record (the table and the title index both hold
+    // every title, so no one page hides one) and names the damage where it is met; and once a
+    // message has named it, nothing is written to the file.
     void damagedPage()
     {
         QFETCH(int, page);
@@ -86,9 +120,21 @@ private slots:
         QByteArray damaged = m_store;
         damaged[(page - 1) * m_pageSize + m_pageSize / 2] ^= 0x5a;
         QVERIFY(test::writeFileBytes(env.file("d"), damaged));
+        MainWindowSettings last;
+        last.contentGeometry = QRect(40, 40, 900, 600);
+        last.lastRecordId = m_lastRecord;
+        last.lastFolderId = m_lastFolder;
+        writeMainWindowSettings(env.file("w"), last);
         // The real boxes, answered by a user who reads each for a moment.
         platform::Dialogs::setMessageHook({});
         test::BoxAnswerer user;
+        // A message never stands over a main window whose list is still empty.
+        QStringList overAnEmptyList;
+        user.whenOpened = [&] {
+            if (const PasswordsWindow *window = test::visibleWindow<PasswordsWindow>();
+                window && window->SearchPasswordsBox->rowCount() == 0)
+                overAnEmptyList << QApplication::activeModalWidget()->property("text").toString();
+        };
 
         LoginWindow *login = LoginWindow::instance();
         QTest::keyClicks(login->MasterPasswordInput, kPassword);
@@ -96,7 +142,18 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
 
         if (PasswordsWindow *window = test::visibleWindow<PasswordsWindow>()) {
-            for (const auto &[id, title] : storedRecords(m_longId)) {
+            const QList<qint64> ids = m_records.keys();
+            QCOMPARE(listedRecords(*window->SearchPasswordsBox), QSet<qint64>(ids.cbegin(), ids.cend()));
+            // The title search finds every record whose title holds the text.
+            QTest::keyClicks(window->SearchInput, QStringLiteral("Record"));
+            QTRY_VERIFY(test::BoxAnswerer::noBoxOpen());
+            QSet<qint64> hits;
+            for (int i = 0; i < window->SearchPasswordsBox->rowCount(); ++i) {
+                if (const browser::ListRow row = window->SearchPasswordsBox->row(i); row.kind == browser::RowKind::Password)
+                    hits.insert(row.id);
+            }
+            QCOMPARE(hits.size(), 10);
+            for (const auto &[id, title] : m_records.asKeyValueRange()) {
                 const qsizetype before = user.answered.size();
                 // As a click on its row opens it.
                 platform::guarded([window, id = id] { window->load_record(id); });
@@ -115,6 +172,7 @@ private slots:
                 QCOMPARE(window->CredentialInstance->find_password(2).title, QStringLiteral("Mail 2"));
         }
 
+        QCOMPARE(overAnEmptyList, QStringList());
         const QString named = sql::Connection::damagedMessage(env.file("d"));
         const QStringList shown = user.answered + env.messages;
         // A login that opened no window must have said why.
@@ -127,7 +185,9 @@ private slots:
 
 private:
     QByteArray m_store;
-    qint64 m_longId = 0;
+    QMap<qint64, QString> m_records;
+    qint64 m_lastRecord = 0;
+    qint64 m_lastFolder = 0;
     int m_pageSize = 1;
 };
 

@@ -122,6 +122,7 @@ editor::FormContext RecordForm::context() const
     context.recordSaved = w.CurrentRecordID > 0;
     context.descriptionPresent = description_present();
     context.remoteEnabled = w.CredentialInstance && w.CredentialInstance->api_enabled;
+    context.recordEditable = m_recordEditable;
     context.appearance = windowAppearance();
     return context;
 }
@@ -249,6 +250,7 @@ void RecordForm::clear_form()
         return;
     w.PreviousAttributes.clear();
     w.CurrentRecordID = 0;
+    m_recordEditable = true;
     w.previous_description.clear();
     m_rows.clear_properties();
 }
@@ -271,7 +273,20 @@ void RecordForm::load_record(qint64 id)
         return;
     }
 
-    w.PreviousAttributes = editor::Fingerprint::ofStored(record.title, record.properties, record.description);
+    editor::PropertiesReading reading;
+    if (record.propertiesUnread.isEmpty())
+        reading = editor::readProperties(record.properties);
+    else
+        reading = {{}, false, {record.propertiesUnread}};
+    // Properties that could not all be read: the record offers no Edit, so that a save cannot
+    // drop the rest of the stored properties. What it shows counts as unchanged, so that "+" and
+    // the import stay open while it is on screen.
+    m_recordEditable = reading.complete;
+    if (reading.complete)
+        w.PreviousAttributes = editor::Fingerprint::ofStored(record.title, record.properties, record.description);
+    else
+        w.PreviousAttributes = editor::Fingerprint::ofParts(record.title, editor::properties_json(reading.entries),
+                                                            record.description, reading.entries);
     w.TitleInput->setWholeText(record.title);
     w.TitleLabel->setText(record.title);
     if (record.descriptionStart) {
@@ -281,10 +296,7 @@ void RecordForm::load_record(qint64 id)
     } else {
         w.DescriptionInput->setWholeText(record.description);
     }
-    // A damaged properties text stops the load with the rows read so far: the form then offers
-    // no Edit, so a save cannot drop the rest of the stored properties.
-    if (!create_properties_set(record.properties))
-        return;
+    createPropertyRows(reading);
     applyFormStatus(QStringLiteral("view-only"), true);
     w.set_form_widths();
     w.SetSyncedAt();
@@ -294,6 +306,8 @@ void RecordForm::load_record(qint64 id)
     platform::later(10, &w, [window] { window->properties_window_size(); });
     platform::later(20, &w, [window] { window->search_box_colors(); });
     platform::later(10, &w, [window] { window->highlight_parent_folder_row(); });
+    if (!reading.complete)
+        w.showMessage(editor::unreadPropertiesMessage(reading));
 }
 
 void RecordForm::new_password_form(const QString &)
@@ -333,7 +347,12 @@ bool RecordForm::description_present() const
            || (area.isHeldInPart() && editor::description_present(area.wholeText()));
 }
 
-bool RecordForm::create_properties_set(const Json &properties)
+void RecordForm::create_properties_set(const Json &properties)
+{
+    createPropertyRows(editor::readProperties(properties));
+}
+
+void RecordForm::createPropertyRows(const editor::PropertiesReading &reading)
 {
     m_rows.clear_properties();
     w.KeyGreyBig->hide();
@@ -352,10 +371,7 @@ bool RecordForm::create_properties_set(const Json &properties)
     w.TitleLabel->move(w.TitleLabel->x(), placement.titleTop);
     w.TitleInput->move(w.TitleInput->x(), placement.titleTop);
 
-    const editor::PropertiesReading reading = editor::readProperties(properties);
     m_rows.create_properties(reading.entries);
-    if (!reading.complete)
-        return false;
     w.DescriptionInput->move(w.DescriptionInput->x(),
                              editor::descriptionTopAfterLoading(placement.titleTop, reading.entries.size(),
                                                                 editor::rowPitch(rowInputHeight(w))));
@@ -363,7 +379,6 @@ bool RecordForm::create_properties_set(const Json &properties)
     // A new record's template opens in edit mode.
     if (!w.SaveButton->isHidden())
         fitLabelColumnToInputs();
-    return true;
 }
 
 void RecordForm::set_inputs_width(DesignTextField *field)

@@ -25,6 +25,7 @@ class PasswordsWindow;
 namespace editor {
 struct FormContext;
 struct FormLook;
+struct PropertiesReading;
 }
 
 class RecordForm {
@@ -45,9 +46,10 @@ public:
 
     // Loads a record into the form in "view-only"; an id below 1 reloads the current record. A
     // record that no row holds leaves the form cleared and CurrentRecordID 0. Reading the record
-    // derives its key once; errors of the read pass to the caller with the form cleared. Stored
-    // properties that cannot all be read load the rows before the first unreadable element, and
-    // the load stops there: the form shows those rows and no title, and cannot be edited.
+    // derives its key once; errors of the read pass to the caller with the form cleared. Of
+    // stored properties that cannot all be read, the form shows the rows that can be, and a
+    // message over the record names the rest (editor::unreadPropertiesMessage); the record then
+    // offers no Edit.
     void load_record(qint64 id);
 
     // Compares the form with PreviousAttributes; enables Save (as the default button) and
@@ -58,10 +60,9 @@ public:
     // True when the description holds more than spaces.
     bool description_present() const;
 
-    // Replaces the rows with those of a parsed properties array and places the title and the
-    // description. False, with the rows before it made, when an element cannot be read; the
-    // description is then not placed.
-    bool create_properties_set(const Json &properties);
+    // Replaces the rows with those of a parsed properties array that can be read
+    // (editor::readProperties) and places the title and the description.
+    void create_properties_set(const Json &properties);
     QString properties_json() const { return m_rows.properties_json(); }
 
     // The title input's width follows its text: 12 px wider, between 52 px and the form's width
@@ -108,6 +109,7 @@ public:
 
 private:
     editor::FormContext context() const;
+    void createPropertyRows(const editor::PropertiesReading &reading);
     void applyLook(const editor::FormLook &look);
     // set_form_status; with `rowsJustLaidOut` right after a layout pass that nothing undid (a
     // load), whose rows then stay as they are when the new mode gives them the same look.
@@ -129,6 +131,8 @@ private:
         QByteArray bytes;
     };
     std::optional<DescriptionStartOf> m_descriptionStart;
+    // False while the form shows a record whose properties could not all be read.
+    bool m_recordEditable = true;
     const QByteArray *descriptionStartToKeep() const;
     // The stored description after that start, read whole as a save reads it, for a command
     // that reaches past the start (the end, all of the text); nothing, with a hint, when the

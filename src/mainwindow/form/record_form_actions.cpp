@@ -105,6 +105,9 @@ std::optional<QString> RecordForm::readDescriptionRest()
 
 void RecordForm::edit()
 {
+    // Edit is disabled for such a record; a key that reaches here does nothing either.
+    if (!m_recordEditable)
+        return;
     w.set_form_status(QStringLiteral("edit"));
 }
 
