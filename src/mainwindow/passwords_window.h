@@ -534,6 +534,8 @@ private:
     // them since (EdgeLocks::moves): a pass that would set the same leaves the rows alone.
     std::vector<mainwindow::RowWidths> m_placedRows;
     quint64 m_placedRowsMoves = 0;
+    // The width the last pass gave the description under its label, from the design's on.
+    std::optional<int> m_descriptionWidthUnderLabel;
     HintBubbles *m_hints = nullptr;
     QObject *m_activityWatch = nullptr;
     quint64 m_userInputs = 0;

@@ -110,9 +110,15 @@ void PasswordsWindow::set_form_widths()
     input.editButtonWidth = EditButton->width();
     input.saveButtonWidth = SaveButton->width();
     input.syncedAtCanvaWidth = SyncedAtCanva->width();
-    input.descriptionWidth = DescriptionInput->width();
     input.descriptionVisible = !DescriptionInput->isHidden();
     input.descriptionLabelVisible = !DescriptionLabel->isHidden();
+    // Delete keys off the description's width before the pass. The folder information panel
+    // widens the description to the whole form: under its label again, the description's width
+    // before the pass is the one it last had there, or Delete would start at the form's left
+    // edge, over "+".
+    if (!m_descriptionWidthUnderLabel)
+        m_descriptionWidthUnderLabel = DescriptionInput->width();  // the design's
+    input.descriptionWidth = input.descriptionLabelVisible ? *m_descriptionWidthUnderLabel : DescriptionInput->width();
     input.titleLabelTextWidth = pos->text_width(TitleLabel->text(), TitleLabel);
     input.titleLabelTop = TitleLabel->y();
     input.titleCopyButtonWidth = TitleCopyButton->width();
@@ -120,6 +126,8 @@ void PasswordsWindow::set_form_widths()
         input.rows.push_back({index, PropertyTypes.value(index)});
 
     const FormWidths out = formWidths(input);
+    if (out.descriptionWidth && input.descriptionLabelVisible)
+        m_descriptionWidthUnderLabel = out.descriptionWidth;
     SearchPasswordsBox->resize(out.searchPasswordsBoxWidth, SearchPasswordsBox->height());
     moveLeft(ResetFindButton, out.resetFindButtonLeft);
     SearchInput->resize(out.searchInputWidth, SearchInput->height());

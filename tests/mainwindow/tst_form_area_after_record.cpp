@@ -1,7 +1,8 @@
 // The form area after a record was shown, on the real main window and a copy of store-basic
 // ("Work" (3) at the top level, "Servers" (4, "racks in room 4") inside it): the folder form and
 // the folder information panel take the mouse at their description, draw its first line whole and
-// scroll over nothing, whatever the record before them held and however it left the form.
+// scroll over nothing, whatever the record before them held and however it left the form; a
+// record edited after them has its buttons in place.
 #include "mainwindow/form_scroll.h"
 #include "main_window_test_support.h"
 #include "test_registry.h"
@@ -102,6 +103,49 @@ private slots:
         showLook(w, look);
         QTest::qWait(30);
         QCOMPARE(descriptionFault(w), QString());
+    }
+
+    // And the other way round: a record edited after a folder look has its Delete button in the
+    // value column, clear of "+", also when its description was hidden while it was only shown
+    // ("Mail" (2) has none).
+    void deleteButtonAfterAFolderLook_data()
+    {
+        QTest::addColumn<int>("look");
+        QTest::addColumn<qint64>("record");
+        const QList<std::pair<int, const char *>> looks = {{EditFolder, "folder edit"}, {Panel, "panel"}};
+        for (const auto &[look, name] : looks) {
+            QTest::addRow("%s, then Mail edited", name) << look << qint64(2);
+            QTest::addRow("%s, then Bank edited", name) << look << qint64(1);
+            QTest::addRow("%s, then a new login", name) << look << qint64(0);
+        }
+    }
+
+    void deleteButtonAfterAFolderLook()
+    {
+        QFETCH(int, look);
+        QFETCH(qint64, record);
+        test::MainWindowEnvironment env;
+        PasswordsWindow *window = env.openSettled();
+        QVERIFY(window);
+        PasswordsWindow &w = *window;
+        showLook(w, look);
+        QTest::qWait(30);
+        if (record >= 1) {
+            w.load_record(record);
+            QTest::qWait(30);
+            w.EditButton->click();
+        } else {
+            w.new_login(-1);
+        }
+        QTest::qWait(30);
+        QVERIFY(w.DeleteButton->isVisible());
+        QVERIFY(!w.DeleteButton->geometry().intersects(w.NewPasswordButton->geometry()));
+        QVERIFY2(w.DeleteButton->x() >= w.form_values_left() && w.DeleteButton->geometry().right() < w.form_right(),
+                 qPrintable(QStringLiteral("Delete at %1..%2, values %3..%4")
+                                .arg(w.DeleteButton->x())
+                                .arg(w.DeleteButton->geometry().right())
+                                .arg(w.form_values_left())
+                                .arg(w.form_right())));
     }
 };
 
