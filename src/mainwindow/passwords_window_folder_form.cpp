@@ -89,25 +89,30 @@ void PasswordsWindow::CancelFolderButton_Action(QPushButton *) { folder_form_hid
 // with the texts; its message says so.
 void PasswordsWindow::SaveFolderButton_Action(QPushButton *)
 {
+    const QString notSaved =
+        QStringLiteral("The folder was not saved. Your changes are still in the form, so that you can save them again.");
     editor::FolderSaveOutcome outcome;
-    if (!platform::guardedWrite(QStringLiteral("The folder was not saved. Your changes are still in the form, so "
-                                               "that you can save them again."),
-                                [&] {
-                                    outcome = editor::saveFolder(*CredentialInstance, m_folderForm,
-                                                                 FolderTitleInput2->wholeText(), DescriptionInput->wholeText(),
-                                                                 DescriptionInput->isEdited()
-                                                                     ? editor::DescriptionOrigin::Typed
-                                                                     : editor::DescriptionOrigin::Stored);
-                                }))
+    if (!platform::guardedWrite(notSaved, [&] {
+            outcome = editor::saveFolder(*CredentialInstance, m_folderForm, FolderTitleInput2->wholeText(),
+                                         DescriptionInput->wholeText(),
+                                         DescriptionInput->isEdited() ? editor::DescriptionOrigin::Typed
+                                                                      : editor::DescriptionOrigin::Stored);
+        }))
         return;
-    show_hint(outcome.hint.text, outcome.hint.alert, 400);
     if (outcome.closed) {
+        show_hint(outcome.hint.text, outcome.hint.alert, 400);
         folder_form_hide();
         CurrentFolderID = outcome.currentFolderId;
         list_folders();
         refresh_folder_view();
         if (outcome.selectFolderRow >= 1)
             folders->select_box_row(outcome.selectFolderRow, QStringLiteral("folder"));
+    } else {
+        // The store refuses an insert without a word (a file another program holds locked), and
+        // an update that finds no row: an alert hint alone would leave the user guessing.
+        showMessage(m_folderForm.editing() ? QStringLiteral("The folder could not be updated.")
+                                           : QStringLiteral("The folder could not be created."),
+                    notSaved);
     }
     LayoutPartDragFormLabelIcon->hide();
 }

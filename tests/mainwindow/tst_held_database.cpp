@@ -17,7 +17,7 @@ using namespace ostrelle;
 
 namespace {
 
-enum class Write { NewRecord, StoredRecord, Folder, Delete, FolderMove, RecordMove };
+enum class Write { NewRecord, StoredRecord, Folder, NewFolder, Delete, FolderMove, RecordMove };
 
 QString shownHint(PasswordsWindow &w)
 {
@@ -89,6 +89,10 @@ private slots:
         QTest::newRow("folder") << Write::Folder << "database is locked"
                                 << "The folder was not saved. Your changes are still in the form, so that you can "
                                    "save them again.";
+        // The store refuses a new folder without a word of its own.
+        QTest::newRow("new folder") << Write::NewFolder << "The folder could not be created."
+                                    << "The folder was not saved. Your changes are still in the form, so that you "
+                                       "can save them again.";
         QTest::newRow("deletion") << Write::Delete << "database is locked" << "The record was not deleted.";
         QTest::newRow("folder moved") << Write::FolderMove << "DB Error: database is locked"
                                       << "The folder was not moved.";
@@ -109,6 +113,7 @@ private slots:
         // The engine would wait five seconds for the lock first; the outcome is the same.
         w.LocalDBConnection->exec("PRAGMA busy_timeout = 0;");
         const qint64 records = number(w, "SELECT count(*) FROM Passwords;");
+        const qint64 folders = number(w, "SELECT count(*) FROM Folders;");
 
         // The form as the user leaves it, and the action that writes it.
         const auto act = [&] {
@@ -119,6 +124,7 @@ private slots:
                 (write == Write::Delete ? w.DeleteButton : w.SaveButton)->click();
                 break;
             case Write::Folder:
+            case Write::NewFolder:
                 w.SaveFolderButton->click();
                 break;
             case Write::FolderMove:
@@ -145,7 +151,8 @@ private slots:
             QTest::keyClicks(w.TitleInput, QStringLiteral(" edited"));
             break;
         case Write::Folder:
-            w.folder_form_show(4, -1);
+        case Write::NewFolder:
+            w.folder_form_show(write == Write::Folder ? 4 : -1, -1);
             w.FolderTitleInput2->setWholeText(QStringLiteral("Racks"));
             break;
         case Write::FolderMove:
@@ -159,6 +166,7 @@ private slots:
         QCOMPARE(dialogs.explanations, QStringList{explanation});
         // Nothing was written.
         QCOMPARE(number(w, "SELECT count(*) FROM Passwords;"), records);
+        QCOMPARE(number(w, "SELECT count(*) FROM Folders;"), folders);
         QCOMPARE(text(w, "SELECT title FROM Passwords WHERE ID = 2;"), QStringLiteral("Mail"));
         QCOMPARE(text(w, "SELECT title FROM Folders WHERE ID = 4;"), QStringLiteral("Servers"));
         QCOMPARE(number(w, "SELECT parent_id FROM Folders WHERE ID = 4;"), qint64(3));
@@ -175,6 +183,7 @@ private slots:
             QCOMPARE(w.SaveButton->isEnabled(), true);
             break;
         case Write::Folder:
+        case Write::NewFolder:
             QVERIFY(!w.FolderTitleInput2->isHidden() && !w.SaveFolderButton->isHidden());
             QCOMPARE(w.FolderTitleInput2->wholeText(), QStringLiteral("Racks"));
             break;
@@ -199,6 +208,10 @@ private slots:
         case Write::Folder:
             QCOMPARE(shownHint(w), QStringLiteral("folder updated successfully"));
             QCOMPARE(text(w, "SELECT title FROM Folders WHERE ID = 4;"), QStringLiteral("Racks"));
+            break;
+        case Write::NewFolder:
+            QCOMPARE(shownHint(w), QStringLiteral("folder created successfully"));
+            QCOMPARE(number(w, "SELECT count(*) FROM Folders WHERE title = 'Racks' AND parent_id IS NULL;"), qint64(1));
             break;
         case Write::Delete:
             QCOMPARE(shownHint(w), QStringLiteral("item deleted successfully"));
