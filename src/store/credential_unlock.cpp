@@ -9,6 +9,8 @@
 #include "store/stored_numbers.h"
 #include "store/text_codec.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <cctype>
 #include <optional>
@@ -210,7 +212,10 @@ Credential::Credential(const QString &masterPassword)
     const std::optional<SecretBytes> decoded = credentialsText(*content, masterKey, credentialsPath);
     if (!decoded)
         return;
-    Json credentials = parseJson(*decoded);
+    // The keys and the API password are read from it into the wiping type; its own texts are
+    // wiped before it goes, also when an entry is missing.
+    Json credentials = parseSecretJson(*decoded);
+    const auto wipeCredentials = qScopeGuard([&credentials] { wipeTexts(credentials); });
     if (!credentials.is_object())
         throw damagedCredentials(credentialsPath);
     const Entries entries(credentials, credentialsPath);
@@ -222,6 +227,7 @@ Credential::Credential(const QString &masterPassword)
     local_db_record_encryption_key = SecretBytes(entries.utf8("local-db-record-encryption-key"));
     argon_record_calc_cost = entries.integer("argon-record-calc-costs");
     argon_record_memory_cost = entries.integer("argon-record-mem-costs", kAnySetupMemory);
+    wipeTexts(credentials);
     credentials.clear();
     // Every record read derives with the records' time cost and the master's memory cost.
     if (!limits.allows(argon_record_calc_cost, argon_mem_costs))

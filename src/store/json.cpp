@@ -1,5 +1,7 @@
 #include "store/json.h"
 
+#include <openssl/crypto.h>
+
 #include <algorithm>
 #include <string>
 #include <unordered_map>
@@ -22,8 +24,9 @@ constexpr std::size_t kWalkedMembers = 8;
 // outsized text is refused before it is built. Without `build` it only reads.
 class Builder {
 public:
-    Builder(bool build, int maxDepth)
+    Builder(bool build, int maxDepth, bool wipeBuffer = false)
         : m_build(build)
+        , m_wipeBuffer(wipeBuffer)
         , m_maxDepth(static_cast<std::size_t>(std::max(maxDepth, 0)))
     {
         m_open.reserve(m_maxDepth);
@@ -35,7 +38,12 @@ public:
     bool number_unsigned(Json::number_unsigned_t v) { return value(Json(v)); }
     bool number_float(Json::number_float_t v, const Json::string_t &) { return value(Json(v)); }
     // Texts and names are copied: the reader's buffer keeps its room for the next one.
-    bool string(Json::string_t &v) { return value(m_build ? Json(v) : Json()); }
+    bool string(Json::string_t &v)
+    {
+        const bool placed = value(m_build ? Json(v) : Json());
+        wipe(v);
+        return placed;
+    }
     // Binary values exist only in binary formats, never in a JSON text.
     bool binary(Json::binary_t &) { return fail(); }
 
@@ -59,6 +67,7 @@ public:
             if (!object.index.empty())
                 object.index.emplace(name, object.slot);
         }
+        wipe(name);
         return true;
     }
 
@@ -86,6 +95,13 @@ private:
         std::unordered_map<std::string, std::size_t> index; // name to member, once walking is slow
     };
     static constexpr std::size_t npos = std::size_t(-1);
+
+    // The reader's buffer, once its text was copied: the reader empties it before the next one.
+    void wipe(Json::string_t &buffer) const
+    {
+        if (m_wipeBuffer && !buffer.empty())
+            OPENSSL_cleanse(buffer.data(), buffer.size());
+    }
 
     bool fail()
     {
@@ -158,6 +174,7 @@ private:
     }
 
     bool m_build;
+    bool m_wipeBuffer;
     std::size_t m_maxDepth;
     std::vector<Open> m_open;
     Json m_root;
@@ -177,6 +194,29 @@ Json parseJson(QByteArrayView text, int maxDepth)
     Builder builder(true, maxDepth);
     const bool parsed = readInto(builder, text);
     return std::move(builder).result(parsed);
+}
+
+Json parseSecretJson(QByteArrayView text)
+{
+    Builder builder(true, kMaxJsonDepth, true);
+    const bool parsed = readInto(builder, text);
+    return std::move(builder).result(parsed);
+}
+
+void wipeTexts(Json &value)
+{
+    if (value.is_string()) {
+        std::string &text = value.get_ref<std::string &>();
+        OPENSSL_cleanse(text.data(), text.size());
+        return;
+    }
+    if (value.is_object()) {
+        for (auto &member : value.items())
+            wipeTexts(member.value());
+    } else if (value.is_array()) {
+        for (Json &element : value)
+            wipeTexts(element);
+    }
 }
 
 bool isJson(QByteArrayView text)

@@ -37,6 +37,12 @@ inline constexpr int kMaxJsonDepth = 64;
 // nested deeper, gives a discarded value (is_discarded()).
 Json parseJson(QByteArrayView text, int maxDepth = kMaxJsonDepth);
 
+// As parseJson, for a text that holds secrets (keys, passwords): the reader's buffer is wiped
+// after each text it held. The value's own texts stay plain: wipeTexts wipes them in place, before
+// the value goes.
+Json parseSecretJson(QByteArrayView text);
+void wipeTexts(Json &value);
+
 // Whether parseJson reads the text as JSON, without building the value.
 bool isJson(QByteArrayView text);
 

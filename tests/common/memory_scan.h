@@ -1,7 +1,7 @@
 #pragma once
-// Looks through the memory of the test's own process for a text in UTF-16, the form a QString
-// holds it in: whether a secret that must only ever live in the wiping type was copied into a
-// QString on its way (freed memory keeps such a copy until it is reused).
+// Looks through the memory of the test's own process for a secret, in UTF-16 (the form a QString
+// holds it in) or as its plain bytes: whether a secret that must only ever live in the wiping
+// type was copied into another on its way (freed memory keeps such a copy until it is reused).
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QFile>
@@ -11,33 +11,32 @@
 
 namespace ostrelle::test {
 
-// True when the readable, writable memory of this process holds `ascii` as UTF-16 (each byte
-// followed by a zero byte). Regions of a gigabyte or more (a sanitizer's shadow) are passed
-// over. The scan never builds the UTF-16 form itself, so it cannot find its own copy.
-inline bool memoryHoldsUtf16(QByteArrayView ascii)
+// How many times the readable, writable memory of this process holds `width` bytes that begin
+// with `first` and that `matches` accepts. Regions of a gigabyte or more (a sanitizer's shadow)
+// are passed over.
+template <typename Matches>
+int memoryCount(char first, qsizetype width, Matches matches)
 {
     QFile maps(QStringLiteral("/proc/self/maps"));
     QFile memory(QStringLiteral("/proc/self/mem"));
-    if (ascii.isEmpty() || !maps.open(QIODevice::ReadOnly) || !memory.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return false;
+    if (width <= 0 || !maps.open(QIODevice::ReadOnly) || !memory.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return 0;
     const QList<QByteArray> lines = maps.readAll().split('\n');
-    const qsizetype width = 2 * ascii.size();
     constexpr qsizetype kChunk = qsizetype(1) << 20;
     QByteArray chunk(kChunk + width, Qt::Uninitialized);
-    const auto holds = [&](const char *bytes, qsizetype size) {
-        for (const char *at = bytes; at + width <= bytes + size; ++at) {
+    // A match across two chunks is counted in the first only: the next begins at its end.
+    const auto count = [&](const char *bytes, qsizetype size, qsizetype startsBefore) {
+        int found = 0;
+        for (const char *at = bytes; at + width <= bytes + size && at < bytes + startsBefore; ++at) {
             const auto left = static_cast<size_t>(bytes + size - width - at + 1);
-            at = static_cast<const char *>(std::memchr(at, ascii[0], left));
-            if (!at)
-                return false;
-            bool same = true;
-            for (qsizetype i = 0; same && i < ascii.size(); ++i)
-                same = at[2 * i] == ascii[i] && at[2 * i + 1] == 0;
-            if (same)
-                return true;
+            at = static_cast<const char *>(std::memchr(at, first, left));
+            if (!at || at >= bytes + startsBefore)
+                break;
+            found += matches(at) ? 1 : 0;
         }
-        return false;
+        return found;
     };
+    int found = 0;
     for (const QByteArray &line : lines) {
         const QList<QByteArray> fields = line.simplified().split(' ');
         if (fields.size() < 2 || !fields[1].startsWith("rw"))
@@ -55,11 +54,41 @@ inline bool memoryHoldsUtf16(QByteArrayView ascii)
             const qint64 got = memory.read(chunk.data(), wanted);
             if (got <= 0)
                 break;
-            if (holds(chunk.constData(), got))
-                return true;
+            found += count(chunk.constData(), got, kChunk);
         }
     }
-    return false;
+    return found;
+}
+
+// True when the memory holds `ascii` as UTF-16 (each byte followed by a zero byte). The scan
+// never builds the UTF-16 form itself, so it cannot find its own copy.
+inline bool memoryHoldsUtf16(QByteArrayView ascii)
+{
+    if (ascii.isEmpty())
+        return false;
+    return memoryCount(ascii[0], 2 * ascii.size(), [ascii](const char *at) {
+        for (qsizetype i = 0; i < ascii.size(); ++i) {
+            if (at[2 * i] != ascii[i] || at[2 * i + 1] != 0)
+                return false;
+        }
+        return true;
+    }) > 0;
+}
+
+// How many times the memory holds the bytes of `masked`, each XOR `mask`, one after the other:
+// plain bytes of a secret that the test itself keeps only masked, so that the scan cannot find
+// the test's own copy.
+inline int memoryCountUnmasked(QByteArrayView masked, char mask)
+{
+    if (masked.isEmpty())
+        return 0;
+    return memoryCount(char(masked[0] ^ mask), masked.size(), [masked, mask](const char *at) {
+        for (qsizetype i = 0; i < masked.size(); ++i) {
+            if (at[i] != char(masked[i] ^ mask))
+                return false;
+        }
+        return true;
+    });
 }
 
 } // namespace ostrelle::test

@@ -17,6 +17,7 @@
 #include <functional>
 #include <limits>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace ostrelle;
@@ -280,6 +281,55 @@ private slots:
         // The scan does see such a copy where there is one.
         const QString copy = QString::fromLatin1(QByteArrayView(key));
         QVERIFY(test::memoryHoldsUtf16(middle));
+    }
+
+    // Nor a copy of its plain bytes once the store is gone: the credentials are read into the
+    // wiping type, and what the reading held is wiped. A child process writes the files, so that
+    // the writing leaves no copy here, and the test holds the key only masked.
+    void databaseKeyLeavesNoPlainCopy_data()
+    {
+        QTest::addColumn<bool>("complete");
+        QTest::newRow("store opened") << true;
+        // The reading stops at an entry after the key.
+        QTest::newRow("an entry missing") << false;
+    }
+
+    void databaseKeyLeavesNoPlainCopy()
+    {
+        QFETCH(bool, complete);
+        static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        constexpr char kMask = 0x55;
+        QByteArray masked(120, Qt::Uninitialized);
+        for (char &byte : masked)
+            byte = char(kLetters[QRandomGenerator::system()->bounded(int(sizeof kLetters) - 1)] ^ kMask);
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            SecretBytes key(masked.size());
+            for (qsizetype i = 0; i < key.size(); ++i)
+                key.data()[i] = char(masked[i] ^ kMask);
+            test::writeDerivationSettings(m_dir.path(), test::derivationSettings(m_spec));
+            Json credentials = test::credentials(m_spec);
+            credentials["local-db-encryption-key"] = std::string(key.data(), static_cast<size_t>(key.size()));
+            if (!complete)
+                credentials.erase("argon-record-calc-costs");
+            test::writeCredentials(m_dir.path(), m_spec, credentials);
+            _exit(LocalDatabase().create_database(std::move(key), path("d")).success ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+        const QByteArrayView middle = QByteArrayView(masked).sliced(40, 40);
+        if (!complete) {
+            QVERIFY_THROWS_EXCEPTION(UnlockError, Credential(m_spec.masterPassword));
+        } else {
+            const Credential store(m_spec.masterPassword);
+            QVERIFY(store.authenticated);
+            // While the store is open, its own key in the wiping type is the only copy.
+            QCOMPARE(test::memoryCountUnmasked(middle, kMask), 1);
+        }
+        QCOMPARE(test::memoryCountUnmasked(middle, kMask), 0);
     }
 
     // Cases that end unauthenticated, with the message they show (or none).
