@@ -43,7 +43,9 @@ double contrastRatio(const QColor &text, const QColor &background)
 
 QColor readableOn(const QColor &colour, const QColor &background, double least)
 {
-    const QColor rgb = colour.toRgb();
+    // A colour that lets the background through is judged, and lifted, as it shows there.
+    const QColor rgb =
+        colour.alpha() == 255 ? colour.toRgb() : mixed(background, colour, (colour.alpha() * 256 + 127) / 255);
     if (contrastRatio(rgb, background) >= least)
         return rgb;
     // Towards whichever end stands out more: it reaches at least 4.58:1 on any background.

@@ -20,7 +20,8 @@ double contrastRatio(const QColor &text, const QColor &background);
 
 // `colour` when text in it reads on `background` at `least` or more; otherwise the colour
 // nearest to it that does: mixed with black on a light background, with white on a dark one,
-// only as far as needed, so that a design's grey or red stays a grey or a red.
+// only as far as needed, so that a design's grey or red stays a grey or a red. A translucent
+// `colour` is taken as it shows on `background`, and the answer is then opaque.
 QColor readableOn(const QColor &colour, const QColor &background, double least = kReadableContrast);
 
 // The colour the style fills a page of `tabs` with; a style may draw the pane lighter or darker

@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 #include <stdexcept>
 #include <utility>
@@ -215,6 +216,7 @@ bool PasswordsWindow::pressFirst(const QList<QPushButton *> &buttons, bool defau
 {
     for (QPushButton *button : buttons) {
         if ((!defaultOnly || button->isDefault()) && button->isVisible() && button->isEnabled()) {
+            const QScopedValueRollback escape(m_escapePress, !defaultOnly);
             button->click();
             return true;
         }

@@ -547,6 +547,8 @@ private:
     // the first of the others that is shown and enabled.
     QList<QPushButton *> m_defaultButtons;
     QList<QPushButton *> m_cancelButtons;
+    // While Escape presses one of them: "+" then opens its menu only under the pointer.
+    bool m_escapePress = false;
     bool m_refused = false;
     bool m_closed = false;
     bool m_expired = false;

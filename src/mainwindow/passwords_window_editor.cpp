@@ -211,10 +211,13 @@ void PasswordsWindow::new_credit_card(qint64 folderId)
 }
 
 // "+" is also the window's cancel button: Escape presses it, and then only a pointer over it
-// opens the menu.
+// opens the menu. A click, Space on the focused button or an assistive tool's press opens it
+// wherever the pointer is: at the pointer when it is over the button, else below the button.
 void PasswordsWindow::NewPasswordButton_Action(QPushButton *button)
 {
-    if (!editor::mouseIsOverButton(button->parentWidget()->mapFromGlobal(QCursor::pos()), button->geometry()))
+    const bool pointerOver =
+        editor::mouseIsOverButton(button->parentWidget()->mapFromGlobal(QCursor::pos()), button->geometry());
+    if (m_escapePress && !pointerOver)
         return;
     QMenu menu(this);
     for (const editor::NewRecordMenuItem &item : editor::newRecordMenuItems()) {
@@ -223,7 +226,7 @@ void PasswordsWindow::NewPasswordButton_Action(QPushButton *button)
         else
             menu.addAction(item.text);
     }
-    const QAction *chosen = menu.exec(QCursor::pos());
+    const QAction *chosen = menu.exec(pointerOver ? QCursor::pos() : button->mapToGlobal(QPoint(0, button->height())));
     // The list's selection as it is once the menu has closed.
     const qint64 folderId = selectedParentFolder(*this);
     CurrentFolderID = -1;

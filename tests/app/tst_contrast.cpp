@@ -4,7 +4,9 @@
 #include "app/contrast.h"
 #include "test_registry.h"
 
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QTabWidget>
 #include <QTest>
 
@@ -50,6 +52,28 @@ private slots:
         QCOMPARE(lifted.hue(), colour.hue());
         // Moved no further than needed: hardly above the least.
         QVERIFY2(contrastRatio(lifted, background) < kReadableContrast + 0.1, qPrintable(lifted.name()));
+    }
+
+    void translucentTextReadsAsDrawn_data()
+    {
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<QColor>("background");
+        QTest::newRow("faint black on white") << QColor(0, 0, 0, 40) << QColor(Qt::white);
+        QTest::newRow("half grey on a dark window") << QColor(0xD0, 0xD0, 0xD0, 128) << QColor(0x22, 0x20, 0x20);
+        QTest::newRow("invisible white on black") << QColor(255, 255, 255, 0) << QColor(Qt::black);
+    }
+
+    // A text colour that lets the background through is judged by what it looks like there.
+    void translucentTextReadsAsDrawn()
+    {
+        QFETCH(QColor, colour);
+        QFETCH(QColor, background);
+        const QColor lifted = ostrelle::readableOn(colour, background);
+        QImage drawn(1, 1, QImage::Format_RGB32);
+        drawn.fill(background);
+        QPainter(&drawn).fillRect(drawn.rect(), lifted);
+        QVERIFY2(contrastRatio(drawn.pixelColor(0, 0), background) >= kReadableContrast,
+                 qPrintable(drawn.pixelColor(0, 0).name()));
     }
 
     // The page colour is the colour a shown tab widget draws in the middle of its page.

@@ -1,10 +1,12 @@
 // New records in the real main window, on a copy of the store-basic fixture: the four templates,
-// the "+" button's menu and its pointer test, the menu bar's two items, and the Save button that
-// Return may press.
+// the "+" button's menu with its pointer test for Escape and its press by keyboard and tools, the
+// menu bar's two items, and the Save button that Return may press.
 #include "browser/folders.h"
+#include "accessible_names.h"
 #include "main_window_test_support.h"
 #include "test_registry.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCursor>
 #include <QMenu>
@@ -48,9 +50,33 @@ struct NewRecordWindow {
 
 using Start = std::function<void(PasswordsWindow &, qint64 folder)>;
 
+// How "+" is pressed: by its handler as a click runs it, by Escape through the window, by Space on
+// the focused button, by an assistive tool's press.
+enum class Press { Click, Escape, Space, Tool };
+
+void pressPlus(PasswordsWindow &w, Press press)
+{
+    switch (press) {
+    case Press::Click: w.NewPasswordButton_Action(w.NewPasswordButton); break;
+    case Press::Escape: QTest::keyClick(w.canvas(), Qt::Key_Escape); break;
+    case Press::Space:
+        w.NewPasswordButton->setFocus();
+        QTest::keyClick(w.NewPasswordButton, Qt::Key_Space);
+        break;
+    case Press::Tool: {
+        const test::ToolListening tool;
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(w.NewPasswordButton);
+        QVERIFY(accessible && accessible->actionInterface());
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        break;
+    }
+    }
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Start)
+Q_DECLARE_METATYPE(Press)
 
 class NewRecordTest : public QObject {
     Q_OBJECT
@@ -141,21 +167,32 @@ private slots:
 
     void plusButtonMenu_data()
     {
+        QTest::addColumn<Press>("press");
         QTest::addColumn<QPoint>("pointer"); // relative to the button's top left corner
         QTest::addColumn<QString>("choice");
         QTest::addColumn<bool>("menuShown");
         QTest::addColumn<QStringList>("rows");
-        QTest::newRow("Login") << QPoint(5, 5) << QStringLiteral("Login") << true << loginRows;
-        QTest::newRow("Password") << QPoint(5, 5) << QStringLiteral("Password") << true << passwordRows;
-        QTest::newRow("Emailaddress") << QPoint(5, 5) << QStringLiteral("Emailaddress") << true << passwordRows;
-        QTest::newRow("credit card, pointer on the far corner")
-            << QPoint(25, 20) << QStringLiteral("credit card") << true << creditCardRows;
-        QTest::newRow("closed without a choice") << QPoint(5, 5) << QString() << true << QStringList{};
-        QTest::newRow("pointer one pixel beyond") << QPoint(26, 5) << QStringLiteral("Login") << false << QStringList{};
+        const QPoint over(5, 5);
+        const QPoint away(-200, 300);
+        QTest::newRow("Login") << Press::Click << over << QStringLiteral("Login") << true << loginRows;
+        QTest::newRow("Password") << Press::Click << over << QStringLiteral("Password") << true << passwordRows;
+        QTest::newRow("Emailaddress") << Press::Click << over << QStringLiteral("Emailaddress") << true << passwordRows;
+        QTest::newRow("closed without a choice") << Press::Click << over << QString() << true << QStringList{};
+        // Escape presses "+" as the window's cancel button: only under the pointer a menu opens.
+        QTest::newRow("Escape, pointer on the far corner")
+            << Press::Escape << QPoint(25, 20) << QStringLiteral("credit card") << true << creditCardRows;
+        QTest::newRow("Escape, pointer one pixel beyond")
+            << Press::Escape << QPoint(26, 5) << QStringLiteral("Login") << false << QStringList{};
+        // The keyboard and assistive tools press it wherever the pointer is.
+        QTest::newRow("Space on the focused button, pointer away")
+            << Press::Space << away << QStringLiteral("Login") << true << loginRows;
+        QTest::newRow("a tool's press, pointer away")
+            << Press::Tool << away << QStringLiteral("credit card") << true << creditCardRows;
     }
 
     void plusButtonMenu()
     {
+        QFETCH(Press, press);
         QFETCH(QPoint, pointer);
         QFETCH(QString, choice);
         QFETCH(bool, menuShown);
@@ -168,12 +205,15 @@ private slots:
         if (menuShown)
             answerPopup(choice, &shownItems);
 
-        w.NewPasswordButton_Action(w.NewPasswordButton);
+        pressPlus(w, press);
         if (!menuShown) {
+            QTest::qWait(50);
             QVERIFY(w.KeyGreyBig->isVisible());
             QCOMPARE(w.CurrentFolderID, qint64(7));
             return;
         }
+        // A tool's press clicks the button a moment later.
+        QTRY_VERIFY(!shownItems.isEmpty());
         QCOMPARE(shownItems, (QStringList{"Login", "Password", "Emailaddress", "credit card", "-", "folder"}));
         // With no selection in the list, the new record goes to the top level; also when the
         // menu closes without a choice.

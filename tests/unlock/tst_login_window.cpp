@@ -133,18 +133,22 @@ private slots:
     void positionPartlyOffScreenIsBroughtBackWholly_data()
     {
         QTest::addColumn<QPoint>("overhang");
-        QTest::newRow("bottom right") << QPoint(100, 50);
-        QTest::newRow("top left") << QPoint(-100, -50);
+        QTest::addColumn<QSize>("stored");  // the size kept with the place
+        QTest::newRow("bottom right") << QPoint(100, 50) << QSize(361, 280);
+        QTest::newRow("top left") << QPoint(-100, -50) << QSize(361, 280);
+        // Kept at a font twice as large: that window reached onto the screen, this one would not.
+        QTest::newRow("top left, kept at a larger font") << QPoint(-600, -450) << QSize(722, 560);
     }
 
     void positionPartlyOffScreenIsBroughtBackWholly()
     {
         QFETCH(QPoint, overhang);
+        QFETCH(QSize, stored);
         UnlockEnvironment env;
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         const QPoint place = overhang.x() > 0 ? screen.bottomRight() - QPoint(361, 280) + overhang
                                               : screen.topLeft() + overhang;
-        QVERIFY(unlock::writeLoginPosition(env.file("x"), QRect(place, QSize(361, 280))));
+        QVERIFY(unlock::writeLoginPosition(env.file("x"), QRect(place, stored)));
         // The frame that a window counts before it is shown, while no other window is.
         const QWidget unshown;
         const QMargins frame = platform::frameMargins(&unshown);
