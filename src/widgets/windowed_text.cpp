@@ -324,12 +324,14 @@ bool insertIntoWindow(TextWindow &window, WindowedText &control, const QString &
 
 bool windowKey(TextWindow &window, WindowedText &control, QKeyEvent *event)
 {
+    const bool oneLine = control.isOneLine();
+    const bool types = !typedBy(*event, oneLine).isEmpty();
+    const bool typedBefore = window.noteKey(types);
     if (const std::optional<WindowCommand> command = commandOf(*event))
         return runWindowCommand(window, control, *command);
     if (!window.isPartial())
         return false;
     WindowView now = control.windowView();
-    const bool oneLine = control.isOneLine();
     if (const std::optional<Jump> jump = jumpOf(*event, oneLine, oneLine && !control.handsTextOut())) {
         control.showWindow(window.moveTo(now, jump->toEnd ? window.wholeLength(now) : 0, jump->extend));
         if (erases(*event) && !control.isReadOnlyText())
@@ -341,6 +343,8 @@ bool windowKey(TextWindow &window, WindowedText &control, QKeyEvent *event)
     if (const std::optional<WindowView> clear = window.keepClear(now)) {
         control.showWindow(*clear);
         now = control.windowView();
+        if (types && typedBefore)
+            window.goOnTyping(now);
     }
     if (oneLine) {
         if (const std::optional<WordKey> word = wordKeyOf(*event))
@@ -374,6 +378,8 @@ bool windowInput(TextWindow &window, WindowedText &control, const QInputMethodEv
 {
     const bool input = !event->commitString().isEmpty() || !event->preeditString().isEmpty()
                        || event->replacementLength() > 0;
+    // A text an input method gives goes on typing as a typed key does.
+    window.noteKey(input);
     if (!input || control.isReadOnlyText() || !window.hasFarAnchor(control.windowView()))
         return false;
     // Input replaces all of the selection, as a typed key does; a composition that begins

@@ -151,6 +151,10 @@ private slots:
         keyCases();
         // Qt's redo leaves a selection that the caret lies outside of: a copy hands out what Qt's
         // field would.
+        // Typing that goes on over a cut of the window is one undo step, as in a plain field.
+        QTest::newRow("typing across the window's edge, undo") << QStringLiteral("Right*30 abcdefghij Ctrl+Z");
+        QTest::newRow("typing over a selection across the window's edge, undo")
+            << QStringLiteral("Right*38 Shift+Right*3 abcdefghij Ctrl+Z");
         QTest::newRow("delete, type, undo, redo, copy") << QStringLiteral("Ctrl+Right Ctrl+Backspace q Del Ctrl+Shift+Right Ctrl+Backspace ab Right Home Ctrl+Z Ctrl+Shift+Z Ctrl+C");
     }
 
