@@ -170,6 +170,7 @@ private:
     QString asCopied(const QString &text) const override { return text; }
     bool isOneLine() const override { return true; }
     void runOwn(WindowCommand command) override;
+    std::optional<QString> ownSelectedText() const override { return selectedText(); }
 
     // --- Long texts (design_text_field_rest.cpp) ---
     bool mayRest() const;

@@ -232,6 +232,14 @@ bool TextWindow::continuesTyping(const WindowView &now) const
            && QStringView(now.shown).sliced(at + added) == QStringView(m_cutShown).sliced(at);
 }
 
+void TextWindow::goOnTyping(const WindowView &now)
+{
+    // Only where the step ends in what was typed, with the caret right after it.
+    if (!m_undo.empty() && !m_undo.back().inserted.isEmpty() && now.anchor == now.caret
+        && m_undo.back().caretAfter == caretOf(now) && now.shown == m_cutShown)
+        m_typing = true;
+}
+
 WindowView TextWindow::replaceSelection(const WindowView &now, const QString &text, bool typed)
 {
     takeEdits(now);

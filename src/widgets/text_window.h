@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace ostrelle {
@@ -97,6 +98,12 @@ public:
     // Whether the control's edits since the last cut only continue typing that replaced a
     // selection: an undo then takes them back together with it.
     bool continuesTyping(const WindowView &now) const;
+    // A key reached the control; true when the one before it typed, with nothing between that
+    // would end a run of typing (a move, a command).
+    bool noteKey(bool types) { return std::exchange(m_lastKeyTyped, types); }
+    // The window was cut again between two typed keys: the typing that goes on in the control
+    // joins the step that the cut took, as the platform's controls undo a run of typing at once.
+    void goOnTyping(const WindowView &now);
     // Whether replacing the selection by so many characters keeps the window within its limit.
     bool fits(const WindowView &now, qsizetype inserted) const;
 
@@ -139,6 +146,7 @@ private:
     QString m_cutShown;          // what the last cut gave the control
     std::optional<qsizetype> m_farAnchor; // whole position, outside the window
     bool m_typing = false;
+    bool m_lastKeyTyped = false;
     bool m_undoSelects = true;       // the last cut followed text typed over a selection
     bool m_linesApart = false;
     std::vector<Step> m_undo;

@@ -158,6 +158,15 @@ void replaceSelection(TextWindow &window, WindowedText &control, const QString &
     control.showWindow(window.replaceSelection(control.windowView(), text, typed));
 }
 
+QString selectedText(const TextWindow &window, const WindowedText &control, const WindowView &now)
+{
+    if (!window.hasFarAnchor(now)) {
+        if (std::optional<QString> own = control.ownSelectedText())
+            return *own;
+    }
+    return window.selectedText(now);
+}
+
 // Whether the menu offers Undo. A masked field offers it only right after an insert, as the
 // platform's field does: its undo brings no earlier text of a password back, it clears it.
 bool undoAvailable(const TextWindow &window, const WindowedText &control, const WindowView &now)
@@ -189,8 +198,15 @@ bool fieldWordKey(TextWindow &window, WindowedText &control, const WordKey &word
     // selected, if anything.
     const qsizetype anchor = window.anchorOf(now);
     control.showWindow(window.select(now, word.extend ? anchor : to, to));
-    if (!word.erases || anchor == to)
+    if (!word.erases)
         return true;
+    // Where the move ends on the anchor, Qt's field deletes as Delete does: Ctrl+Delete the next
+    // character, Ctrl+Backspace nothing.
+    if (anchor == to) {
+        if (word.forward && !control.isReadOnlyText())
+            control.runOwn(WindowCommand::Delete);
+        return true;
+    }
     replaceSelection(window, control, QString());
     return true;
 }
@@ -246,14 +262,14 @@ bool runWindowCommand(TextWindow &window, WindowedText &control, WindowCommand c
         // Every copy goes through the program's clipboard, marked as a secret; a masked field
         // hands nothing out.
         if (control.handsTextOut() && now.anchor != now.caret)
-            platform::clipboard().copySecret(control.asCopied(window.selectedText(now)));
+            platform::clipboard().copySecret(control.asCopied(selectedText(window, control, now)));
         return true;
     case WindowCommand::Cut:
     case WindowCommand::Delete:
         if (control.isReadOnlyText() || now.anchor == now.caret)
             return true;
         if (command == WindowCommand::Cut && control.handsTextOut())
-            platform::clipboard().copySecret(control.asCopied(window.selectedText(now)));
+            platform::clipboard().copySecret(control.asCopied(selectedText(window, control, now)));
         if (far)
             replaceSelection(window, control, QString());
         else
@@ -308,12 +324,14 @@ bool insertIntoWindow(TextWindow &window, WindowedText &control, const QString &
 
 bool windowKey(TextWindow &window, WindowedText &control, QKeyEvent *event)
 {
+    const bool oneLine = control.isOneLine();
+    const bool types = !typedBy(*event, oneLine).isEmpty();
+    const bool typedBefore = window.noteKey(types);
     if (const std::optional<WindowCommand> command = commandOf(*event))
         return runWindowCommand(window, control, *command);
     if (!window.isPartial())
         return false;
     WindowView now = control.windowView();
-    const bool oneLine = control.isOneLine();
     if (const std::optional<Jump> jump = jumpOf(*event, oneLine, oneLine && !control.handsTextOut())) {
         control.showWindow(window.moveTo(now, jump->toEnd ? window.wholeLength(now) : 0, jump->extend));
         if (erases(*event) && !control.isReadOnlyText())
@@ -325,6 +343,8 @@ bool windowKey(TextWindow &window, WindowedText &control, QKeyEvent *event)
     if (const std::optional<WindowView> clear = window.keepClear(now)) {
         control.showWindow(*clear);
         now = control.windowView();
+        if (types && typedBefore)
+            window.goOnTyping(now);
     }
     if (oneLine) {
         if (const std::optional<WordKey> word = wordKeyOf(*event))
@@ -358,6 +378,8 @@ bool windowInput(TextWindow &window, WindowedText &control, const QInputMethodEv
 {
     const bool input = !event->commitString().isEmpty() || !event->preeditString().isEmpty()
                        || event->replacementLength() > 0;
+    // A text an input method gives goes on typing as a typed key does.
+    window.noteKey(input);
     if (!input || control.isReadOnlyText() || !window.hasFarAnchor(control.windowView()))
         return false;
     // Input replaces all of the selection, as a typed key does; a composition that begins

@@ -5,6 +5,8 @@
 #include "platform_gui/editable_text.h"
 #include "widgets/text_window.h"
 
+#include <optional>
+
 class QInputMethodEvent;
 class QKeyEvent;
 class QMenu;
@@ -42,6 +44,9 @@ public:
     virtual bool isOneLine() const = 0;
     // The control's own answer to a command that stays within the window.
     virtual void runOwn(WindowCommand command) = 0;
+    // What the control itself would copy of a selection within the window, where it can say:
+    // its own selection can reach where the window's positions do not (after a redo).
+    virtual std::optional<QString> ownSelectedText() const { return std::nullopt; }
 };
 
 // Whether the command can be carried out now, on the whole text: what the Edit menu and the

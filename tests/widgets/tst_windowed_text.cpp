@@ -146,7 +146,17 @@ class WindowedTextTest : public QObject {
 private slots:
     void init() { QGuiApplication::clipboard()->clear(); }
 
-    void fieldKeys_data() { keyCases(); }
+    void fieldKeys_data()
+    {
+        keyCases();
+        // Qt's redo leaves a selection that the caret lies outside of: a copy hands out what Qt's
+        // field would.
+        // Typing that goes on over a cut of the window is one undo step, as in a plain field.
+        QTest::newRow("typing across the window's edge, undo") << QStringLiteral("Right*30 abcdefghij Ctrl+Z");
+        QTest::newRow("typing over a selection across the window's edge, undo")
+            << QStringLiteral("Right*38 Shift+Right*3 abcdefghij Ctrl+Z");
+        QTest::newRow("delete, type, undo, redo, copy") << QStringLiteral("Ctrl+Right Ctrl+Backspace q Del Ctrl+Shift+Right Ctrl+Backspace ab Right Home Ctrl+Z Ctrl+Shift+Z Ctrl+C");
+    }
 
     void fieldKeys()
     {
@@ -186,6 +196,9 @@ private slots:
         QTest::newRow("select the next word, delete") << QStringLiteral("Right*3 Ctrl+Shift+Right Del");
         QTest::newRow("delete to the word's end") << QStringLiteral("Right*3 Ctrl+Del");
         QTest::newRow("delete to the word's start") << QStringLiteral("Right*90 Ctrl+Backspace");
+        // The move ends on the far anchor: Ctrl+Delete deletes the next character, as Delete does.
+        QTest::newRow("select back over a long word, delete to the word's end")
+            << QStringLiteral("Ctrl+Right*2 Ctrl+Shift+Left Ctrl+Del");
     }
 
     void fieldKeysOverLongWords()
