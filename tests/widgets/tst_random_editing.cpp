@@ -466,6 +466,8 @@ private:
                     QTextCursor cursor = plainArea->textCursor();
                     cursor.setPosition(int(got.selection.anchor));
                     cursor.setPosition(int(got.selection.caret), QTextCursor::KeepAnchor);
+                    // With the column Up and Down go back to.
+                    cursor.setVerticalMovementX(area->textCursor().verticalMovementX());
                     plainArea->setTextCursor(cursor);
                     if (firstApart.startsWith(QStringLiteral("after key %1 ").arg(played)))
                         firstApart.clear();
