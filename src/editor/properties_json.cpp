@@ -139,6 +139,13 @@ Fingerprint Fingerprint::ofStored(const QString &title, const Json &properties, 
     return ofParts(title, text, description, std::move(entries));
 }
 
+Fingerprint Fingerprint::withDescription(const QString &description) const
+{
+    if (!m_parts)
+        return *this;
+    return ofParts(m_parts->title, m_parts->properties, description, m_parts->entries);
+}
+
 QString Fingerprint::text() const
 {
     if (!m_parts)

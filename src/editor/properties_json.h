@@ -97,6 +97,10 @@ public:
     // The fingerprint of storedAttributesString.
     static Fingerprint ofStored(const QString &title, const Json &properties, const QString &description);
 
+    // This fingerprint with `description` for its description (a description read in part, its
+    // rest read later); a fingerprint given as text stays as it is.
+    Fingerprint withDescription(const QString &description) const;
+
     QString text() const;
     operator QString() const { return text(); }  // NOLINT
     bool isEmpty() const;

@@ -281,6 +281,7 @@ private:
     void showPartNote();
     void writePartNote(qsizetype held);
     void holdShown(const QString &shown);
+    void restartView();
     // Keeps the stored window in step with a change of the document (contentsChange).
     void trackChange(int position, int removed, int added);
     // Reads the rest of a start when `event` (or a paste, without one) reaches past what is held.

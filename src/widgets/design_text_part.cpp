@@ -367,6 +367,7 @@ void DesignTextArea::showWindow(const WindowView &view)
     if (newWindow) {
         holdShown(view.shown);
         showPartNote();
+        restartView();
     }
     const bool lineEnds = view.shown.contains(u'\r');
     QTextCursor cursor(document());
@@ -391,6 +392,20 @@ void DesignTextArea::showWindow(const WindowView &view)
     // the caret into it from where it was, as a plain area's view follows a caret that left it.
     bar->setValue(m_window.offset() + view.caret > top ? bar->minimum() : bar->maximum());
     ensureCursorVisible();
+}
+
+// The view of a new document starts at its top, on a whole pixel as a plain area's view starts.
+// The view scrolls by whole pixels and keeps the part of a pixel it started with, also over a new
+// document: left over from the window before, it would put the lines a part of a pixel off
+// where a plain area has them, and the page keys, which measure the view, one line off.
+void DesignTextArea::restartView()
+{
+    QScrollBar *bar = verticalScrollBar();
+    // While the viewport does not paint, a move of the view keeps no part of a pixel.
+    viewport()->setUpdatesEnabled(false);
+    bar->setValue(1);
+    bar->setValue(0);
+    viewport()->setUpdatesEnabled(true);
 }
 
 void DesignTextArea::runOwn(WindowCommand command)

@@ -438,6 +438,47 @@ private slots:
         QVERIFY(w.SaveButton->isEnabled());
     }
 
+    // Keys that move, select and copy in a description read in part read its rest where they
+    // reach it, and change nothing: the form stays unchanged, Save disabled.
+    void descriptionReadInPartUnchangedByMoves_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("ctrl end") << QStringLiteral("Ctrl+End");
+        QTest::newRow("select all") << QStringLiteral("Ctrl+A");
+        QTest::newRow("ctrl end, ctrl home") << QStringLiteral("Ctrl+End Ctrl+Home");
+        QTest::newRow("select, copy") << QStringLiteral("Shift+Down*3 Ctrl+C Ctrl+Shift+End Ctrl+C");
+    }
+
+    void descriptionReadInPartUnchangedByMoves()
+    {
+        QFETCH(QString, keys);
+        test::MainWindowEnvironment env;
+        PasswordsWindow &w = *env.openSettled();
+        QString description = QStringLiteral("first line\r\n");
+        const QString piece = QStringLiteral("€") + QString(99, u'd');
+        for (int at = 0; at < 50'000; ++at)
+            description += piece;
+        const qint64 id = storeRecord(w, description);
+        QVERIFY(id > 0);
+        w.load_record(id);
+        QApplication::processEvents();
+        QVERIFY(w.DescriptionInput->isStartOnly());
+
+        w.EditButton->click();
+        w.DescriptionInput->setFocus();
+        QStringList copied;
+        test::playKeys(w.DescriptionInput, keys, copied);
+        QApplication::processEvents();
+        QVERIFY(!w.DescriptionInput->isEdited());
+        QVERIFY(!w.form_status_changed());
+        QVERIFY(!w.SaveButton->isEnabled());
+        // An edit after them is one, and saves the whole text with it.
+        test::playKeys(w.DescriptionInput, QStringLiteral("Ctrl+End !"), copied);
+        QVERIFY(w.SaveButton->isEnabled());
+        w.SaveButton->click();
+        QCOMPARE(w.CredentialInstance->find_password(id).description, description + u'!');
+    }
+
     void descriptionKeepsItsLineEnds_data()
     {
         QTest::addColumn<QString>("lineEnd");

@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextCursor>
 
 #include <limits>
 #include <random>
@@ -290,12 +291,29 @@ private slots:
     void field() { run(false); }
     void area() { run(true); }
 
-private:
-    void run(bool isArea)
+    // Sequences whose page keys once landed elsewhere than a plain area's: they must land the
+    // same.
+    void areaPages_data()
     {
-        const int sequences = environmentNumber("OSTRELLE_RANDOM_EDITS", kDefaultSequences);
-        const int firstSeed = environmentNumber("OSTRELLE_RANDOM_SEED", 1);
-        qInfo("%d sequences from seed %d", sequences, firstSeed);
+        QTest::addColumn<int>("seed");
+        QTest::newRow("select all, redo, page up") << 581;
+        QTest::newRow("a paste at the end, shift page up") << 627;
+    }
+    void areaPages()
+    {
+        QFETCH(int, seed);
+        run(true, seed);
+    }
+
+private:
+    // All the sequences asked for, or the one of `onlySeed`, where a page key that lands
+    // elsewhere fails too.
+    void run(bool isArea, int onlySeed = 0)
+    {
+        const int sequences = onlySeed > 0 ? 1 : environmentNumber("OSTRELLE_RANDOM_EDITS", kDefaultSequences);
+        const int firstSeed = onlySeed > 0 ? onlySeed : environmentNumber("OSTRELLE_RANDOM_SEED", 1);
+        if (onlySeed == 0)
+            qInfo("%d sequences from seed %d", sequences, firstSeed);
 
         QElapsedTimer clock;
         clock.start();
@@ -377,7 +395,6 @@ private:
             // than the plain control's gives one of them.
             QStringList held{seenPlain().text};
             bool undoApart = false;
-            bool pageApart = false;
             QStringList copiedByPlain;
             QStringList copied;
             int played = 0;
@@ -432,27 +449,40 @@ private:
                         undoApart = true;
                         break;
                     }
-                    // A page key over a window cut shortly before can land a few lines off, where
-                    // the plain area's view stood elsewhere: the caret, not the text.
-                    if (token.contains(QLatin1String("Pg")) && got.text == expected.text) {
-                        pageApart = true;
-                        break;
-                    }
+                }
+                // A page key moves by the view, and where a window cut moved the view otherwise
+                // than a plain area's (a select all shows the caret's window, a plain area's view
+                // stays), it can land a line or two off. The plain area then takes the same
+                // selection, and the rest of the keys are judged from there.
+                if (isArea && token.contains(QLatin1String("Pg")) && got.text == expected.text
+                    && !(got.selection == expected.selection)) {
+                    ++pageLanding;
+                    if (environmentNumber("OSTRELLE_RANDOM_UNDO_SHOWN", 0) > 0)
+                        qInfo().noquote() << QStringLiteral("seed %1: a page key landed elsewhere, keys %2\n  after key %3 (%4): %5, a plain control %6")
+                                                 .arg(seed)
+                                                 .arg(visible(keys))
+                                                 .arg(played)
+                                                 .arg(token, describe(got), describe(expected));
+                    QTextCursor cursor = plainArea->textCursor();
+                    cursor.setPosition(int(got.selection.anchor));
+                    cursor.setPosition(int(got.selection.caret), QTextCursor::KeepAnchor);
+                    // With the column Up and Down go back to.
+                    cursor.setVerticalMovementX(area->textCursor().verticalMovementX());
+                    plainArea->setTextCursor(cursor);
+                    if (firstApart.startsWith(QStringLiteral("after key %1 ").arg(played)))
+                        firstApart.clear();
                 }
             }
-            if (undoApart || pageApart) {
-                // Undo grouped the edits otherwise, or a page key landed elsewhere: what the
-                // control shows is still what it holds.
-                ++(undoApart ? undoGrouping : pageLanding);
+            if (undoApart) {
+                // Undo grouped the edits otherwise: what the control shows is still what it holds.
+                ++undoGrouping;
                 const bool shownIsHeld = isArea ? asShown(area->textPieces().shown) == area->toPlainText()
                                                 : static_cast<QLineEdit *>(field)->text()
                                                       == field->wholeText().sliced(field->partStart(),
                                                                               static_cast<QLineEdit *>(field)->text().size());
                 QVERIFY2(shownIsHeld, qPrintable(QStringLiteral("seed %1: keys %2").arg(seed).arg(visible(keys))));
                 if (environmentNumber("OSTRELLE_RANDOM_UNDO_SHOWN", 0) > 0)
-                    qInfo().noquote() << QStringLiteral("seed %1: %2 apart, keys %3\n  %4")
-                                             .arg(seed)
-                                             .arg(undoApart ? QStringLiteral("undo") : QStringLiteral("page"), visible(keys), firstApart);
+                    qInfo().noquote() << QStringLiteral("seed %1: undo apart, keys %2\n  %3").arg(seed).arg(visible(keys), firstApart);
                 continue;
             }
             if (QTest::currentTestFailed())
@@ -480,9 +510,10 @@ private:
                                                             visible(copiedByPlain.join(u'|')).left(200)));
         }
         qInfo("%d sequences in %lld ms, %d of them failed; in %d an undo or redo took back other edits than a plain "
-              "control's, to a text it held; in %d a page key moved the caret elsewhere",
+              "control's, to a text it held; %d times a page key moved the caret elsewhere",
               sequences, qint64(clock.elapsed()), failures, undoGrouping, pageLanding);
         QVERIFY2(failures == 0, "random sequences left other texts than a plain control: see the warnings");
+        QVERIFY2(onlySeed == 0 || pageLanding == 0, "a page key landed elsewhere than a plain area's");
     }
 };
 

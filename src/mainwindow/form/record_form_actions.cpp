@@ -93,8 +93,12 @@ std::optional<QString> RecordForm::readDescriptionRest()
     const QString startText = QString::fromUtf8(*start);
     try {
         const FoundPassword record = w.CredentialInstance->find_password(w.CurrentRecordID);
-        if (record.id == w.CurrentRecordID && record.description.startsWith(startText))
+        if (record.id == w.CurrentRecordID && record.description.startsWith(startText)) {
+            // What counts as saved is now all of the stored description: reading its rest is
+            // no change.
+            w.PreviousAttributes = w.PreviousAttributes.withDescription(record.description);
             return record.description.sliced(startText.size());
+        }
     } catch (const std::exception &error) {
         w.show_hint(QString::fromUtf8(error.what()), true, kHintNumber);
         return std::nullopt;
