@@ -456,8 +456,19 @@ private slots:
         // The next record loads as usual, and can be edited.
         w.load_record(1);
         QVERIFY(inViewMode(w));
-        QCOMPARE(w.PropertiesOrder.size(), qsizetype(3));
+        QVERIFY(w.DeleteButton->isHidden());
         QCOMPARE(form.env.dialogs.messages.size(), qsizetype(1));
+        QCOMPARE(w.PropertiesOrder.size(), qsizetype(3));
+
+        // Without Edit, the damaged record is deleted from where it is shown.
+        w.load_record(id);
+        QVERIFY(!w.DeleteButton->isHidden() && w.DeleteButton->isEnabled());
+        test::RecordedDialogs confirming(true);
+        w.DeleteButton->click();
+        QCOMPARE(confirming.confirmations.size(), 1);
+        QCOMPARE(w.CredentialInstance->find_password(id).id, qint64(0));
+        QCOMPARE(w.CurrentRecordID, qint64(0));
+        QVERIFY(w.DeleteButton->isHidden());
     }
 
     void titleCopyButtonCopiesTheStoredTitle()
