@@ -86,8 +86,7 @@ void ImportWindow::ReadFileButton_Action()
         showText(QString::fromUtf8(opened.plain), false);
         setResultLine(ImportMessageLabel,
                       nestedTooDeep(opened.plain, transfer::kDocumentDepth)
-                          ? QStringLiteral("This document is nested more than %1 levels deep, deeper than an export "
-                                           "can be read.")
+                          ? QStringLiteral("This document is nested more than %1 levels deep.")
                                 .arg(transfer::kDocumentDepth)
                           : QStringLiteral("This is not an export document."));
     }

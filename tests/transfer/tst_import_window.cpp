@@ -205,7 +205,7 @@ private slots:
             + R"(,"folder_id":0,"remote_id":0,"synced_at":"","position":0}],"folders":[]})";
         QTest::newRow("a document nested too deep")
             << sealed(deep) << key << QString::fromLatin1(deep) << false << false << QStringList()
-            << QStringLiteral("This document is nested more than 67 levels deep, deeper than an export can be read.");
+            << QStringLiteral("This document is nested more than 67 levels deep.");
         const QByteArray noFolders = R"({"passwords":[]})";
         QTest::newRow("a document without folders")
             << sealed(noFolders) << key << *transfer::indentedDocument(noFolders) << true << false
