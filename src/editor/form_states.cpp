@@ -53,7 +53,11 @@ void applyViewOnly(FormLook &look, const FormContext &context)
     show(look, {C::TitleLabel, C::TitleCopyButton});
     hide(look, {C::TitleInput, C::DeleteButton, C::CancelButton, C::SaveButton, C::FolderParentTitleLabel});
     look[C::EditButton].enabled = context.recordEditable;
-    look[C::DeleteButton].enabled = false;
+    // Delete is otherwise reached through Edit: a record that offers no Edit offers it at once,
+    // so that a damaged record can still be removed.
+    const bool deletable = !context.recordEditable && context.recordSaved;
+    show(look, {C::DeleteButton}, deletable);
+    look[C::DeleteButton].enabled = deletable;
     look[C::CancelButton].enabled = false;
     look[C::TitleInput].readOnly = true;
     look[C::DescriptionInput].readOnly = true;
@@ -69,6 +73,7 @@ void applyEmpty(FormLook &look, const FormContext &context)
     hide(look, {C::TitleLabel, C::TitleCopyButton, C::TitleInput, C::DeleteButton, C::CancelButton,
                 C::SaveButton});
     look[C::EditButton].enabled = false;
+    look[C::DeleteButton].enabled = false;
     look[C::NewPasswordButton].enabled = true;
     look[C::TitleInput].emptyText = true;
     look[C::DescriptionInput].emptyText = true;

@@ -77,7 +77,7 @@ struct FormContext {
     bool descriptionPresent = false;  // description_present() of the description as it is now
     bool remoteEnabled = false;       // the store's api_enabled: the sync-time line is shown
     // False for a record whose properties could not all be read: "view-only" offers no Edit,
-    // since a save would drop what was not read.
+    // since a save would drop what was not read, and shows Delete instead.
     bool recordEditable = true;
     Appearance appearance;
 };

@@ -116,9 +116,10 @@ void PasswordsWindow::setVisible(bool visible)
 
 void PasswordsWindow::post_constructor()
 {
-    // Messages from here on open at once; those that waited open once the list is filled.
-    QList<WaitingMessage> waiting =
-        std::exchange(m_messagesBeforeShown, std::nullopt).value_or(QList<WaitingMessage>());
+    // The messages of the first record and the first list wait with the earlier ones, so that
+    // none opens over a list that is still empty; from the end of this step on they open at once.
+    if (!m_messagesBeforeShown)
+        m_messagesBeforeShown.emplace();
     set_form_widths();
     if (CurrentRecordID >= 1) {
         // A last record that can no longer be read is named over a list that is there all the
@@ -128,7 +129,7 @@ void PasswordsWindow::post_constructor()
         } catch (const std::exception &error) {
             CurrentRecordID = 0;
             clear_form();
-            waiting.append({QString::fromUtf8(error.what()), QString()});
+            showMessage(QString::fromUtf8(error.what()));
         }
     } else {
         clear_form();
@@ -136,10 +137,12 @@ void PasswordsWindow::post_constructor()
     try {
         refresh_folder_view();
     } catch (const std::exception &error) {
-        waiting.append({QString::fromUtf8(error.what()), QString()});
+        showMessage(QString::fromUtf8(error.what()));
     }
     SearchInput->setFocus();
-    for (const WaitingMessage &message : std::as_const(waiting))
+    const QList<WaitingMessage> waiting =
+        std::exchange(m_messagesBeforeShown, std::nullopt).value_or(QList<WaitingMessage>());
+    for (const WaitingMessage &message : waiting)
         showMessage(message.text, message.explanation);
 }
 

@@ -165,7 +165,10 @@ public:
     // Inserts (id 0 or less) or updates the record under a new 80-character salt. A refused
     // insert gives success false, error "could not create record" and the database's message
     // (a locked file: "database is locked"); an update of an id that no row has gives success
-    // false and error "the record no longer exists". Other database errors of the update, and a
+    // false and error "the record no longer exists"; an update of a record whose stored
+    // properties cannot all be read (readableProperties, or nested deeper than the program
+    // reads) gives success false and error kPropertiesNotAllRead, since it would drop the part
+    // that was not read. Other database errors of the update, and a
     // damaged file met by the insert, throw; nothing is written then either.
     // `storedStart`, for an update of a record whose description was read in part, is the start
     // it was read as (DescriptionStart::bytes): `description` then takes its place and the rest

@@ -121,11 +121,23 @@ SavePasswordResult Credential::save_password(qint64 id, const QString &title, co
             result.error = QStringLiteral("the record no longer exists");
             return result;
         }
-        if (hasProperties(stored->plain) && !isJson(stored->plain.data) && !nestedTooDeep(stored->plain.data))
-            throw undecryptable(stored->id, "its properties are not JSON");
+        bool storedPropertiesWhole = true;
+        if (hasProperties(stored->plain)) {
+            const Json storedProperties = parseJson(stored->plain.data);
+            if (storedProperties.is_discarded() && !nestedTooDeep(stored->plain.data))
+                throw undecryptable(stored->id, "its properties are not JSON");
+            storedPropertiesWhole =
+                !storedProperties.is_discarded() && readableProperties(storedProperties).unread.isEmpty();
+        }
         const std::optional<QByteArray> storedDescription = fromHexText(stored->plain.data2);
         if (!storedDescription)
             throw undecryptable(stored->id, "its description is not in hex form");
+        // The new properties replace the stored ones whole: over ones that could not all be read
+        // (another program's or damaged), they would drop the part that was not read, for good.
+        if (!storedPropertiesWhole) {
+            result.error = QString::fromLatin1(kPropertiesNotAllRead);
+            return result;
+        }
         QByteArray descriptionBytes = description.toUtf8();
         if (storedStart) {
             // The rest belongs to the start the form was given; after another writer changed

@@ -25,12 +25,15 @@ public:
 };
 
 // Result of Credential::save_password.
+// The error of an update refused because the stored properties could not all be read.
+inline constexpr char kPropertiesNotAllRead[] = "its stored properties could not all be read";
+
 struct SavePasswordResult {
     bool success = false;
     QString action;  // "created" or "updated"; empty on failure
     qint64 id = 0;   // the new row's id, or the id that was updated
     QString error;   // "could not create record" when the insert was refused, "the record no
-                     // longer exists" when no row has the id of an update
+                     // longer exists" when no row has the id of an update, kPropertiesNotAllRead
     QString message; // the database's own message of a refused insert
 };
 

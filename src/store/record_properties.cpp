@@ -1,5 +1,8 @@
 #include "store/record_properties.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace ostrelle {
 
 namespace {
@@ -15,21 +18,33 @@ ReadableProperties readableProperties(const Json &properties)
         readable.unread.append(QStringLiteral("they are not a list"));
         return readable;
     }
+    // The messages that show these phrases stay the size of a message box, however many
+    // elements another program wrote.
+    qsizetype unnamed = 0;
+    const auto named = [&] {
+        if (readable.unread.size() < kNamedUnread)
+            return true;
+        ++unnamed;
+        return false;
+    };
     for (std::size_t index = 0; index < properties.size(); ++index) {
         const Json &element = properties[index];
-        const QString number = QString::number(index + 1);
         if (!element.is_object()) {
-            readable.unread.append(QStringLiteral("property %1 is not an object").arg(number));
+            if (named())
+                readable.unread.append(QStringLiteral("property %1 is not an object").arg(index + 1));
             continue;
         }
-        QStringList missing;
-        for (const char *member : kMembers) {
-            if (!element.contains(member))
-                missing.append(QStringLiteral("no \"%1\"").arg(QLatin1String(member)));
-        }
-        if (!missing.isEmpty()) {
+        if (!std::all_of(std::begin(kMembers), std::end(kMembers),
+                         [&](const char *member) { return element.contains(member); })) {
+            if (!named())
+                continue;
+            QStringList missing;
+            for (const char *member : kMembers) {
+                if (!element.contains(member))
+                    missing.append(QStringLiteral("no \"%1\"").arg(QLatin1String(member)));
+            }
             readable.unread.append(
-                QStringLiteral("property %1 has %2").arg(number, missing.join(QStringLiteral(" and "))));
+                QStringLiteral("property %1 has %2").arg(index + 1).arg(missing.join(QStringLiteral(" and "))));
             continue;
         }
         Json kept = element;
@@ -42,6 +57,9 @@ ReadableProperties readableProperties(const Json &properties)
         }
         readable.list.push_back(std::move(kept));
     }
+    if (unnamed > 0)
+        readable.unread.append(unnamed == 1 ? QStringLiteral("1 more property")
+                                            : QStringLiteral("%1 more properties").arg(unnamed));
     return readable;
 }
 

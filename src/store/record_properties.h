@@ -10,13 +10,17 @@
 
 namespace ostrelle {
 
+inline constexpr qsizetype kNamedUnread = 10;
+
 struct ReadableProperties {
     // The elements that can be read, in their order, each as stored except that "label",
     // "value" and "type" are texts: a member of another JSON kind as its compact JSON text, null
     // as the empty text. Other members stay as they are.
     Json list = Json::array();
     // What could not be read, one phrase each in the order met, elements counted from 1:
-    // `they are not a list`, `property 2 is not an object`, `property 3 has no "type"`.
+    // `they are not a list`, `property 2 is not an object`, `property 3 has no "type"`. Past
+    // kNamedUnread phrases, one last phrase counts the rest: `1 more property`, `12 more
+    // properties`.
     QStringList unread;
 };
 

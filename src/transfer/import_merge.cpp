@@ -86,8 +86,22 @@ QString entryName(const char *kind, size_t index, qint64 id)
     return QStringLiteral("%1 %2 (id %3)").arg(QLatin1String(kind)).arg(index + 1).arg(id);
 }
 
-void mergeRecords(Credential &store, const ImportEntries &entries, const MergePlan &plan, ImportCounts &counts)
+// The one note over the records that an update would have cut short, the first ten named.
+QString keptRecordsNote(const QStringList &kept)
 {
+    constexpr qsizetype kNamed = 10;
+    QString named = kept.mid(0, kNamed).join(QStringLiteral(", "));
+    if (kept.size() > kNamed)
+        named += QStringLiteral(" and %1 more").arg(kept.size() - kNamed);
+    return QStringLiteral("Kept as stored, not updated: %1. Their stored properties could not all be read, and the "
+                          "file's would replace them whole. Delete such a record to import it from the file.")
+        .arg(named);
+}
+
+void mergeRecords(Credential &store, const ImportEntries &entries, const MergePlan &plan, ImportCounts &counts,
+                  QStringList &notes)
+{
+    QStringList kept;
     for (size_t index = 0; index < entries.passwords.size(); ++index) {
         const ImportRecord &record = entries.passwords[index];
         const bool exists = plan.recordExists[index];
@@ -97,10 +111,18 @@ void mergeRecords(Credential &store, const ImportEntries &entries, const MergePl
                                 record.folder_id, record.remote_id, record.synced_at, record.position,
                                 record.updated_at);
         logTitle("password imported:", record.title);
+        if (!saved.success && saved.error == QLatin1String(kPropertiesNotAllRead)) {
+            // Such a record may be this very store's, exported without what could not be read.
+            kept.append(entryName("record", index, record.id));
+            ++counts.recordsFailed;
+            continue;
+        }
         if (!saved.success)
             throw importFailed(QStringLiteral("the database refused %1.").arg(entryName("record", index, record.id)));
         ++(exists ? counts.recordsUpdated : counts.recordsCreated);
     }
+    if (!kept.isEmpty())
+        notes.append(keptRecordsNote(kept));
 }
 
 void mergeFolders(Credential &store, const ImportEntries &entries, const MergePlan &plan, ImportCounts &counts)
@@ -196,11 +218,12 @@ ImportResult importEntries(Credential &store, const ImportEntries &entries)
         sql::Connection &db = openConnection(store.database_connection);
         sql::Transaction transaction(db);
         const MergePlan plan = planMerge(entries, readStoreIds(db));
-        mergeRecords(store, entries, plan, result.counts);
+        QStringList kept;
+        mergeRecords(store, entries, plan, result.counts, kept);
         mergeFolders(store, entries, plan, result.counts);
         qDebug("ALL ITEMS IMPORTED");
         transaction.commit();
-        result.notes = plan.notes;
+        result.notes = kept + plan.notes;
     } catch (const ImportError &) {
         throw;
     } catch (const std::runtime_error &error) {

@@ -73,15 +73,17 @@ struct ImportCounts {
 
 struct ImportResult {
     ImportCounts counts;
-    QStringList notes; // MergePlan::notes
+    QStringList notes; // the note over records kept as stored, then MergePlan::notes
 };
 
 // Merges `entries` into `store` (authenticated), records first, then folders, in one
 // transaction: each record through Credential::save_password (so encrypted under a new salt),
-// each folder through update_folder or create_folder. Any refusal or error rolls everything
-// back and throws ImportError; the store is then as it was, so the failed counts of a result
-// are always 0. Record titles go to the logging category "ostrelle.import.titles", which is
-// off unless its debug messages are enabled.
+// each folder through update_folder or create_folder. A record whose stored properties cannot
+// all be read is kept as it is (an update would drop what was not read): it counts as failed,
+// and one note, first among the notes, names every such entry. Any other refusal or error
+// rolls everything back and throws ImportError; the store is then as it was. Record titles go
+// to the logging category "ostrelle.import.titles", which is off unless its debug messages are
+// enabled.
 ImportResult importEntries(Credential &store, const ImportEntries &entries);
 
 // "<n> records created, <n> records updated, <n> records failed"

@@ -81,9 +81,14 @@ void ImportWindow::ReadFileButton_Action()
         // As json_valid, with the document parsed once.
         applyCheck(transfer::checkDocument(document->text, std::move(document->document)));
     } else {
-        // Another text sealed with this key: shown as it is.
+        // Another text sealed with this key, or another program's document nested deeper than
+        // this one writes and reads: shown as it is.
         showText(QString::fromUtf8(opened.plain), false);
-        setResultLine(ImportMessageLabel, QStringLiteral("This is not an export document."));
+        setResultLine(ImportMessageLabel,
+                      nestedTooDeep(opened.plain, transfer::kDocumentDepth)
+                          ? QStringLiteral("This document is nested more than %1 levels deep.")
+                                .arg(transfer::kDocumentDepth)
+                          : QStringLiteral("This is not an export document."));
     }
 }
 

@@ -189,22 +189,28 @@ private slots:
     {
         QTest::addColumn<FormState>("state");
         QTest::addColumn<bool>("saved");
+        QTest::addColumn<bool>("editable");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("edit, saved") << FormState::Edit << true << "shown on";
-        QTest::newRow("edit, new record") << FormState::Edit << false << "shown off";
-        QTest::newRow("view-only, saved") << FormState::ViewOnly << true << "hidden off";
-        QTest::newRow("empty") << FormState::Empty << true << "hidden off";
-        QTest::newRow("cleared") << FormState::Cleared << true << "hidden";
+        QTest::newRow("edit, saved") << FormState::Edit << true << true << "shown on";
+        QTest::newRow("edit, new record") << FormState::Edit << false << true << "shown off";
+        QTest::newRow("view-only, saved") << FormState::ViewOnly << true << true << "hidden off";
+        // A record that offers no Edit offers its Delete at once: Edit is the only other way.
+        QTest::newRow("view-only, saved, not editable") << FormState::ViewOnly << true << false << "shown on";
+        QTest::newRow("empty") << FormState::Empty << true << true << "hidden off";
+        QTest::newRow("empty, not editable") << FormState::Empty << true << false << "hidden off";
+        QTest::newRow("cleared") << FormState::Cleared << true << true << "hidden";
     }
 
     void deleteOnlyForASavedRecord()
     {
         QFETCH(FormState, state);
         QFETCH(bool, saved);
+        QFETCH(bool, editable);
         QFETCH(QString, expected);
         FormContext context = fullContext();
         context.recordSaved = saved;
+        context.recordEditable = editable;
         QCOMPARE(describe(editor::formLook(state, context)[C::DeleteButton]), expected);
     }
 

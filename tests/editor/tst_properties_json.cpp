@@ -120,6 +120,23 @@ private slots:
         QTest::newRow("two damaged elements") << "[[]," + good + R"(,{},)" + other + "]" << QStringList{"a", "c"}
                                               << QStringList{"property 1 is not an object",
                                                              R"(property 3 has no "label" and no "value" and no "type")"};
+        // Another program's list of thousands: the first ten are named and the rest counted, so
+        // the message that shows them fits a box.
+        QStringList firstTen;
+        for (int element = 1; element <= 10; ++element)
+            firstTen << QStringLiteral("property %1 is not an object").arg(element);
+        QTest::newRow("eleven damaged elements")
+            << "[" + QByteArray("7,").repeated(10) + good + R"(,{"label":"x"}])" << QStringList{"a"}
+            << firstTen + QStringList{"1 more property"};
+        QTest::newRow("50,000 damaged elements")
+            << "[" + good + QByteArray(",{}").repeated(10) + QByteArray(",7").repeated(49990) + "]" << QStringList{"a"}
+            << [] {
+                   QStringList phrases;
+                   for (int element = 2; element <= 11; ++element)
+                       phrases << QStringLiteral(R"(property %1 has no "label" and no "value" and no "type")")
+                                      .arg(element);
+                   return phrases << "49990 more properties";
+               }();
     }
 
     // A damaged properties text gives every element that can be read and names the others, in

@@ -2,6 +2,7 @@
 // record into rows, the rows' looks and places, and save, edit, cancel and delete against the
 // store, with the change fingerprint compared with the stored record after each step.
 #include "app/pictures.h"
+#include "browser/search_passwords_box.h"
 #include "mainwindow/form/record_form.h"
 #include "fake_clipboard.h"
 #include "main_window_test_support.h"
@@ -456,8 +457,44 @@ private slots:
         // The next record loads as usual, and can be edited.
         w.load_record(1);
         QVERIFY(inViewMode(w));
-        QCOMPARE(w.PropertiesOrder.size(), qsizetype(3));
+        QVERIFY(w.DeleteButton->isHidden());
         QCOMPARE(form.env.dialogs.messages.size(), qsizetype(1));
+        QCOMPARE(w.PropertiesOrder.size(), qsizetype(3));
+
+        // Without Edit, the damaged record is deleted from where it is shown.
+        w.load_record(id);
+        QVERIFY(!w.DeleteButton->isHidden() && w.DeleteButton->isEnabled());
+        test::RecordedDialogs confirming(true);
+        w.DeleteButton->click();
+        QCOMPARE(confirming.confirmations.size(), 1);
+        QCOMPARE(w.CredentialInstance->find_password(id).id, qint64(0));
+        QCOMPARE(w.CurrentRecordID, qint64(0));
+        QVERIFY(w.DeleteButton->isHidden());
+    }
+
+    // The window reopens the record it last showed: a note over its damaged properties waits,
+    // as every message of the opening does, until the list is filled.
+    void damagedLastRecordIsNamedOverTheList()
+    {
+        test::MainWindowEnvironment env;
+        QVERIFY(env.copyStoreBasic());
+        MainWindowSettings last;
+        last.contentGeometry = QRect(40, 40, 900, 600);
+        last.lastRecordId = env.unlockStoreBasic()
+                                ->save_password(0, QStringLiteral("Damaged"), QStringLiteral("[7]"), QString(), -1, -1,
+                                                std::nullopt, -1, std::nullopt)
+                                .id;
+        writeMainWindowSettings(env.file(QStringLiteral("w")), last);
+        PasswordsWindow *window = env.openWindow();
+        QList<int> rowsBehindMessages;
+        platform::Dialogs::setMessageHook([&](const QString &, const QString &) {
+            rowsBehindMessages << window->SearchPasswordsBox->rowCount();
+        });
+        test::MainWindowEnvironment::showSettled(window);
+        platform::Dialogs::setMessageHook({});
+        QCOMPARE(window->CurrentRecordID, last.lastRecordId);
+        QCOMPARE(rowsBehindMessages.size(), qsizetype(1));
+        QVERIFY(rowsBehindMessages.first() > 0);
     }
 
     void titleCopyButtonCopiesTheStoredTitle()

@@ -19,17 +19,16 @@ namespace {
 const QDateTime fixedTime(QDate(2025, 3, 4), QTime(5, 6, 7), QTimeZone::utc());
 
 // An export document taken in as the import window takes it: opened, checked, read and merged.
-// The records written; -1 when the check refused the document.
-qint64 importDocument(Credential &store, const QByteArray &document)
+// Nothing when the check refused the document.
+std::optional<ImportResult> importDocument(Credential &store, const QByteArray &document)
 {
     std::optional<IndentedDocument> opened = readIndentedDocument(document);
     if (!opened)
-        return -1;
+        return std::nullopt;
     const DocumentCheck check = checkDocument(opened->text, std::move(opened->document));
     if (!check.valid)
-        return -1;
-    const ImportCounts counts = importEntries(store, readImportEntries(check.document)).counts;
-    return counts.recordsCreated + counts.recordsUpdated;
+        return std::nullopt;
+    return importEntries(store, readImportEntries(check.document));
 }
 
 } // namespace
@@ -224,13 +223,27 @@ private slots:
                                                                        "properties that could not be read: %1.")
                                                             .arg(leftOut)});
 
-        // Into another store, and over the record in its own store.
-        test::BuiltStore other;
-        QVERIFY(other.isBuilt());
-        for (const auto &into : {other.unlock(), built.unlock()}) {
-            QCOMPARE(importDocument(*into, document), qint64(1));
+        // Into another store, and over the record in its own store, where a record exported
+        // without some of its properties is kept as stored: the update would drop them for good.
+        // Its own store first: a store built later takes the data folder over.
+        for (const bool own : {true, false}) {
+            std::optional<test::BuiltStore> other;
+            if (!own)
+                QVERIFY(other.emplace().isBuilt());
+            const auto into = own ? built.unlock() : other->unlock();
+            const std::optional<ImportResult> imported = importDocument(*into, document);
+            QVERIFY(imported);
+            const bool kept = own && !leftOut.isEmpty();
+            QCOMPARE(imported->counts.recordsCreated + imported->counts.recordsUpdated, qint64(!kept));
+            QCOMPARE(imported->counts.recordsFailed, qint64(kept));
+            QCOMPARE(imported->notes,
+                     kept ? QStringList{QStringLiteral(
+                         "Kept as stored, not updated: record 1 (id 1). Their stored properties could not all be "
+                         "read, and the file's would replace them whole. Delete such a record to import it from the "
+                         "file.")}
+                          : QStringList());
             const FoundPassword found = into->find_password(1);
-            QCOMPARE(compactJsonText(found.properties), exported);
+            QCOMPARE(compactJsonText(found.properties), kept ? compactJsonText(parseJson(stored.toUtf8())) : exported);
             QCOMPARE(found.description, QStringLiteral("notes"));
         }
     }
@@ -287,15 +300,25 @@ private slots:
                          .arg(levels - kFewest + 1));
         }
 
-        test::BuiltStore other;
-        QVERIFY(other.isBuilt());
-        for (const auto &into : {other.unlock(), built.unlock()}) {
-            QCOMPARE(importDocument(*into, document), qint64(expected.size()));
+        // Over their own store, the records nested deeper keep what the program did not read.
+        // Its own store first: a store built later takes the data folder over.
+        for (const bool own : {true, false}) {
+            std::optional<test::BuiltStore> other;
+            if (!own)
+                QVERIFY(other.emplace().isBuilt());
+            const auto into = own ? built.unlock() : other->unlock();
+            const std::optional<ImportResult> imported = importDocument(*into, document);
+            QVERIFY(imported);
+            const qint64 kept = own ? kMost - kDeepestRead : 0;
+            QCOMPARE(imported->counts.recordsCreated + imported->counts.recordsUpdated, expected.size() - kept);
+            QCOMPARE(imported->counts.recordsFailed, kept);
             for (qint64 id = 1; id <= expected.size(); ++id) {
                 const FoundPassword found = into->find_password(id);
-                QVERIFY(found.propertiesUnread.isEmpty());
+                const bool keptDeep = own && kFewest + id - 1 > kDeepestRead;
+                QCOMPARE(found.propertiesUnread.isEmpty(), !keptDeep);
                 QCOMPARE(found.title, QString::number(kFewest + id - 1));
-                QCOMPARE(compactJsonText(found.properties), expected.at(id - 1));
+                if (!keptDeep)
+                    QCOMPARE(compactJsonText(found.properties), expected.at(id - 1));
             }
         }
     }

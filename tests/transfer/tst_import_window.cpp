@@ -198,6 +198,14 @@ private slots:
                                               << noDocument;
         QTest::newRow("a list sealed") << sealed(R"([{"passwords":[]}])") << key << R"([{"passwords":[]}])" << false
                                        << false << QStringList() << noDocument;
+        // Another program's document, its properties nested one level deeper than this one
+        // reads them.
+        const QByteArray deep = R"({"passwords":[{"title":"a","description":"","properties":)"
+            + QByteArray(kMaxJsonDepth + 1, '[') + QByteArray(kMaxJsonDepth + 1, ']')
+            + R"(,"folder_id":0,"remote_id":0,"synced_at":"","position":0}],"folders":[]})";
+        QTest::newRow("a document nested too deep")
+            << sealed(deep) << key << QString::fromLatin1(deep) << false << false << QStringList()
+            << QStringLiteral("This document is nested more than 67 levels deep.");
         const QByteArray noFolders = R"({"passwords":[]})";
         QTest::newRow("a document without folders")
             << sealed(noFolders) << key << *transfer::indentedDocument(noFolders) << true << false
