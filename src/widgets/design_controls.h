@@ -288,6 +288,7 @@ private:
     bool holdsWhatIsReached(const QKeyEvent *event);
     WindowView windowView() const override;
     void showWindow(const WindowView &view) override;
+    void showWindowAround(const WindowView &view) override;
     bool ownUndoAvailable() const override { return document()->isUndoAvailable(); }
     bool ownRedoAvailable() const override { return document()->isRedoAvailable(); }
     bool isReadOnlyText() const override { return isReadOnly(); }
@@ -320,6 +321,7 @@ private:
     // The line end the given text uses most: what a typed or pasted line break becomes.
     QString m_lineEnd = QStringLiteral("\n");
     bool m_giving = false;   // m_givenShown is being placed; its change events see it as given
+    bool m_keepingColumn = false; // the window is cut anew around a selection that stays
     bool m_hidingSelection = false; // the selection goes with the focus, to come back with it
 };
 

@@ -359,9 +359,10 @@ void DesignTextArea::showWindow(const WindowView &view)
     const bool newWindow = before != view.shown;
     // The model has cut its window already: the document still holds the one it held.
     const qsizetype top = m_heldOffset + shownPosition(before, cursorForPosition(QPoint(0, 0)).position());
-    // A selection that stays where it was in the text (the window only cut anew around it)
-    // keeps the column Up and Down go back to.
-    const bool caretStays = m_heldOffset + shownPosition(before, textCursor().position()) == m_window.offset() + view.caret
+    // A selection that stays where it was in the text (the window only cut anew around it, for
+    // the key that follows) keeps the column Up and Down go back to; a jump or a command sets
+    // it anew, also where the caret stays, as a plain area's does.
+    const bool caretStays = m_keepingColumn && m_heldOffset + shownPosition(before, textCursor().position()) == m_window.offset() + view.caret
                             && m_heldOffset + shownPosition(before, textCursor().anchor()) == m_window.offset() + view.anchor;
     const int column = textCursor().verticalMovementX();
     if (newWindow) {
@@ -392,6 +393,12 @@ void DesignTextArea::showWindow(const WindowView &view)
     // the caret into it from where it was, as a plain area's view follows a caret that left it.
     bar->setValue(m_window.offset() + view.caret > top ? bar->minimum() : bar->maximum());
     ensureCursorVisible();
+}
+
+void DesignTextArea::showWindowAround(const WindowView &view)
+{
+    const QScopedValueRollback keeping(m_keepingColumn, true);
+    showWindow(view);
 }
 
 // The view of a new document starts at its top, on a whole pixel as a plain area's view starts.

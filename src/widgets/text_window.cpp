@@ -39,9 +39,15 @@ qsizetype startBefore(QStringView text, qsizetype around, const WindowLimits &li
             break;
         --at;
     }
-    // From the start of a line, where one begins before the caret's.
+    // From the start of a line, where one begins before the caret's; never between the two
+    // characters of a "\r\n", where the cut would move back before it and the window, one
+    // character longer at its start, would lose the "\r\n" at its end.
+    const auto startsLine = [&](qsizetype position) {
+        return position == 0
+               || (breaksLine(text[position - 1]) && !(text[position - 1] == u'\r' && text[position] == u'\n'));
+    };
     qsizetype next = at;
-    while (next < lineStart && !(next == 0 || breaksLine(text[next - 1])))
+    while (next < lineStart && !startsLine(next))
         ++next;
     // The line before is too long to hold from its start: half a line of it.
     if (next == around && around > first)

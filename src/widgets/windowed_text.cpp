@@ -341,7 +341,7 @@ bool windowKey(TextWindow &window, WindowedText &control, QKeyEvent *event)
     // A caret near a hidden edge has the window cut again first: the selection's other end may
     // then lie outside the new window, and the key must act on all of the selection.
     if (const std::optional<WindowView> clear = window.keepClear(now)) {
-        control.showWindow(*clear);
+        control.showWindowAround(*clear);
         now = control.windowView();
         if (types && typedBefore)
             window.goOnTyping(now);

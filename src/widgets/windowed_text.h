@@ -30,6 +30,10 @@ public:
     virtual WindowView windowView() const = 0;
     // Holds `view`; a text other than the one held replaces it, with the control's own undo.
     virtual void showWindow(const WindowView &view) = 0;
+    // Holds `view`, the window cut anew around a selection that stays where it was, for a key
+    // that goes on from there: what that key goes on from stays too (an area's column that Up
+    // and Down go back to). Any other new view sets it anew, as a jump of the caret does.
+    virtual void showWindowAround(const WindowView &view) { showWindow(view); }
     virtual bool ownUndoAvailable() const = 0;
     virtual bool ownRedoAvailable() const = 0;
     virtual bool isReadOnlyText() const = 0;

@@ -257,6 +257,9 @@ private slots:
         // Back up to the first line, after the window was cut further down.
         QTest::newRow("down and up to the first line") << QStringLiteral("Down*20 Up*25 x");
         QTest::newRow("page down and up to the first line") << QStringLiteral("Down*40 PgUp*20 Up*5 x");
+        // A jump that leaves the caret where it stands sets the column Up and Down go back to
+        // anew, as it does in a plain area.
+        QTest::newRow("up after a jump to where the caret stands") << QStringLiteral("Ctrl+End Up End Down Ctrl+End Up x");
     }
 
     void areaKeys()
@@ -301,6 +304,11 @@ private slots:
         QTest::addColumn<QString>("keys");
         QTest::newRow("a lone CR, then a far selection replaced by a line break")
             << QStringLiteral("x\r") + lines(100) << QStringLiteral("Down Ctrl+Shift+End Return");
+        // A window cut near the end whose first line would start inside a "\r\n": it still
+        // reaches the text's end, where Down goes on to the last line.
+        QString crLf = lines(100).replace(u'\n', QStringLiteral("\r\n"));
+        crLf.replace(QStringLiteral("last"), QStringLiteral("last ok\r\n"));
+        QTest::newRow("down to the end of CR LF lines") << crLf << QStringLiteral("Down*102 x");
     }
 
     void areaKeysOverOddLines()
