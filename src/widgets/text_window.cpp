@@ -219,8 +219,10 @@ bool TextWindow::fits(const WindowView &now, qsizetype inserted) const
     return selected >= 0 && now.shown.size() - selected + inserted <= m_limits.characters;
 }
 
-bool TextWindow::continuesTyping(const WindowView &now) const
+bool TextWindow::continuesRun(const WindowView &now) const
 {
+    if (m_readOwnSteps && m_erasing != Erasing::None)
+        return true;
     if (!m_typing || m_undo.empty() || m_undo.back().inserted.isEmpty())
         return false;
     return m_readOwnSteps || continuesTyping(m_cutShown, now.shown);
@@ -235,6 +237,28 @@ bool TextWindow::continuesTyping(QStringView from, QStringView to) const
     const qsizetype at = m_undo.back().caretAfter - offset();
     const qsizetype added = to.size() - from.size();
     return at >= 0 && at <= from.size() && to.first(at) == from.first(at) && to.sliced(at + added) == from.sliced(at);
+}
+
+// Only what the run erased before the cut goes on: at the caret, with nothing put in its place.
+bool TextWindow::continuesErasing(QStringView from, QStringView to) const
+{
+    if (m_erasing == Erasing::None || m_undo.empty() || !m_undo.back().inserted.isEmpty() || to.size() >= from.size())
+        return false;
+    const qsizetype at = m_undo.back().at - offset();
+    const qsizetype erased = from.size() - to.size();
+    if (m_erasing == Erasing::Back)
+        return at - erased >= 0 && at <= from.size() && to.first(at - erased) == from.first(at - erased)
+               && to.sliced(at - erased) == from.sliced(at);
+    return at >= 0 && at + erased <= from.size() && to.first(at) == from.first(at) && to.sliced(at) == from.sliced(at + erased);
+}
+
+void TextWindow::goOnErasing(const WindowView &now, Erasing kind)
+{
+    if (!m_readOwnSteps || m_undo.empty() || now.anchor != now.caret || now.shown != m_cutShown)
+        return;
+    const Step &last = m_undo.back();
+    if (last.inserted.isEmpty() && !last.removed.isEmpty() && last.at == caretOf(now) && last.caretAfter == caretOf(now))
+        m_erasing = kind;
 }
 
 void TextWindow::goOnTyping(const WindowView &now)
@@ -330,15 +354,28 @@ void TextWindow::takeEdits(const WindowView &now)
     m_cutShown = now.shown;
 }
 
-void TextWindow::takeStep(const WindowView &from, const WindowView &to, bool joinsTyping)
+void TextWindow::takeStep(const WindowView &from, const WindowView &to, bool mayJoin)
 {
     // Typing that goes on from text typed over a selection or across the cut joins its step, as
-    // the platform's controls undo the two at once.
-    if (joinsTyping && continuesTyping(from.shown, to.shown)) {
+    // the platform's controls undo the two at once; so does erasing that goes on across it.
+    if (mayJoin && continuesTyping(from.shown, to.shown)) {
         Step &typed = m_undo.back();
         const QStringView added = QStringView(to.shown).sliced(typed.caretAfter - offset(), to.shown.size() - from.shown.size());
         typed.inserted.append(added);
         typed.anchorAfter = typed.caretAfter = typed.caretAfter + added.size();
+        return;
+    }
+    if (mayJoin && continuesErasing(from.shown, to.shown)) {
+        Step &erased = m_undo.back();
+        const qsizetype count = from.shown.size() - to.shown.size();
+        const qsizetype at = erased.at - offset();
+        if (m_erasing == Erasing::Back) {
+            erased.removed.prepend(QStringView(from.shown).sliced(at - count, count));
+            erased.at -= count;
+            erased.anchorAfter = erased.caretAfter = erased.at;
+        } else {
+            erased.removed.append(QStringView(from.shown).sliced(at, count));
+        }
         return;
     }
     const QStringView before(from.shown);
@@ -367,6 +404,7 @@ void TextWindow::takeStep(const WindowView &from, const WindowView &to, bool joi
 WindowView TextWindow::cut(QString whole, qsizetype anchor, qsizetype caret)
 {
     m_typing = false;
+    m_erasing = Erasing::None;
     const WindowRange range = windowAround(whole, caret, m_limits);
     m_cutShown = whole.sliced(range.start, range.end - range.start);
     // The longer side keeps the whole text's memory, with no copy of it.

@@ -104,15 +104,21 @@ public:
     // new window holds the same text.
     bool tookOwnSteps() { return std::exchange(m_tookOwnSteps, false); }
     // Whether the control's edits since the last cut may only continue typing that replaced a
-    // selection or went on over the cut: an undo then takes them back together with it. Where
-    // the control's steps are read, whether typing may have gone on at all.
-    bool continuesTyping(const WindowView &now) const;
+    // selection or went on over the cut, or erasing that went on over it: an undo then takes
+    // them back together with it. Where the control's steps are read, whether such a run may
+    // have gone on at all.
+    bool continuesRun(const WindowView &now) const;
     // A key reached the control; true when the one before it typed, with nothing between that
     // would end a run of typing (a move, a command).
     bool noteKey(bool types) { return std::exchange(m_lastKeyTyped, types); }
     // The window was cut again between two typed keys: the typing that goes on in the control
     // joins the step that the cut took, as the platform's controls undo a run of typing at once.
     void goOnTyping(const WindowView &now);
+    // The same for a run of Backspace or of Delete, in a control whose steps are read: the
+    // platform's controls undo such a run at once too.
+    enum class Erasing { None, Back, Forward };
+    Erasing noteErasing(Erasing kind) { return std::exchange(m_lastKeyErased, kind); }
+    void goOnErasing(const WindowView &now, Erasing kind);
     // Whether replacing the selection by so many characters keeps the window within its limit.
     bool fits(const WindowView &now, qsizetype inserted) const;
 
@@ -147,9 +153,10 @@ private:
     // Takes the control's edits since the last cut as undo steps.
     void takeEdits(const WindowView &now);
     // One step from `from` to `to`, what the control's undo and redo leave selected with it; or
-    // joined to the typing before it, where it only goes on with that.
-    void takeStep(const WindowView &from, const WindowView &to, bool joinsTyping);
+    // joined to the typing or erasing before it, where it only goes on with that.
+    void takeStep(const WindowView &from, const WindowView &to, bool mayJoin);
     bool continuesTyping(QStringView from, QStringView to) const;
+    bool continuesErasing(QStringView from, QStringView to) const;
     WindowView cut(QString whole, qsizetype anchor, qsizetype caret);
     WindowView apply(const WindowView &now, const Step &step, bool forward);
 
@@ -160,6 +167,8 @@ private:
     std::optional<qsizetype> m_farAnchor; // whole position, outside the window
     bool m_typing = false;
     bool m_lastKeyTyped = false;
+    Erasing m_erasing = Erasing::None;
+    Erasing m_lastKeyErased = Erasing::None;
     bool m_undoSelects = true;       // the last cut followed text typed over a selection
     bool m_linesApart = false;
     bool m_tookOwnSteps = false;

@@ -158,6 +158,8 @@ private slots:
         QTest::newRow("delete, type, undo, redo, copy") << QStringLiteral("Ctrl+Right Ctrl+Backspace q Del Ctrl+Shift+Right Ctrl+Backspace ab Right Home Ctrl+Z Ctrl+Shift+Z Ctrl+C");
         // After the typing that went on over a cut, the field's own steps stay apart: a delete is
         // undone alone, though with it the text looks as if only more were typed.
+        QTest::newRow("deletes across the window, undo") << QStringLiteral("Right*30 Del*60 Ctrl+Z");
+        QTest::newRow("backspaces across the window, undo, redo") << QStringLiteral("End Backspace*60 Ctrl+Z Ctrl+Shift+Z x");
         QTest::newRow("typing across the window's edge, delete, undo") << QStringLiteral("Right*30 abcdefghijw Del Ctrl+Z");
         QTest::newRow("typing across the window's edge, delete, undo twice")
             << QStringLiteral("Right*30 abcdefghijw Del Ctrl+Z Ctrl+Z");
@@ -252,8 +254,6 @@ private:
         QStringList copied;
         QGuiApplication::clipboard()->clear();
         test::playKeys(field, keys, copied);
-        // A run of erasing that crosses a cut of the window is two steps of undo.
-        QEXPECT_FAIL("backspaces across the window, undo", "a window move splits the field's undo step", Abort);
         QCOMPARE(field->wholeText(), plain->text());
         QCOMPARE(copied, copiedByPlain);
         // However much was pasted, Qt's own field holds about its limit.
