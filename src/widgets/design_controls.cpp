@@ -108,6 +108,7 @@ DesignTextField::DesignTextField(QWidget *parent)
 {
     followAssistiveTools();
     setMaxLength(std::numeric_limits<int>::max());
+    m_window.readOwnSteps([this] { return ownUndoSteps(); });
     connect(this, &QLineEdit::textChanged, this, [this] {
         m_drawing.reset();
         if (!m_showingWindow)
@@ -160,7 +161,19 @@ bool DesignTextField::event(QEvent *event)
         event->accept();
         return true;
     }
-    return QLineEdit::event(event);
+    const bool answered = QLineEdit::event(event);
+    if (event->type() == QEvent::KeyPress)
+        dropSelectionBeforeStart();
+    return answered;
+}
+
+// Qt's redo of text typed over a selection can leave a selection that begins before the text:
+// Qt would then delete the text's last character and copy its first. The caret stays where it
+// is, with nothing selected.
+void DesignTextField::dropSelectionBeforeStart()
+{
+    if (hasSelectedText() && selectionStart() < 0)
+        setCursorPosition(cursorPosition());
 }
 
 void DesignTextField::keyReleaseEvent(QKeyEvent *event)

@@ -138,12 +138,31 @@ TextSelection DesignTextField::textSelection() const
 void DesignTextField::showWindow(const WindowView &view)
 {
     const QScopedValueRollback showing(m_showingWindow, true);
-    if (QLineEdit::text() != view.shown)
+    // A new text clears Qt's own history, which the window has taken.
+    if (m_window.tookOwnSteps() || QLineEdit::text() != view.shown)
         holdPart(view.shown);
     if (view.anchor == view.caret)
         setCursorPosition(int(view.caret));
     else
         setSelection(int(view.anchor), int(view.caret - view.anchor));
+}
+
+// Qt's field keeps its steps to itself: they are read by undoing them one by one, then redone.
+// Nobody hears of the texts in between. A masked field's undo clears it and tells nothing.
+std::vector<WindowView> DesignTextField::ownUndoSteps()
+{
+    std::vector<WindowView> states;
+    if (textEcho() != Normal || !isUndoAvailable())
+        return states;
+    const QSignalBlocker quiet(this);
+    const QScopedValueRollback showing(m_showingWindow, true);
+    while (isUndoAvailable()) {
+        undo();
+        states.push_back(windowView());
+    }
+    while (isRedoAvailable())
+        redo();
+    return states;
 }
 
 void DesignTextField::runOwn(WindowCommand command)
@@ -155,7 +174,10 @@ void DesignTextField::runOwn(WindowCommand command)
     case WindowCommand::Paste: paste(); break;
     case WindowCommand::Delete: del(); break;
     case WindowCommand::Undo: undo(); break;
-    case WindowCommand::Redo: redo(); break;
+    case WindowCommand::Redo:
+        redo();
+        dropSelectionBeforeStart();
+        break;
     }
 }
 

@@ -225,17 +225,46 @@ bool TextWindow::fits(const WindowView &now, qsizetype inserted) const
     return selected >= 0 && now.shown.size() - selected + inserted <= m_limits.characters;
 }
 
-bool TextWindow::continuesTyping(const WindowView &now) const
+bool TextWindow::continuesRun(const WindowView &now) const
 {
-    // Where the caret or the selection went since does not matter: the platform's controls
-    // group typing by what it changed.
-    if (!m_typing || m_undo.empty() || now.shown.size() < m_cutShown.size())
+    if (m_readOwnSteps && m_erasing != Erasing::None)
+        return true;
+    if (!m_typing || m_undo.empty() || m_undo.back().inserted.isEmpty())
+        return false;
+    return m_readOwnSteps || continuesTyping(m_cutShown, now.shown);
+}
+
+// Where the caret or the selection went since does not matter: the platform's controls group
+// typing by what it changed.
+bool TextWindow::continuesTyping(QStringView from, QStringView to) const
+{
+    if (!m_typing || m_undo.empty() || m_undo.back().inserted.isEmpty() || to.size() < from.size())
         return false;
     const qsizetype at = m_undo.back().caretAfter - offset();
-    const qsizetype added = now.shown.size() - m_cutShown.size();
-    return at >= 0 && at <= m_cutShown.size()
-           && QStringView(now.shown).first(at) == QStringView(m_cutShown).first(at)
-           && QStringView(now.shown).sliced(at + added) == QStringView(m_cutShown).sliced(at);
+    const qsizetype added = to.size() - from.size();
+    return at >= 0 && at <= from.size() && to.first(at) == from.first(at) && to.sliced(at + added) == from.sliced(at);
+}
+
+// Only what the run erased before the cut goes on: at the caret, with nothing put in its place.
+bool TextWindow::continuesErasing(QStringView from, QStringView to) const
+{
+    if (m_erasing == Erasing::None || m_undo.empty() || !m_undo.back().inserted.isEmpty() || to.size() >= from.size())
+        return false;
+    const qsizetype at = m_undo.back().at - offset();
+    const qsizetype erased = from.size() - to.size();
+    if (m_erasing == Erasing::Back)
+        return at - erased >= 0 && at <= from.size() && to.first(at - erased) == from.first(at - erased)
+               && to.sliced(at - erased) == from.sliced(at);
+    return at >= 0 && at + erased <= from.size() && to.first(at) == from.first(at) && to.sliced(at) == from.sliced(at + erased);
+}
+
+void TextWindow::goOnErasing(const WindowView &now, Erasing kind)
+{
+    if (!m_readOwnSteps || m_undo.empty() || now.anchor != now.caret || now.shown != m_cutShown)
+        return;
+    const Step &last = m_undo.back();
+    if (last.inserted.isEmpty() && !last.removed.isEmpty() && last.at == caretOf(now) && last.caretAfter == caretOf(now))
+        m_erasing = kind;
 }
 
 void TextWindow::goOnTyping(const WindowView &now)
@@ -314,21 +343,49 @@ WindowView TextWindow::apply(const WindowView &now, const Step &step, bool forwa
 
 void TextWindow::takeEdits(const WindowView &now)
 {
-    if (now.shown == m_cutShown)
+    std::vector<WindowView> states = m_readOwnSteps ? m_readOwnSteps() : std::vector<WindowView>();
+    if (states.empty() && now.shown == m_cutShown)
         return;
-    // Typing that goes on from text typed over a selection joins its step, as the platform's
-    // controls undo the two at once.
-    if (continuesTyping(now)) {
+    m_tookOwnSteps = true;
+    // Oldest first, from what the last cut gave the control, if its history goes back that far.
+    std::reverse(states.begin(), states.end());
+    states.push_back(now);
+    if (states.front().shown != m_cutShown) {
+        // Undone, the text comes back with the caret after it, as the control's own undo leaves
+        // it: known once the step's place is.
+        states.insert(states.begin(), WindowView{m_cutShown, -1, -1});
+    }
+    for (std::size_t step = 1; step < states.size(); ++step)
+        takeStep(states[step - 1], states[step], step == 1);
+    m_cutShown = now.shown;
+}
+
+void TextWindow::takeStep(const WindowView &from, const WindowView &to, bool mayJoin)
+{
+    // Typing that goes on from text typed over a selection or across the cut joins its step, as
+    // the platform's controls undo the two at once; so does erasing that goes on across it.
+    if (mayJoin && continuesTyping(from.shown, to.shown)) {
         Step &typed = m_undo.back();
-        const QStringView added = QStringView(now.shown).sliced(typed.caretAfter - offset(),
-                                                                now.shown.size() - m_cutShown.size());
+        const QStringView added = QStringView(to.shown).sliced(typed.caretAfter - offset(), to.shown.size() - from.shown.size());
         typed.inserted.append(added);
         typed.anchorAfter = typed.caretAfter = typed.caretAfter + added.size();
-        m_cutShown = now.shown;
         return;
     }
-    const QStringView before(m_cutShown);
-    const QStringView after(now.shown);
+    if (mayJoin && continuesErasing(from.shown, to.shown)) {
+        Step &erased = m_undo.back();
+        const qsizetype count = from.shown.size() - to.shown.size();
+        const qsizetype at = erased.at - offset();
+        if (m_erasing == Erasing::Back) {
+            erased.removed.prepend(QStringView(from.shown).sliced(at - count, count));
+            erased.at -= count;
+            erased.anchorAfter = erased.caretAfter = erased.at;
+        } else {
+            erased.removed.append(QStringView(from.shown).sliced(at, count));
+        }
+        return;
+    }
+    const QStringView before(from.shown);
+    const QStringView after(to.shown);
     qsizetype prefix = 0;
     const qsizetype shorter = std::min(before.size(), after.size());
     while (prefix < shorter && before[prefix] == after[prefix])
@@ -340,20 +397,20 @@ void TextWindow::takeEdits(const WindowView &now)
     Step step{at,
               before.sliced(prefix, before.size() - prefix - suffix).toString(),
               after.sliced(prefix, after.size() - prefix - suffix).toString(),
-              at,
-              at,
-              offset() + now.caret,
-              offset() + now.caret};
-    // Undone, the text comes back with the caret after it, as the control's own undo leaves it.
-    step.anchorBefore = step.caretBefore = at + step.removed.size();
+              offset() + from.anchor,
+              offset() + from.caret,
+              offset() + to.anchor,
+              offset() + to.caret};
+    if (from.caret < 0)
+        step.anchorBefore = step.caretBefore = at + step.removed.size();
     m_undo.push_back(std::move(step));
     m_redo.clear();
-    m_cutShown = now.shown;
 }
 
 WindowView TextWindow::cut(QString whole, qsizetype anchor, qsizetype caret)
 {
     m_typing = false;
+    m_erasing = Erasing::None;
     const WindowRange range = windowAround(whole, caret, m_limits);
     m_cutShown = whole.sliced(range.start, range.end - range.start);
     // The longer side keeps the whole text's memory, with no copy of it.

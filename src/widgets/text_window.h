@@ -7,7 +7,8 @@
 // comes near an edge beyond which text is hidden has the window cut again around it, and a
 // selection that reaches past the window keeps its far end here (the control shows it selected
 // up to its edge), so that deleting, replacing or copying it acts on all of it. A new cut clears
-// the control's own undo history: what it held becomes one step of the undo kept here.
+// the control's own undo history: each of its steps becomes a step of the undo kept here, or all
+// that it held one step where the control cannot say what its steps were.
 //
 // Positions are in UTF-16 units. A view's positions count from the window's start, whole
 // positions from the text's start.
@@ -95,15 +96,29 @@ public:
     // `typed` starts a step that what is typed right after it joins, as the platform's controls
     // undo typing over a selection at once.
     WindowView replaceSelection(const WindowView &now, const QString &text, bool typed = false);
-    // Whether the control's edits since the last cut only continue typing that replaced a
-    // selection: an undo then takes them back together with it.
-    bool continuesTyping(const WindowView &now) const;
+    // What the control's own undo steps lead back to, the last step's first: read when a cut
+    // takes the control's history, which must be left as it was. Without it, all that the
+    // control edited since the last cut is taken as one step.
+    void readOwnSteps(std::function<std::vector<WindowView>()> read) { m_readOwnSteps = std::move(read); }
+    // Whether the last cut took the control's history: it must then be cleared, also where the
+    // new window holds the same text.
+    bool tookOwnSteps() { return std::exchange(m_tookOwnSteps, false); }
+    // Whether the control's edits since the last cut may only continue typing that replaced a
+    // selection or went on over the cut, or erasing that went on over it: an undo then takes
+    // them back together with it. Where the control's steps are read, whether such a run may
+    // have gone on at all.
+    bool continuesRun(const WindowView &now) const;
     // A key reached the control; true when the one before it typed, with nothing between that
     // would end a run of typing (a move, a command).
     bool noteKey(bool types) { return std::exchange(m_lastKeyTyped, types); }
     // The window was cut again between two typed keys: the typing that goes on in the control
     // joins the step that the cut took, as the platform's controls undo a run of typing at once.
     void goOnTyping(const WindowView &now);
+    // The same for a run of Backspace or of Delete, in a control whose steps are read: the
+    // platform's controls undo such a run at once too.
+    enum class Erasing { None, Back, Forward };
+    Erasing noteErasing(Erasing kind) { return std::exchange(m_lastKeyErased, kind); }
+    void goOnErasing(const WindowView &now, Erasing kind);
     // Whether replacing the selection by so many characters keeps the window within its limit.
     bool fits(const WindowView &now, qsizetype inserted) const;
 
@@ -135,8 +150,13 @@ private:
     };
 
     bool nearHiddenEdge(const WindowView &now, qsizetype caret) const;
-    // Takes the control's edits since the last cut as an undo step.
+    // Takes the control's edits since the last cut as undo steps.
     void takeEdits(const WindowView &now);
+    // One step from `from` to `to`, what the control's undo and redo leave selected with it; or
+    // joined to the typing or erasing before it, where it only goes on with that.
+    void takeStep(const WindowView &from, const WindowView &to, bool mayJoin);
+    bool continuesTyping(QStringView from, QStringView to) const;
+    bool continuesErasing(QStringView from, QStringView to) const;
     WindowView cut(QString whole, qsizetype anchor, qsizetype caret);
     WindowView apply(const WindowView &now, const Step &step, bool forward);
 
@@ -147,8 +167,12 @@ private:
     std::optional<qsizetype> m_farAnchor; // whole position, outside the window
     bool m_typing = false;
     bool m_lastKeyTyped = false;
+    Erasing m_erasing = Erasing::None;
+    Erasing m_lastKeyErased = Erasing::None;
     bool m_undoSelects = true;       // the last cut followed text typed over a selection
     bool m_linesApart = false;
+    bool m_tookOwnSteps = false;
+    std::function<std::vector<WindowView>()> m_readOwnSteps;
     std::vector<Step> m_undo;
     std::vector<Step> m_redo;
 };

@@ -110,6 +110,14 @@ bool erases(const QKeyEvent &event)
            || event.matches(QKeySequence::DeleteEndOfWord);
 }
 
+// Backspace and Delete with no word or line to reach: a run of either is one step of a field's undo.
+TextWindow::Erasing erasingOf(const QKeyEvent &event)
+{
+    if (event.key() == Qt::Key_Backspace && !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return TextWindow::Erasing::Back;
+    return event.matches(QKeySequence::Delete) ? TextWindow::Erasing::Forward : TextWindow::Erasing::None;
+}
+
 // The text a key types, as the platform's text controls accept it.
 QString typedBy(const QKeyEvent &event, bool oneLine)
 {
@@ -299,7 +307,7 @@ bool runWindowCommand(TextWindow &window, WindowedText &control, WindowCommand c
         }
         if (!window.canUndo(now))
             return false;
-        if (control.ownUndoAvailable() && !window.continuesTyping(now))
+        if (control.ownUndoAvailable() && !window.continuesRun(now))
             return false;
         control.showWindow(window.undo(now));
         return true;
@@ -327,6 +335,8 @@ bool windowKey(TextWindow &window, WindowedText &control, QKeyEvent *event)
     const bool oneLine = control.isOneLine();
     const bool types = !typedBy(*event, oneLine).isEmpty();
     const bool typedBefore = window.noteKey(types);
+    const TextWindow::Erasing erasing = oneLine ? erasingOf(*event) : TextWindow::Erasing::None;
+    const TextWindow::Erasing erasedBefore = window.noteErasing(erasing);
     if (const std::optional<WindowCommand> command = commandOf(*event))
         return runWindowCommand(window, control, *command);
     if (!window.isPartial())
@@ -345,6 +355,8 @@ bool windowKey(TextWindow &window, WindowedText &control, QKeyEvent *event)
         now = control.windowView();
         if (types && typedBefore)
             window.goOnTyping(now);
+        if (erasing != TextWindow::Erasing::None && erasedBefore == erasing)
+            window.goOnErasing(now, erasing);
     }
     if (oneLine) {
         if (const std::optional<WordKey> word = wordKeyOf(*event))
@@ -380,6 +392,7 @@ bool windowInput(TextWindow &window, WindowedText &control, const QInputMethodEv
                        || event->replacementLength() > 0;
     // A text an input method gives goes on typing as a typed key does.
     window.noteKey(input);
+    window.noteErasing(TextWindow::Erasing::None);
     if (!input || control.isReadOnlyText() || !window.hasFarAnchor(control.windowView()))
         return false;
     // Input replaces all of the selection, as a typed key does; a composition that begins

@@ -427,6 +427,10 @@ private:
                 const bool hadText = onClipboard && onClipboard->hasText();
                 if (playKey(plain, token))
                     copiedByPlain << QGuiApplication::clipboard()->text();
+                // Qt's redo of text typed over a selection can leave one that begins before the
+                // text, which Qt would delete out of its bounds; the program's field drops it.
+                if (!isArea && plainField->hasSelectedText() && plainField->selectionStart() < 0)
+                    plainField->setCursorPosition(plainField->cursorPosition());
                 if (hadText)
                     QGuiApplication::clipboard()->setText(before);
                 else

@@ -156,6 +156,20 @@ private slots:
         QTest::newRow("typing over a selection across the window's edge, undo")
             << QStringLiteral("Right*38 Shift+Right*3 abcdefghij Ctrl+Z");
         QTest::newRow("delete, type, undo, redo, copy") << QStringLiteral("Ctrl+Right Ctrl+Backspace q Del Ctrl+Shift+Right Ctrl+Backspace ab Right Home Ctrl+Z Ctrl+Shift+Z Ctrl+C");
+        // After the typing that went on over a cut, the field's own steps stay apart: a delete is
+        // undone alone, though with it the text looks as if only more were typed.
+        QTest::newRow("deletes across the window, undo") << QStringLiteral("Right*30 Del*60 Ctrl+Z");
+        QTest::newRow("backspaces across the window, undo, redo") << QStringLiteral("End Backspace*60 Ctrl+Z Ctrl+Shift+Z x");
+        QTest::newRow("typing across the window's edge, delete, undo") << QStringLiteral("Right*30 abcdefghijw Del Ctrl+Z");
+        QTest::newRow("typing across the window's edge, delete, undo twice")
+            << QStringLiteral("Right*30 abcdefghijw Del Ctrl+Z Ctrl+Z");
+        // Text typed over a character selected backwards, undone and redone: nothing stays selected,
+        // and the keys after it erase or copy nothing else.
+        QTest::newRow("select back, type, undo, redo, delete") << QStringLiteral("Right*5 Shift+Left x Ctrl+Z Ctrl+Shift+Z Del");
+        QTest::newRow("select back, type, undo, redo, backspace")
+            << QStringLiteral("Right*5 Shift+Left x Ctrl+Z Ctrl+Shift+Z Backspace");
+        QTest::newRow("select back, type, undo, menu redo, type")
+            << QStringLiteral("Right*5 Shift+Left x Ctrl+Z menu:edit-redo y");
     }
 
     void fieldKeys()
@@ -230,14 +244,16 @@ private:
         QVERIFY(field->isHeldInPart());
 
         QStringList copiedByPlain;
-        test::playKeys(plain, keys, copiedByPlain);
+        for (const QString &key : keys.split(u' ', Qt::SkipEmptyParts)) {
+            test::playKeys(plain, key, copiedByPlain);
+            // Qt's redo of text typed over a selection can leave one that begins before the text,
+            // which Qt would delete out of its bounds; the program's field drops it.
+            if (plain->hasSelectedText() && plain->selectionStart() < 0)
+                plain->setCursorPosition(plain->cursorPosition());
+        }
         QStringList copied;
         QGuiApplication::clipboard()->clear();
         test::playKeys(field, keys, copied);
-        // The control's own undo history goes when its window is cut anew: what it held becomes one
-        // step, and typing that goes on after a move is not joined to the typing over a far selection.
-        QEXPECT_FAIL("two edits, a window move, undo", "a window move joins the field's undo steps", Abort);
-        QEXPECT_FAIL("backspaces across the window, undo", "a window move splits the field's undo step", Abort);
         QCOMPARE(field->wholeText(), plain->text());
         QCOMPARE(copied, copiedByPlain);
         // However much was pasted, Qt's own field holds about its limit.
