@@ -14,10 +14,10 @@
 #include <QScopedValueRollback>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-
-#include <algorithm>
 #include <QStyle>
 #include <QStyleOptionFrame>
+
+#include <algorithm>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTextDocument>
@@ -149,18 +149,24 @@ void DesignTextField::showWindow(const WindowView &view)
 
 // Qt's field keeps its steps to itself: they are read by undoing them one by one, then redone.
 // Nobody hears of the texts in between. A masked field's undo clears it and tells nothing.
+// Each undo and redo lays out all that the field holds anew, so only the newest few steps are
+// read, fewer the more the field holds, none where it holds twice a window: the window moves
+// while the user types, and must answer at once. What lies before them is taken as one step.
 std::vector<WindowView> DesignTextField::ownUndoSteps()
 {
     std::vector<WindowView> states;
     if (textEcho() != Normal || !isUndoAvailable())
         return states;
+    constexpr qsizetype kLaidOutAtMost = 2 * kFieldPartLength;
+    constexpr qsizetype kStepsAtMost = 64;
+    const qsizetype most = std::min(kLaidOutAtMost / std::max<qsizetype>(QLineEdit::text().size(), 1), kStepsAtMost);
     const QSignalBlocker quiet(this);
     const QScopedValueRollback showing(m_showingWindow, true);
-    while (isUndoAvailable()) {
+    while (qsizetype(states.size()) < most && isUndoAvailable()) {
         undo();
         states.push_back(windowView());
     }
-    while (isRedoAvailable())
+    for (std::size_t step = 0; step < states.size(); ++step)
         redo();
     return states;
 }

@@ -7,8 +7,8 @@
 // comes near an edge beyond which text is hidden has the window cut again around it, and a
 // selection that reaches past the window keeps its far end here (the control shows it selected
 // up to its edge), so that deleting, replacing or copying it acts on all of it. A new cut clears
-// the control's own undo history: each of its steps becomes a step of the undo kept here, or all
-// that it held one step where the control cannot say what its steps were.
+// the control's own undo history: each of its newest steps becomes a step of the undo kept here,
+// and what came before them one step, all of it where the control cannot say what its steps were.
 //
 // Positions are in UTF-16 units. A view's positions count from the window's start, whole
 // positions from the text's start.
