@@ -555,6 +555,36 @@ private slots:
             QVERIFY(range.end == crlf.size() || crlf[range.end] != u'\n');
         }
     }
+
+    // Reading Qt's steps lays the field's text out twice a step: a cut after many of them reads
+    // only the newest (a full window holds room for one) and takes the rest as one step, so that
+    // the key that moves the window answers at once; the text stays what was typed.
+    void cutAfterManyStepsTakesTheOlderAsOne()
+    {
+        QWidget window;
+        auto *field = new DesignTextField(&window);
+        field->setGeometry(10, 10, 300, 22);
+        window.show();
+        const QString text(kFieldPartLength + 10'000, u'v');
+        field->setWholeText(text);
+        field->setCursorPosition(0);
+        field->setFocus();
+        QStringList typed;
+        for (int word = 0; word < 100; ++word) {
+            QTest::keyClicks(field, QStringLiteral("w%1 ").arg(word));
+            QTest::keyClick(field, Qt::Key_Left);
+            QTest::keyClick(field, Qt::Key_Right);
+            typed << field->wholeText();
+        }
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(field->wholeText(), typed.at(typed.size() - 2));
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(field->wholeText(), text);
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(field->wholeText(), typed.back());
+    }
 };
 
 OSTRELLE_REGISTER_TEST(WindowedTextTest)
