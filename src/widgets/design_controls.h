@@ -171,7 +171,7 @@ private:
     bool isOneLine() const override { return true; }
     void runOwn(WindowCommand command) override;
     std::optional<QString> ownSelectedText() const override { return selectedText(); }
-    std::vector<WindowView> ownUndoSteps();
+    OwnSteps ownUndoSteps();
     void dropSelectionBeforeStart();
 
     // --- Long texts (design_text_field_rest.cpp) ---

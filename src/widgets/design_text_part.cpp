@@ -147,28 +147,42 @@ void DesignTextField::showWindow(const WindowView &view)
         setSelection(int(view.anchor), int(view.caret - view.anchor));
 }
 
-// Qt's field keeps its steps to itself: they are read by undoing them one by one, then redone.
+// Qt's field keeps its steps to itself: they are read by undoing them one by one, then redone,
+// and those it could redo by redoing them, then undone.
 // Nobody hears of the texts in between. A masked field's undo clears it and tells nothing.
 // Each undo and redo lays out all that the field holds anew, so only the newest few steps are
 // read, fewer the more the field holds, none where it holds twice a window: the window moves
 // while the user types, and must answer at once. What lies before them is taken as one step.
-std::vector<WindowView> DesignTextField::ownUndoSteps()
+OwnSteps DesignTextField::ownUndoSteps()
 {
-    std::vector<WindowView> states;
-    if (textEcho() != Normal || !isUndoAvailable())
-        return states;
+    OwnSteps steps;
+    if (textEcho() != Normal || !(isUndoAvailable() || isRedoAvailable()))
+        return steps;
     constexpr qsizetype kLaidOutAtMost = 2 * kFieldPartLength;
     constexpr qsizetype kStepsAtMost = 64;
     const qsizetype most = std::min(kLaidOutAtMost / std::max<qsizetype>(QLineEdit::text().size(), 1), kStepsAtMost);
     const QSignalBlocker quiet(this);
     const QScopedValueRollback showing(m_showingWindow, true);
-    while (qsizetype(states.size()) < most && isUndoAvailable()) {
+    // Qt's redo can leave a selection that begins before the text: read as the caret alone.
+    const auto read = [this] {
+        WindowView view = windowView();
+        if (view.anchor < 0)
+            view.anchor = view.caret;
+        return view;
+    };
+    while (qsizetype(steps.undone.size()) < most && isUndoAvailable()) {
         undo();
-        states.push_back(windowView());
+        steps.undone.push_back(read());
     }
-    for (std::size_t step = 0; step < states.size(); ++step)
+    for (std::size_t step = 0; step < steps.undone.size(); ++step)
         redo();
-    return states;
+    while (qsizetype(steps.undone.size() + steps.redone.size()) < most && isRedoAvailable()) {
+        redo();
+        steps.redone.push_back(read());
+    }
+    for (std::size_t step = 0; step < steps.redone.size(); ++step)
+        undo();
+    return steps;
 }
 
 void DesignTextField::runOwn(WindowCommand command)

@@ -343,8 +343,9 @@ WindowView TextWindow::apply(const WindowView &now, const Step &step, bool forwa
 
 void TextWindow::takeEdits(const WindowView &now)
 {
-    std::vector<WindowView> states = m_readOwnSteps ? m_readOwnSteps() : std::vector<WindowView>();
-    if (states.empty() && now.shown == m_cutShown)
+    OwnSteps own = m_readOwnSteps ? m_readOwnSteps() : OwnSteps();
+    std::vector<WindowView> &states = own.undone;
+    if (states.empty() && own.redone.empty() && now.shown == m_cutShown)
         return;
     m_tookOwnSteps = true;
     // Oldest first, from what the last cut gave the control, if its history goes back that far.
@@ -357,6 +358,16 @@ void TextWindow::takeEdits(const WindowView &now)
     }
     for (std::size_t step = 1; step < states.size(); ++step)
         takeStep(states[step - 1], states[step], step == 1);
+    // What the control could still redo stays to be redone, the next step last.
+    WindowView from = now;
+    std::vector<Step> redone;
+    for (const WindowView &to : own.redone) {
+        takeStep(from, to, false);
+        redone.push_back(std::move(m_undo.back()));
+        m_undo.pop_back();
+        from = to;
+    }
+    m_redo.assign(std::make_move_iterator(redone.rbegin()), std::make_move_iterator(redone.rend()));
     m_cutShown = now.shown;
 }
 

@@ -35,6 +35,13 @@ struct WindowView {
     bool operator==(const WindowView &) const = default;
 };
 
+// What a control's own undo steps lead back to, the newest step's first, and what its redo steps
+// lead on to, the next step's first.
+struct OwnSteps {
+    std::vector<WindowView> undone;
+    std::vector<WindowView> redone;
+};
+
 // The window [start, end) a control holds of `text` around the whole position `around`: within
 // the limits, never splitting a character or a "\r\n", with `around` inside and, where the text
 // goes on, some way from either edge.
@@ -99,7 +106,7 @@ public:
     // What the control's own undo steps lead back to, the last step's first: read when a cut
     // takes the control's history, which must be left as it was. Without it, all that the
     // control edited since the last cut is taken as one step.
-    void readOwnSteps(std::function<std::vector<WindowView>()> read) { m_readOwnSteps = std::move(read); }
+    void readOwnSteps(std::function<OwnSteps()> read) { m_readOwnSteps = std::move(read); }
     // Whether the last cut took the control's history: it must then be cleared, also where the
     // new window holds the same text.
     bool tookOwnSteps() { return std::exchange(m_tookOwnSteps, false); }
@@ -172,7 +179,7 @@ private:
     bool m_undoSelects = true;       // the last cut followed text typed over a selection
     bool m_linesApart = false;
     bool m_tookOwnSteps = false;
-    std::function<std::vector<WindowView>()> m_readOwnSteps;
+    std::function<OwnSteps()> m_readOwnSteps;
     std::vector<Step> m_undo;
     std::vector<Step> m_redo;
 };

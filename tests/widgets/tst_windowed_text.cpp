@@ -116,6 +116,10 @@ void keyCases()
     QTest::newRow("two edits, a window move, undo") << QStringLiteral("ab Left cd Right*60 Ctrl+Z");
     QTest::newRow("backspaces across the window, undo") << QStringLiteral("End Backspace*60 Ctrl+Z");
     QTest::newRow("select all, type, left, type, undo twice") << QStringLiteral("Ctrl+A xyz Left q Ctrl+Z Ctrl+Z");
+    QTest::newRow("two edits, a window move, menu undo and redo")
+        << QStringLiteral("ab Left cd Right*60 menu:edit-undo menu:edit-undo menu:edit-redo menu:edit-redo menu:edit-undo x");
+    QTest::newRow("an undo in the field, a window move, redo")
+        << QStringLiteral("ab Left cd Ctrl+Z Right*60 menu:edit-redo Ctrl+Z Ctrl+Z x");
     QTest::newRow("paste in the middle") << QStringLiteral("clip=pasted Right*30 Ctrl+V x");
     QTest::newRow("large paste, end, type") << QStringLiteral("clip=500x Right*3 Ctrl+V x Ctrl+End y");
     QTest::newRow("large paste, undo") << QStringLiteral("clip=500x Right*3 Ctrl+V Ctrl+Z z");
