@@ -57,7 +57,12 @@ qsizetype startBefore(QStringView text, qsizetype around, const WindowLimits &li
 
 } // namespace
 
-WindowRange windowAround(QStringView text, qsizetype around, const WindowLimits &limits)
+// A line is laid out whole to find where it wraps only up to this far before a window's start:
+// past it, the layout of every cut would cost tenths of a second, and the window starts where it
+// was cut.
+constexpr qsizetype kWrapReach = 100'000;
+
+WindowRange windowAround(QStringView text, qsizetype around, const WindowLimits &limits, const LineWraps &wraps)
 {
     around = std::clamp<qsizetype>(around, 0, text.size());
     const auto lengthFrom = [&](qsizetype start) {
@@ -68,18 +73,36 @@ WindowRange windowAround(QStringView text, qsizetype around, const WindowLimits 
     // The whole text when it is within the limits.
     if (lengthFrom(0) == text.size())
         return {0, text.size()};
+    const auto rangeFrom = [&](qsizetype start) {
+        qsizetype end = start + lengthFrom(start);
+        end = end == text.size() ? end : std::max(areaCutBefore(text, end), around);
+        // A caret at an edge beyond which text is hidden could hold no selection that reaches
+        // past it: the window takes the next character too.
+        if (end == around && end < text.size()) {
+            end += (text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n')
+                           || (text[end].isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate())
+                       ? 2
+                       : 1;
+        }
+        return WindowRange{start, end};
+    };
     const qsizetype start = areaCutBefore(text, startBefore(text, around, limits));
-    qsizetype end = start + lengthFrom(start);
-    end = end == text.size() ? end : std::max(areaCutBefore(text, end), around);
-    // A caret at an edge beyond which text is hidden could hold no selection that reaches past
-    // it: the window takes the next character too.
-    if (end == around && end < text.size()) {
-        end += (text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n')
-                       || (text[end].isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate())
-                   ? 2
-                   : 1;
-    }
-    return {start, end};
+    const WindowRange range = rangeFrom(start);
+    if (!wraps || start == 0 || breaksLine(text[start - 1]))
+        return range;
+    // Inside a line: from the start of the wrapped line it lies in, where the control wraps the
+    // whole line. The window ends where it did; its line is longer by less than a wrapped line.
+    qsizetype lineStart = start;
+    while (lineStart > 0 && !breaksLine(text[lineStart - 1]) && start - lineStart < kWrapReach)
+        --lineStart;
+    if (lineStart > 0 && !breaksLine(text[lineStart - 1]))
+        return range;
+    qsizetype lineEnd = start;
+    while (lineEnd < range.end && !breaksLine(text[lineEnd]))
+        ++lineEnd;
+    const std::vector<qsizetype> starts = wraps(text.sliced(lineStart, lineEnd - lineStart));
+    const auto after = std::upper_bound(starts.begin(), starts.end(), start - lineStart);
+    return {areaCutBefore(text, lineStart + (after == starts.begin() ? 0 : *(after - 1))), range.end};
 }
 
 qsizetype wordMove(const std::function<QString(qsizetype, qsizetype)> &slice, qsizetype length, qsizetype from,
@@ -354,7 +377,7 @@ void TextWindow::takeEdits(const WindowView &now)
 WindowView TextWindow::cut(QString whole, qsizetype anchor, qsizetype caret)
 {
     m_typing = false;
-    const WindowRange range = windowAround(whole, caret, m_limits);
+    const WindowRange range = windowAround(whole, caret, m_limits, m_wraps);
     m_cutShown = whole.sliced(range.start, range.end - range.start);
     // The longer side keeps the whole text's memory, with no copy of it.
     if (range.start >= whole.size() - range.end) {
