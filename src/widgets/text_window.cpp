@@ -57,9 +57,9 @@ qsizetype startBefore(QStringView text, qsizetype around, const WindowLimits &li
 
 } // namespace
 
-// A line is laid out whole to find where it wraps only up to this far before a window's start:
-// past it, the layout of every cut would cost tenths of a second, and the window starts where it
-// was cut.
+// A line is laid out to find where it wraps only up to this far before a window's start (some
+// tens of milliseconds at each cut): from a line that starts further back, the window starts where
+// it was cut, and its wrapped lines may break elsewhere than the whole line's.
 constexpr qsizetype kWrapReach = 100'000;
 
 WindowRange windowAround(QStringView text, qsizetype around, const WindowLimits &limits, const LineWraps &wraps)
@@ -73,21 +73,18 @@ WindowRange windowAround(QStringView text, qsizetype around, const WindowLimits 
     // The whole text when it is within the limits.
     if (lengthFrom(0) == text.size())
         return {0, text.size()};
-    const auto rangeFrom = [&](qsizetype start) {
-        qsizetype end = start + lengthFrom(start);
-        end = end == text.size() ? end : std::max(areaCutBefore(text, end), around);
-        // A caret at an edge beyond which text is hidden could hold no selection that reaches
-        // past it: the window takes the next character too.
-        if (end == around && end < text.size()) {
-            end += (text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n')
-                           || (text[end].isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate())
-                       ? 2
-                       : 1;
-        }
-        return WindowRange{start, end};
-    };
     const qsizetype start = areaCutBefore(text, startBefore(text, around, limits));
-    const WindowRange range = rangeFrom(start);
+    qsizetype end = start + lengthFrom(start);
+    end = end == text.size() ? end : std::max(areaCutBefore(text, end), around);
+    // A caret at an edge beyond which text is hidden could hold no selection that reaches past
+    // it: the window takes the next character too.
+    if (end == around && end < text.size()) {
+        end += (text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n')
+                       || (text[end].isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate())
+                   ? 2
+                   : 1;
+    }
+    const WindowRange range{start, end};
     if (!wraps || start == 0 || breaksLine(text[start - 1]))
         return range;
     // Inside a line: from the start of the wrapped line it lies in, where the control wraps the
