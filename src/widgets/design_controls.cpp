@@ -216,6 +216,7 @@ DesignTextArea::DesignTextArea(QWidget *parent)
     setTabChangesFocus(true);
     m_window.setUndoSelects(false);
     m_window.setKeepsLineEndsApart(true);
+    m_window.setLineWraps([this](QStringView line) { return wrapStarts(line); });
     connect(document(), &QTextDocument::contentsChange, this, [this](int position, int removed, int added) {
         if (!m_giving)
             trackChange(position, removed, added);

@@ -299,6 +299,8 @@ private:
     QString asCopied(const QString &text) const override;
     bool isOneLine() const override { return false; }
     void runOwn(WindowCommand command) override;
+    // Where the area wraps a line of its text at its present width (LineWraps).
+    std::vector<qsizetype> wrapStarts(QStringView line) const;
 
     QTextCursor m_hiddenSelection;
     DesignLabel *m_partNote = nullptr;

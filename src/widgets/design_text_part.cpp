@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QAbstractTextDocumentLayout>
 #include <QMimeData>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -475,6 +476,33 @@ void DesignTextArea::runOwn(WindowCommand command)
     case WindowCommand::Undo: undo(); break;
     case WindowCommand::Redo: redo(); break;
     }
+}
+
+// Laid out as the area's document lays out a block (QPlainTextDocumentLayout): in the document's
+// font and text option, to the width its layout gives each line.
+std::vector<qsizetype> DesignTextArea::wrapStarts(QStringView line) const
+{
+    if (lineWrapMode() == QPlainTextEdit::NoWrap)
+        return {};
+    const QTextBlock first = document()->firstBlock();
+    document()->documentLayout()->blockBoundingRect(first);
+    const QTextLayout *laidOut = first.layout();
+    if (!laidOut || laidOut->lineCount() == 0)
+        return {};
+    const qreal width = laidOut->lineAt(0).width();
+    const QTextOption option = document()->defaultTextOption();
+    QTextLayout layout(line.toString(), document()->defaultFont());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    std::vector<qsizetype> starts;
+    for (QTextLine wrapped = layout.createLine(); wrapped.isValid(); wrapped = layout.createLine()) {
+        wrapped.setLeadingIncluded(true);
+        wrapped.setLineWidth(width);
+        if (wrapped.textStart() > 0)
+            starts.push_back(wrapped.textStart());
+    }
+    layout.endLayout();
+    return starts;
 }
 
 // A command that reaches past the start of a text whose rest was not read needs that rest.

@@ -57,7 +57,12 @@ qsizetype startBefore(QStringView text, qsizetype around, const WindowLimits &li
 
 } // namespace
 
-WindowRange windowAround(QStringView text, qsizetype around, const WindowLimits &limits)
+// A line is laid out to find where it wraps only up to this far before a window's start (some
+// tens of milliseconds at each cut): from a line that starts further back, the window starts where
+// it was cut, and its wrapped lines may break elsewhere than the whole line's.
+constexpr qsizetype kWrapReach = 100'000;
+
+WindowRange windowAround(QStringView text, qsizetype around, const WindowLimits &limits, const LineWraps &wraps)
 {
     around = std::clamp<qsizetype>(around, 0, text.size());
     const auto lengthFrom = [&](qsizetype start) {
@@ -79,7 +84,22 @@ WindowRange windowAround(QStringView text, qsizetype around, const WindowLimits 
                    ? 2
                    : 1;
     }
-    return {start, end};
+    const WindowRange range{start, end};
+    if (!wraps || start == 0 || breaksLine(text[start - 1]))
+        return range;
+    // Inside a line: from the start of the wrapped line it lies in, where the control wraps the
+    // whole line. The window ends where it did; its line is longer by less than a wrapped line.
+    qsizetype lineStart = start;
+    while (lineStart > 0 && !breaksLine(text[lineStart - 1]) && start - lineStart < kWrapReach)
+        --lineStart;
+    if (lineStart > 0 && !breaksLine(text[lineStart - 1]))
+        return range;
+    qsizetype lineEnd = start;
+    while (lineEnd < range.end && !breaksLine(text[lineEnd]))
+        ++lineEnd;
+    const std::vector<qsizetype> starts = wraps(text.sliced(lineStart, lineEnd - lineStart));
+    const auto after = std::upper_bound(starts.begin(), starts.end(), start - lineStart);
+    return {areaCutBefore(text, lineStart + (after == starts.begin() ? 0 : *(after - 1))), range.end};
 }
 
 qsizetype wordMove(const std::function<QString(qsizetype, qsizetype)> &slice, qsizetype length, qsizetype from,
@@ -422,7 +442,7 @@ WindowView TextWindow::cut(QString whole, qsizetype anchor, qsizetype caret)
 {
     m_typing = false;
     m_erasing = Erasing::None;
-    const WindowRange range = windowAround(whole, caret, m_limits);
+    const WindowRange range = windowAround(whole, caret, m_limits, m_wraps);
     m_cutShown = whole.sliced(range.start, range.end - range.start);
     // The longer side keeps the whole text's memory, with no copy of it.
     if (range.start >= whole.size() - range.end) {

@@ -49,7 +49,12 @@ struct WindowRange {
     qsizetype start = 0;
     qsizetype end = 0;
 };
-WindowRange windowAround(QStringView text, qsizetype around, const WindowLimits &limits);
+// Where a control that wraps its lines at its width starts the wrapped lines of `line`, a line of
+// text from its start with no line break in it: the positions after the first (0), rising.
+using LineWraps = std::function<std::vector<qsizetype>(QStringView line)>;
+// With `wraps`, a window that starts inside a line starts where the control wraps that line whole,
+// so that the wrapped lines it shows are those of the whole text.
+WindowRange windowAround(QStringView text, qsizetype around, const WindowLimits &limits, const LineWraps &wraps = {});
 
 // Where the platform's one-line field moves the caret from `from` by a word (Ctrl+Right
 // forward, Ctrl+Left back), found in `text` as the field finds it in its whole text: the pieces
@@ -61,6 +66,8 @@ class TextWindow {
 public:
     explicit TextWindow(const WindowLimits &limits) : m_limits(limits) {}
     void setLimits(const WindowLimits &limits) { m_limits = limits; }
+    // Where the control wraps its lines (windowAround).
+    void setLineWraps(LineWraps wraps) { m_wraps = std::move(wraps); }
     // Whether an undone replacement comes back selected, as a one-line field gives it back; a
     // text area leaves the caret after it.
     void setUndoSelects(bool selects) { m_undoSelects = selects; }
@@ -168,6 +175,7 @@ private:
     WindowView apply(const WindowView &now, const Step &step, bool forward);
 
     WindowLimits m_limits;
+    LineWraps m_wraps;
     QString m_before;
     QString m_after;
     QString m_cutShown;          // what the last cut gave the control

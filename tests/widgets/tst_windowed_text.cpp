@@ -329,6 +329,14 @@ private slots:
         QString crLf = lines(100).replace(u'\n', QStringLiteral("\r\n"));
         crLf.replace(QStringLiteral("last"), QStringLiteral("last ok\r\n"));
         QTest::newRow("down to the end of CR LF lines") << crLf << QStringLiteral("Down*102 x");
+        // A line longer than the window's line limit: a window cut inside it wraps it where a
+        // plain area wraps the whole line, so that Home and Up land where they do there.
+        const QString longLine = words(40) + u'\n' + lines(100);
+        QTest::newRow("home in a long line") << longLine << QStringLiteral("Right*150 Home x");
+        QTest::newRow("shift home in a long line, delete") << longLine << QStringLiteral("Right*150 Shift+Home Del");
+        QTest::newRow("up in a long line") << longLine << QStringLiteral("Right*150 Up x");
+        QTest::newRow("pastes that make a long line, shift home, backspace")
+            << lines(100) << QStringLiteral("clip=cccccccccccccccccccccccccccccc Ctrl+V Ctrl+V Ctrl+V Shift+Home Backspace");
     }
 
     void areaKeysOverOddLines()
@@ -340,6 +348,9 @@ private slots:
         auto *plain = new test::PlainArea(&window);
         area->setGeometry(10, 10, 300, 100);
         plain->setGeometry(10, 120, 300, 100);
+        // Both wrap their lines at the same width, however little of the text the window holds.
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        plain->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
