@@ -80,11 +80,6 @@ std::optional<StoredRecord> readStoredRecordStart(const Credential &store, sql::
     return decryptRow(store, query, base64LinesStart(start));
 }
 
-bool hasProperties(const RecordPlainTexts &plain)
-{
-    return !plain.data.trimmed().isEmpty();
-}
-
 } // namespace
 
 SavePasswordResult Credential::save_password(qint64 id, const QString &title, const QString &properties,
@@ -121,14 +116,11 @@ SavePasswordResult Credential::save_password(qint64 id, const QString &title, co
             result.error = QStringLiteral("the record no longer exists");
             return result;
         }
-        bool storedPropertiesWhole = true;
-        if (hasProperties(stored->plain)) {
-            const Json storedProperties = parseJson(stored->plain.data);
-            if (storedProperties.is_discarded() && !nestedTooDeep(stored->plain.data))
-                throw undecryptable(stored->id, "its properties are not JSON");
-            storedPropertiesWhole =
-                !storedProperties.is_discarded() && readableProperties(storedProperties).unread.isEmpty();
-        }
+        const std::optional<StoredProperties> storedProperties = parseStoredProperties(stored->plain.data);
+        if (!storedProperties)
+            throw undecryptable(stored->id, "its properties are not JSON");
+        const bool storedPropertiesWhole =
+            !storedProperties->tooDeep && readableProperties(storedProperties->value).unread.isEmpty();
         const std::optional<QByteArray> storedDescription = fromHexText(stored->plain.data2);
         if (!storedDescription)
             throw undecryptable(stored->id, "its description is not in hex form");
@@ -204,17 +196,14 @@ FoundPassword Credential::find_password(qint64 id, const DescriptionRead &read)
     found.title = stored->title;
     found.id = stored->id;
     found.folder_id = stored->folder_id;
-    // The record editor works on a list of properties, also for a record that has none.
-    if (hasProperties(stored->plain)) {
-        found.properties = parseJson(stored->plain.data);
-        if (found.properties.is_discarded()) {
-            // Another program's JSON, deeper than this one reads: the rest of the record is read.
-            if (!nestedTooDeep(stored->plain.data))
-                throw undecryptable(found.id, "its properties are not JSON");
-            found.properties = Json::array();
-            found.propertiesUnread = propertiesNestedTooDeep();
-        }
-    }
+    // The record editor works on a list of properties, also for a record that has none. Another
+    // program's JSON, deeper than this one reads, leaves the rest of the record read.
+    std::optional<StoredProperties> properties = parseStoredProperties(stored->plain.data);
+    if (!properties)
+        throw undecryptable(found.id, "its properties are not JSON");
+    found.properties = std::move(properties->value);
+    if (properties->tooDeep)
+        found.propertiesUnread = propertiesNestedTooDeep();
     if (inPart) {
         // The start ends wherever its Base64 groups did: at a whole digit pair and a whole
         // character, it is the start of what the whole read gives.

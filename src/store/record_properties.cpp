@@ -63,6 +63,21 @@ ReadableProperties readableProperties(const Json &properties)
     return readable;
 }
 
+std::optional<StoredProperties> parseStoredProperties(const QByteArray &text)
+{
+    StoredProperties stored;
+    if (text.trimmed().isEmpty())
+        return stored;
+    stored.value = parseJson(text);
+    if (!stored.value.is_discarded())
+        return stored;
+    if (!nestedTooDeep(text))
+        return std::nullopt;
+    stored.value = Json::array();
+    stored.tooDeep = true;
+    return stored;
+}
+
 QString propertiesNestedTooDeep()
 {
     return QStringLiteral("they are nested deeper than %1 levels").arg(kMaxJsonDepth);

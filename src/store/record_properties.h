@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace ostrelle {
 
 inline constexpr qsizetype kNamedUnread = 10;
@@ -23,6 +25,16 @@ struct ReadableProperties {
     // properties`.
     QStringList unread;
 };
+
+// A record's stored properties text as the program reads it: a text of blanks alone (a record
+// saved without properties) is the empty list, and so is JSON nested deeper than kMaxJsonDepth,
+// which is not read at all (`tooDeep`, named by propertiesNestedTooDeep()). Nothing when the
+// text is not JSON.
+struct StoredProperties {
+    Json value = Json::array();
+    bool tooDeep = false;
+};
+std::optional<StoredProperties> parseStoredProperties(const QByteArray &text);
 
 // Reads a parsed properties value. Only the elements named in `unread` are left out.
 ReadableProperties readableProperties(const Json &properties);

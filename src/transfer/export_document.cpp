@@ -51,22 +51,17 @@ std::optional<Json> recordObject(const Credential &store, const sql::Statement &
         return notTaken(QStringLiteral("its texts could not be decrypted (%1)").arg(QString::fromUtf8(error.what())));
     }
     // A record saved without properties has none, as when the record form opens it.
-    Json parsed = Json::array();
+    const std::optional<StoredProperties> parsed = parseStoredProperties(plain.data);
+    if (!parsed)
+        return notTaken(QStringLiteral("its properties are not JSON"));
     QStringList unread;
-    if (!plain.data.trimmed().isEmpty()) {
-        parsed = parseJson(plain.data);
-        if (parsed.is_discarded()) {
-            if (!nestedTooDeep(plain.data))
-                return notTaken(QStringLiteral("its properties are not JSON"));
-            parsed = Json::array();
-            unread.append(propertiesNestedTooDeep());
-        }
-    }
+    if (parsed->tooDeep)
+        unread.append(propertiesNestedTooDeep());
     const std::optional<QByteArray> description = fromHexText(plain.data2);
     if (!description)
         return notTaken(QStringLiteral("its description is not in hex form"));
     // The properties as the record form shows them, which the import takes back.
-    ReadableProperties properties = readableProperties(parsed);
+    ReadableProperties properties = readableProperties(parsed->value);
     unread.append(properties.unread);
     if (!unread.isEmpty())
         leftOut.append(QStringLiteral("%1 was exported without the properties that could not be read: %2.")
