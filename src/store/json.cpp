@@ -187,20 +187,23 @@ bool readInto(Builder &builder, QByteArrayView text)
     return Json::sax_parse(text.cbegin(), text.cend(), &builder, Json::input_format_t::json, true, false);
 }
 
-} // namespace
-
-Json parseJson(QByteArrayView text, int maxDepth)
+Json read(QByteArrayView text, bool build, int maxDepth, bool wipeBuffer = false)
 {
-    Builder builder(true, maxDepth);
+    Builder builder(build, maxDepth, wipeBuffer);
     const bool parsed = readInto(builder, text);
     return std::move(builder).result(parsed);
 }
 
+} // namespace
+
+Json parseJson(QByteArrayView text, int maxDepth)
+{
+    return read(text, true, maxDepth);
+}
+
 Json parseSecretJson(QByteArrayView text)
 {
-    Builder builder(true, kMaxJsonDepth, true);
-    const bool parsed = readInto(builder, text);
-    return std::move(builder).result(parsed);
+    return read(text, true, kMaxJsonDepth, true);
 }
 
 void wipeTexts(Json &value)
@@ -221,9 +224,7 @@ void wipeTexts(Json &value)
 
 bool isJson(QByteArrayView text)
 {
-    Builder builder(false, kMaxJsonDepth);
-    const bool parsed = readInto(builder, text);
-    return !std::move(builder).result(parsed).is_discarded();
+    return !read(text, false, kMaxJsonDepth).is_discarded();
 }
 
 bool nestedTooDeep(QByteArrayView text, int maxDepth)
