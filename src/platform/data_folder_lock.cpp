@@ -236,8 +236,10 @@ std::optional<DataFolderLock::State> DataFolderLock::judge(bool openElsewhere)
 {
     const OpenFile file(openLockFile(m_path));
     if (file.get() < 0) {
+        // A lock file that this user may neither read nor write (one left by a run as another
+        // user): no kernel lock can be asked for, and no program of this user holds it.
         if (errno == EACCES || errno == EPERM)
-            return removeUnopenable();
+            return removeLockFile();
         // ENOENT: gone. ELOOP, ENXIO: a link or a special file now, removed in the next round.
         if (errno == ENOENT || errno == ELOOP || errno == ENXIO)
             return std::nullopt;
@@ -276,15 +278,11 @@ std::optional<DataFolderLock::State> DataFolderLock::removeUnderName(int fd)
         return std::nullopt;
     if (opened.st_dev != named.st_dev || opened.st_ino != named.st_ino)
         return std::nullopt;
-    if (::unlink(native(m_path).constData()) == 0 || errno == ENOENT)
-        return std::nullopt;
-    m_failure = QStringLiteral("The lock file %1 could not be removed: %2.").arg(m_path, systemError(errno));
-    return State::Failed;
+    return removeLockFile();
 }
 
-// A lock file that this user may neither read nor write (one left by a run as another user):
-// no kernel lock can be asked for, and no program of this user holds it.
-std::optional<DataFolderLock::State> DataFolderLock::removeUnopenable()
+// Removes whatever has the lock file's name: nothing when it is gone, Failed when it stays.
+std::optional<DataFolderLock::State> DataFolderLock::removeLockFile()
 {
     if (::unlink(native(m_path).constData()) == 0 || errno == ENOENT)
         return std::nullopt;

@@ -75,7 +75,7 @@ private:
     State acquire(bool openElsewhere);
     std::optional<State> judge(bool openElsewhere);
     std::optional<State> removeUnderName(int fd);
-    std::optional<State> removeUnopenable();
+    std::optional<State> removeLockFile();
     std::optional<State> removeNonLock();
     std::optional<Identity> heldFileUnderName() const;
     void keepUntilTheEnd();
