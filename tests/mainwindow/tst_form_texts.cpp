@@ -54,6 +54,17 @@ qint64 storeRecord(PasswordsWindow &w, const QString &description)
     return saved.success ? saved.id : -1;
 }
 
+// A description that an open reads only in part: over 12 MiB once stored as hex in Base64. Its
+// long second line keeps the part the area holds, and so the tests, short.
+QString tooLongToReadAtOnce()
+{
+    QString description = QStringLiteral("first line\r\n");
+    const QString piece = QStringLiteral("€") + QString(99, u'd');
+    for (int at = 0; at < 50'000; ++at)
+        description += piece;
+    return description;
+}
+
 // The index of the character at the left edge of the field's text as it is painted now.
 int firstShownCharacter(DesignTextField *field)
 {
@@ -394,12 +405,7 @@ private slots:
     {
         test::MainWindowEnvironment env;
         PasswordsWindow &w = *env.openSettled();
-        // Over 12 MiB once stored as hex in Base64. Its long second line keeps the part the
-        // area holds, and so the test, short.
-        QString description = QStringLiteral("first line\r\n");
-        const QString piece = QStringLiteral("€") + QString(99, u'd');
-        for (int at = 0; at < 50'000; ++at)
-            description += piece;
+        const QString description = tooLongToReadAtOnce();
         const qint64 id = storeRecord(w, description);
         QVERIFY(id > 0);
 
@@ -454,10 +460,7 @@ private slots:
         QFETCH(QString, keys);
         test::MainWindowEnvironment env;
         PasswordsWindow &w = *env.openSettled();
-        QString description = QStringLiteral("first line\r\n");
-        const QString piece = QStringLiteral("€") + QString(99, u'd');
-        for (int at = 0; at < 50'000; ++at)
-            description += piece;
+        const QString description = tooLongToReadAtOnce();
         const qint64 id = storeRecord(w, description);
         QVERIFY(id > 0);
         w.load_record(id);

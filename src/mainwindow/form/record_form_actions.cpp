@@ -6,7 +6,6 @@
 #include "editor/form_states.h"
 #include "mainwindow/passwords_window.h"
 #include "platform_gui/clipboard.h"
-#include "platform_gui/dialogs.h"
 #include "platform_gui/error_boundary.h"
 #include "store/credential.h"
 
@@ -56,8 +55,8 @@ void RecordForm::save()
         return;
     if (!result.success) {
         const QString error = result.error.isEmpty() ? QStringLiteral("could not create record") : result.error;
-        platform::Dialogs::message(&w, result.message.isEmpty() ? error : error + QStringLiteral(": ") + result.message,
-                                   recordNotSaved());
+        w.showMessage(result.message.isEmpty() ? error : error + QStringLiteral(": ") + result.message,
+                      recordNotSaved());
         return;
     }
 
