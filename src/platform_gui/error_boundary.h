@@ -17,19 +17,29 @@ namespace ostrelle::platform {
 // must never hold a key, a password or a record value; the store's errors are written that way.
 void reportUnhandledError(const QString &message, const QString &explanation = {});
 
+namespace detail {
+// Runs `body`; an error that leaves it is reported, with `explanation` below it, and the result
+// is a default one.
 template <typename F>
-auto guarded(F &&body) -> decltype(body())
+auto reportingErrors(F &&body, const QString &explanation) -> decltype(body())
 {
     using Result = decltype(body());
     try {
         return body();
     } catch (const std::exception &error) {
-        reportUnhandledError(QString::fromUtf8(error.what()));
+        reportUnhandledError(QString::fromUtf8(error.what()), explanation);
     } catch (...) {
-        reportUnhandledError(QStringLiteral("Unknown error"));
+        reportUnhandledError(QStringLiteral("Unknown error"), explanation);
     }
     if constexpr (!std::is_void_v<Result>)
         return Result{};
+}
+} // namespace detail
+
+template <typename F>
+auto guarded(F &&body) -> decltype(body())
+{
+    return detail::reportingErrors(body, QString());
 }
 
 // For a step that writes all or nothing (one statement, one transaction): runs `body` as
@@ -38,15 +48,7 @@ auto guarded(F &&body) -> decltype(body())
 // to its end.
 inline bool guardedWrite(const QString &notDone, const std::function<void()> &body)
 {
-    try {
-        body();
-        return true;
-    } catch (const std::exception &error) {
-        reportUnhandledError(QString::fromUtf8(error.what()), notDone);
-    } catch (...) {
-        reportUnhandledError(QStringLiteral("Unknown error"), notDone);
-    }
-    return false;
+    return detail::reportingErrors([&] { body(); return true; }, notDone);
 }
 
 // A one-shot timer call that runs guarded and is dropped when `context` goes away.

@@ -52,10 +52,9 @@ void ProgressWheel::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate((width() - side) / 2.0, (height() - side) / 2.0);
-    QPen pen(palette().color(QPalette::WindowText), std::max(2.0, side / 11.0), Qt::SolidLine, Qt::RoundCap);
+    painter.setPen(QPen(palette().color(QPalette::WindowText), std::max(2.0, side / 11.0), Qt::SolidLine, Qt::RoundCap));
     for (const WheelSpoke &spoke : wheelSpokes(side, m_phase)) {
         painter.setOpacity(spoke.opacity);
-        painter.setPen(pen);
         painter.drawLine(spoke.line);
     }
 }

@@ -333,7 +333,8 @@ bool insertIntoWindow(TextWindow &window, WindowedText &control, const QString &
 bool windowKey(TextWindow &window, WindowedText &control, QKeyEvent *event)
 {
     const bool oneLine = control.isOneLine();
-    const bool types = !typedBy(*event, oneLine).isEmpty();
+    const QString typed = typedBy(*event, oneLine);
+    const bool types = !typed.isEmpty();
     const bool typedBefore = window.noteKey(types);
     const TextWindow::Erasing erasing = oneLine ? erasingOf(*event) : TextWindow::Erasing::None;
     const TextWindow::Erasing erasedBefore = window.noteErasing(erasing);
@@ -377,7 +378,7 @@ bool windowKey(TextWindow &window, WindowedText &control, QKeyEvent *event)
                 replaceSelection(window, control, QString());
             return true;
         }
-        if (const QString typed = typedBy(*event, oneLine); !typed.isEmpty()) {
+        if (types) {
             if (!control.isReadOnlyText())
                 replaceSelection(window, control, control.asInserted(typed), true);
             return true;
