@@ -408,6 +408,7 @@ void DesignTextArea::showWindow(const WindowView &view)
     const bool caretStays = m_keepingColumn && m_heldOffset + shownPosition(before, textCursor().position()) == m_window.offset() + view.caret
                             && m_heldOffset + shownPosition(before, textCursor().anchor()) == m_window.offset() + view.anchor;
     const int column = textCursor().verticalMovementX();
+    const qsizetype columnFrom = caretStays && m_columnAt >= 0 ? m_heldOffset + shownPosition(before, m_columnAt) : -1;
     if (newWindow) {
         holdShown(view.shown);
         showPartNote();
@@ -418,8 +419,10 @@ void DesignTextArea::showWindow(const WindowView &view)
     cursor.setPosition(int(lineEnds ? documentPosition(view.shown, view.anchor) : view.anchor));
     cursor.setPosition(int(lineEnds ? documentPosition(view.shown, view.caret) : view.caret), QTextCursor::KeepAnchor);
     if (caretStays)
-        cursor.setVerticalMovementX(column);
+        keepColumn(cursor, column, columnFrom);
+    const int columnAt = caretStays ? m_columnAt : cursor.position();
     setTextCursor(cursor);
+    m_columnAt = columnAt;
     if (!newWindow)
         return;
     QScrollBar *bar = verticalScrollBar();
@@ -530,6 +533,11 @@ bool DesignTextArea::holdsWhatIsReached(const QKeyEvent *event)
 
 void DesignTextArea::keyPressEvent(QKeyEvent *event)
 {
+    const bool vertical = keepsColumn(*event);
+    // A column not yet set is set where the caret stands when the key moves it.
+    if (vertical && textCursor().verticalMovementX() < 0)
+        m_columnAt = textCursor().position();
+    const QScopedValueRollback verticalKey(m_verticalKey, vertical);
     if (!holdsWhatIsReached(event) || windowKey(m_window, *this, event)) {
         event->accept();
         return;

@@ -291,15 +291,15 @@ private slots:
     void field() { run(false); }
     void area() { run(true); }
 
-    // Sequences whose page keys once landed elsewhere than a plain area's: they must land the
-    // same.
-    void areaPages_data()
+    // Sequences whose caret once landed elsewhere than a plain area's: they must land the same.
+    void areaLandings_data()
     {
         QTest::addColumn<int>("seed");
+        QTest::newRow("down across a window cut, up") << 57626;
         QTest::newRow("select all, redo, page up") << 581;
         QTest::newRow("a paste at the end, shift page up") << 627;
     }
-    void areaPages()
+    void areaLandings()
     {
         QFETCH(int, seed);
         run(true, seed);
