@@ -233,6 +233,8 @@ DesignTextArea::DesignTextArea(QWidget *parent)
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
         if (!m_giving && !m_verticalKey)
             m_columnAt = textCursor().position();
+        if (!m_giving && !m_paging && !m_movingWindow)
+            m_pageY.reset();
     });
     connect(this, &QPlainTextEdit::selectionChanged, this, [this] {
         if (!m_giving && !m_hidingSelection && !textCursor().hasSelection())

@@ -305,6 +305,14 @@ private:
     // pixels, or to the part of a pixel where it was set at `from` in the text, when the
     // window holds that place (design_text_area_column.cpp).
     void keepColumn(QTextCursor &cursor, int column, qsizetype from);
+    // A page key on a window of the text, moved as Qt moves it, from the line Qt keeps from one
+    // page key to the next (design_text_area_pages.cpp). False for any other key.
+    bool pageKey(const QKeyEvent &event);
+    // The caret's top as the area's own control places it.
+    qreal caretTop(const QTextCursor &cursor) const;
+    int viewTop() const;
+    void selectingAll() override { m_selectingAll = true; }
+    void movingCaret() override { m_movingCaret = true; }
 
     QTextCursor m_hiddenSelection;
     DesignLabel *m_partNote = nullptr;
@@ -332,6 +340,13 @@ private:
     bool m_keepingColumn = false; // the window is cut anew around a selection that stays
     int m_columnAt = -1;     // where in the document the column Up and Down go back to was set
     bool m_verticalKey = false; // a key that keeps that column is being handled
+    // The caret's line in the view when the page keys began, kept until the caret moves
+    // otherwise or an edit moves it, as Qt keeps it.
+    std::optional<qreal> m_pageY;
+    bool m_paging = false;       // a page key is being handled
+    bool m_movingWindow = false; // the caret moves with a window being placed
+    bool m_selectingAll = false; // the view being shown selects all of the text
+    bool m_movingCaret = false;  // the view being shown moves the caret alone
     bool m_hidingSelection = false; // the selection goes with the focus, to come back with it
 };
 

@@ -296,6 +296,9 @@ private slots:
     {
         QTest::addColumn<int>("seed");
         QTest::newRow("down across a window cut, up") << 57626;
+        QTest::newRow("page down, select all, shift page up") << 1351;
+        QTest::newRow("page down, select all, select to the end, page up") << 2908;
+        QTest::newRow("a page key over lines not laid out yet") << 591;
         QTest::newRow("select all, redo, page up") << 581;
         QTest::newRow("a paste at the end, shift page up") << 627;
     }
@@ -454,10 +457,11 @@ private:
                         break;
                     }
                 }
-                // A page key moves by the view, and where a window cut moved the view otherwise
-                // than a plain area's (a select all shows the caret's window, a plain area's view
-                // stays), it can land a line or two off. The plain area then takes the same
-                // selection, and the rest of the keys are judged from there.
+                // A page key moves by the view, and where a new window's view stands otherwise
+                // than a plain area's (a part of a pixel the plain area's view kept from a scroll,
+                // the document's top margin above a window's first line), it can land a line
+                // off. The plain area then takes the same selection, and the rest of the keys are
+                // judged from there.
                 if (isArea && token.contains(QLatin1String("Pg")) && got.text == expected.text
                     && !(got.selection == expected.selection)) {
                     ++pageLanding;
