@@ -445,7 +445,8 @@ private:
                 held << expected.text;
                 if (trace)
                     qInfo().noquote() << token << describe(got) << "| plain" << describe(expected)
-                                      << (isArea ? QStringLiteral("window at %1, scrolled %2 of %3, plain %4 of %5").arg(area->partStart()).arg(area->verticalScrollBar()->value()).arg(area->verticalScrollBar()->maximum()).arg(plainArea->verticalScrollBar()->value()).arg(plainArea->verticalScrollBar()->maximum())
+                                      << (isArea ? QStringLiteral("window at %1, scrolled %2 of %3, plain %4 of %5, caret at y %6, plain %7").arg(area->partStart()).arg(area->verticalScrollBar()->value()).arg(area->verticalScrollBar()->maximum()).arg(plainArea->verticalScrollBar()->value()).arg(plainArea->verticalScrollBar()->maximum())
+                                                 .arg(area->cursorRect().top()).arg(plainArea->cursorRect().top())
                                                  : QStringLiteral("window at %1").arg(field->partStart()));
                 if (firstApart.isEmpty() && !(got == expected)) {
                     firstApart = QStringLiteral("after key %1 (%2): %3, a plain control %4")
