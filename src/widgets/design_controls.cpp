@@ -229,6 +229,13 @@ DesignTextArea::DesignTextArea(QWidget *parent)
             writePartNote(m_stored.size());
         notify(TextChange);
     });
+    // Every move of the caret but Up, Down and the page keys sets the column they go back to.
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        if (!m_giving && !m_verticalKey)
+            m_columnAt = textCursor().position();
+        if (!m_giving && !m_paging && !m_movingWindow)
+            m_pageY.reset();
+    });
     connect(this, &QPlainTextEdit::selectionChanged, this, [this] {
         if (!m_giving && !m_hidingSelection && !textCursor().hasSelection())
             m_window.dropFarAnchor();

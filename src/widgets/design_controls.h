@@ -301,6 +301,18 @@ private:
     void runOwn(WindowCommand command) override;
     // Where the area wraps a line of its text at its present width (LineWraps).
     std::vector<qsizetype> wrapStarts(QStringView line) const;
+    // Gives `cursor`, in a new window, the column Up and Down go back to: `column` in whole
+    // pixels, or to the part of a pixel where it was set at `from` in the text, when the
+    // window holds that place (design_text_area_column.cpp).
+    void keepColumn(QTextCursor &cursor, int column, qsizetype from);
+    // A page key on a window of the text, moved as Qt moves it, from the line Qt keeps from one
+    // page key to the next (design_text_area_pages.cpp). False for any other key.
+    bool pageKey(const QKeyEvent &event);
+    // The caret's top as the area's own control places it.
+    qreal caretTop(const QTextCursor &cursor) const;
+    int viewTop() const;
+    void selectingAll() override { m_selectingAll = true; }
+    void movingCaret() override { m_movingCaret = true; }
 
     QTextCursor m_hiddenSelection;
     DesignLabel *m_partNote = nullptr;
@@ -326,6 +338,15 @@ private:
     QString m_lineEnd = QStringLiteral("\n");
     bool m_giving = false;   // m_givenShown is being placed; its change events see it as given
     bool m_keepingColumn = false; // the window is cut anew around a selection that stays
+    int m_columnAt = -1;     // where in the document the column Up and Down go back to was set
+    bool m_verticalKey = false; // a key that keeps that column is being handled
+    // The caret's line in the view when the page keys began, kept until the caret moves
+    // otherwise or an edit moves it, as Qt keeps it.
+    std::optional<qreal> m_pageY;
+    bool m_paging = false;       // a page key is being handled
+    bool m_movingWindow = false; // the caret moves with a window being placed
+    bool m_selectingAll = false; // the view being shown selects all of the text
+    bool m_movingCaret = false;  // the view being shown moves the caret alone
     bool m_hidingSelection = false; // the selection goes with the focus, to come back with it
 };
 
@@ -421,5 +442,9 @@ void setFontPixelSize(QWidget *control, int pixels);
 // picture canvases their accessible kind.
 bool assistiveToolListening();
 void followAssistiveTools();
+
+// True for the keys that move a text cursor a line or a page up or down, back to the column it
+// had: Up, Down and the page keys, with or without Shift.
+bool keepsColumn(const QKeyEvent &event);
 
 } // namespace ostrelle

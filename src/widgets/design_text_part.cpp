@@ -401,13 +401,17 @@ void DesignTextArea::showWindow(const WindowView &view)
     const QString before = m_stored;
     const bool newWindow = before != view.shown;
     // The model has cut its window already: the document still holds the one it held.
-    const qsizetype top = m_heldOffset + shownPosition(before, cursorForPosition(QPoint(0, 0)).position());
+    const qsizetype top = m_heldOffset + shownPosition(before, viewTop());
     // A selection that stays where it was in the text (the window only cut anew around it, for
     // the key that follows) keeps the column Up and Down go back to; a jump or a command sets
     // it anew, also where the caret stays, as a plain area's does.
-    const bool caretStays = m_keepingColumn && m_heldOffset + shownPosition(before, textCursor().position()) == m_window.offset() + view.caret
+    const bool caretMoves = m_heldOffset + shownPosition(before, textCursor().position()) != m_window.offset() + view.caret;
+    const bool caretStays = m_keepingColumn && !caretMoves
                             && m_heldOffset + shownPosition(before, textCursor().anchor()) == m_window.offset() + view.anchor;
     const int column = textCursor().verticalMovementX();
+    const qsizetype columnFrom = caretStays && m_columnAt >= 0 ? m_heldOffset + shownPosition(before, m_columnAt) : -1;
+    // The caret's moves while the window is placed are the window's, not the user's.
+    m_movingWindow = true;
     if (newWindow) {
         holdShown(view.shown);
         showPartNote();
@@ -418,8 +422,17 @@ void DesignTextArea::showWindow(const WindowView &view)
     cursor.setPosition(int(lineEnds ? documentPosition(view.shown, view.anchor) : view.anchor));
     cursor.setPosition(int(lineEnds ? documentPosition(view.shown, view.caret) : view.caret), QTextCursor::KeepAnchor);
     if (caretStays)
-        cursor.setVerticalMovementX(column);
+        keepColumn(cursor, column, columnFrom);
+    const int columnAt = caretStays ? m_columnAt : cursor.position();
     setTextCursor(cursor);
+    m_columnAt = columnAt;
+    m_movingWindow = false;
+    // To Qt's own control an edit moves the caret, and so does a move to another place; a
+    // window cut anew around the caret does not, nor does a Select All.
+    if (!m_keepingColumn && !m_selectingAll && (caretMoves || !m_movingCaret))
+        m_pageY.reset();
+    m_selectingAll = false;
+    m_movingCaret = false;
     if (!newWindow)
         return;
     QScrollBar *bar = verticalScrollBar();
@@ -436,6 +449,18 @@ void DesignTextArea::showWindow(const WindowView &view)
     // the caret into it from where it was, as a plain area's view follows a caret that left it.
     bar->setValue(m_window.offset() + view.caret > top ? bar->minimum() : bar->maximum());
     ensureCursorVisible();
+}
+
+// Where the line at the top of the view starts: the line Qt's view starts with, in the block
+// it starts with, as a place in the document.
+int DesignTextArea::viewTop() const
+{
+    const QTextBlock block = firstVisibleBlock();
+    const QTextLayout *layout = block.layout();
+    const int line = verticalScrollBar()->value() - block.firstLineNumber();
+    if (!layout || line <= 0 || line >= layout->lineCount())
+        return block.position();
+    return block.position() + layout->lineAt(line).textStart();
 }
 
 void DesignTextArea::showWindowAround(const WindowView &view)
@@ -530,7 +555,12 @@ bool DesignTextArea::holdsWhatIsReached(const QKeyEvent *event)
 
 void DesignTextArea::keyPressEvent(QKeyEvent *event)
 {
-    if (!holdsWhatIsReached(event) || windowKey(m_window, *this, event)) {
+    const bool vertical = keepsColumn(*event);
+    // A column not yet set is set where the caret stands when the key moves it.
+    if (vertical && textCursor().verticalMovementX() < 0)
+        m_columnAt = textCursor().position();
+    const QScopedValueRollback verticalKey(m_verticalKey, vertical);
+    if (!holdsWhatIsReached(event) || windowKey(m_window, *this, event) || pageKey(*event)) {
         event->accept();
         return;
     }

@@ -264,6 +264,7 @@ bool runWindowCommand(TextWindow &window, WindowedText &control, WindowCommand c
     case WindowCommand::SelectAll:
         if (!window.isPartial())
             return false;
+        control.selectingAll();
         control.showWindow(window.select(now, 0, window.wholeLength(now)));
         return true;
     case WindowCommand::Copy:
@@ -344,6 +345,7 @@ bool windowKey(TextWindow &window, WindowedText &control, QKeyEvent *event)
         return false;
     WindowView now = control.windowView();
     if (const std::optional<Jump> jump = jumpOf(*event, oneLine, oneLine && !control.handsTextOut())) {
+        control.movingCaret();
         control.showWindow(window.moveTo(now, jump->toEnd ? window.wholeLength(now) : 0, jump->extend));
         if (erases(*event) && !control.isReadOnlyText())
             replaceSelection(window, control, QString());
@@ -370,6 +372,7 @@ bool windowKey(TextWindow &window, WindowedText &control, QKeyEvent *event)
         if ((left || event->matches(QKeySequence::MoveToNextChar)) && (!oneLine || fieldCharKeysEndSelection())) {
             const qsizetype anchor = window.anchorOf(now);
             const qsizetype caret = window.caretOf(now);
+            control.movingCaret();
             control.showWindow(window.moveTo(now, left ? std::min(anchor, caret) : std::max(anchor, caret), false));
             return true;
         }

@@ -51,6 +51,11 @@ public:
     // What the control itself would copy of a selection within the window, where it can say:
     // its own selection can reach where the window's positions do not (after a redo).
     virtual std::optional<QString> ownSelectedText() const { return std::nullopt; }
+    // What the next view shown does, where the platform's control tells it apart from an edit:
+    // a Select All, which it takes for no move of the caret, or a move of the caret alone,
+    // which is none where the caret stays (an area's page keys go on from the line they kept).
+    virtual void selectingAll() {}
+    virtual void movingCaret() {}
 };
 
 // Whether the command can be carried out now, on the whole text: what the Edit menu and the

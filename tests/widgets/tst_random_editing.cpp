@@ -291,15 +291,18 @@ private slots:
     void field() { run(false); }
     void area() { run(true); }
 
-    // Sequences whose page keys once landed elsewhere than a plain area's: they must land the
-    // same.
-    void areaPages_data()
+    // Sequences whose caret once landed elsewhere than a plain area's: they must land the same.
+    void areaLandings_data()
     {
         QTest::addColumn<int>("seed");
+        QTest::newRow("down across a window cut, up") << 57626;
+        QTest::newRow("page down, select all, shift page up") << 1351;
+        QTest::newRow("page down, select all, select to the end, page up") << 2908;
+        QTest::newRow("a page key over lines not laid out yet") << 591;
         QTest::newRow("select all, redo, page up") << 581;
         QTest::newRow("a paste at the end, shift page up") << 627;
     }
-    void areaPages()
+    void areaLandings()
     {
         QFETCH(int, seed);
         run(true, seed);
@@ -442,7 +445,8 @@ private:
                 held << expected.text;
                 if (trace)
                     qInfo().noquote() << token << describe(got) << "| plain" << describe(expected)
-                                      << (isArea ? QStringLiteral("window at %1, scrolled %2 of %3, plain %4 of %5").arg(area->partStart()).arg(area->verticalScrollBar()->value()).arg(area->verticalScrollBar()->maximum()).arg(plainArea->verticalScrollBar()->value()).arg(plainArea->verticalScrollBar()->maximum())
+                                      << (isArea ? QStringLiteral("window at %1, scrolled %2 of %3, plain %4 of %5, caret at y %6, plain %7").arg(area->partStart()).arg(area->verticalScrollBar()->value()).arg(area->verticalScrollBar()->maximum()).arg(plainArea->verticalScrollBar()->value()).arg(plainArea->verticalScrollBar()->maximum())
+                                                 .arg(area->cursorRect().top()).arg(plainArea->cursorRect().top())
                                                  : QStringLiteral("window at %1").arg(field->partStart()));
                 if (firstApart.isEmpty() && !(got == expected)) {
                     firstApart = QStringLiteral("after key %1 (%2): %3, a plain control %4")
@@ -454,10 +458,11 @@ private:
                         break;
                     }
                 }
-                // A page key moves by the view, and where a window cut moved the view otherwise
-                // than a plain area's (a select all shows the caret's window, a plain area's view
-                // stays), it can land a line or two off. The plain area then takes the same
-                // selection, and the rest of the keys are judged from there.
+                // A page key moves by the view, and where a new window's view stands otherwise
+                // than a plain area's (a part of a pixel the plain area's view kept from a scroll,
+                // the document's top margin above a window's first line), it can land a line
+                // off. The plain area then takes the same selection, and the rest of the keys are
+                // judged from there.
                 if (isArea && token.contains(QLatin1String("Pg")) && got.text == expected.text
                     && !(got.selection == expected.selection)) {
                     ++pageLanding;
