@@ -188,6 +188,59 @@ bool undoAvailable(const TextWindow &window, const WindowedText &control, const 
 
 // A word key in a field, answered on the whole text where its move reaches past the window or
 // its selection does; otherwise Qt's field gives the same.
+// Qt's area moves by a word within a paragraph, and from its end or its start to the next or
+// the previous one: found in the whole text, where the window cuts the paragraph it stands in.
+// False where the window holds all that the move looks at, for Qt's own answer.
+bool areaWordKey(TextWindow &window, WindowedText &control, const WordKey &word)
+{
+    // The few characters around a move's end that decide it (wordMove's context).
+    constexpr qsizetype kSeen = 8;
+    const WindowView now = control.windowView();
+    if (word.erases && now.anchor != now.caret)
+        return false;
+    const qsizetype length = window.wholeLength(now);
+    const qsizetype caret = window.caretOf(now);
+    const auto slice = [&](qsizetype from, qsizetype end) { return window.slice(now, from, end); };
+    const auto endsParagraph = [](QChar c) { return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator; };
+    qsizetype to = caret;
+    if (word.forward && caret < length) {
+        const QChar next = slice(caret, caret + 1).front();
+        if (endsParagraph(next)) {
+            to = caret + (next == u'\r' && caret + 1 < length && slice(caret + 1, caret + 2).front() == u'\n' ? 2 : 1);
+        } else {
+            to = wordMove(slice, length, caret, true);
+            const QString passed = slice(caret, to);
+            const auto end = std::find_if(passed.begin(), passed.end(), endsParagraph);
+            to = caret + (end - passed.begin());
+        }
+    } else if (!word.forward && caret > 0) {
+        const QChar before = slice(caret - 1, caret).front();
+        if (endsParagraph(before)) {
+            to = caret - (before == u'\n' && caret > 1 && slice(caret - 2, caret - 1).front() == u'\r' ? 2 : 1);
+        } else {
+            to = wordMove(slice, length, caret, false);
+            const QString passed = slice(to, caret);
+            const auto start = std::find_if(passed.rbegin(), passed.rend(), endsParagraph);
+            to = caret - (start - passed.rbegin());
+        }
+    }
+    const qsizetype inside = to - window.offset();
+    const bool nearHidden = (inside <= kSeen && window.offset() > 0)
+                            || (inside >= now.shown.size() - kSeen && window.offset() + now.shown.size() < length);
+    if (!nearHidden)
+        return false;
+    if (word.erases) {
+        if (!control.isReadOnlyText() && to != caret) {
+            control.showWindow(window.select(now, caret, to));
+            replaceSelection(window, control, QString());
+        }
+        return true;
+    }
+    control.movingCaret();
+    control.showWindow(window.select(now, word.extend ? window.anchorOf(now) : to, to));
+    return true;
+}
+
 bool fieldWordKey(TextWindow &window, WindowedText &control, const WordKey &word)
 {
     const WindowView now = control.windowView();
@@ -361,9 +414,11 @@ bool windowKey(TextWindow &window, WindowedText &control, QKeyEvent *event)
         if (erasing != TextWindow::Erasing::None && erasedBefore == erasing)
             window.goOnErasing(now, erasing);
     }
-    if (oneLine) {
-        if (const std::optional<WordKey> word = wordKeyOf(*event))
+    if (const std::optional<WordKey> word = wordKeyOf(*event)) {
+        if (oneLine)
             return fieldWordKey(window, control, *word);
+        if (areaWordKey(window, control, *word))
+            return true;
     }
     if (window.hasFarAnchor(now)) {
         // Left and Right end a selection at its own ends, as the platform's controls do, unless

@@ -314,6 +314,46 @@ private slots:
         QCOMPARE(area->wholeText(), expected);
     }
 
+    // The word keys reach as far as a word does where the window holds its line in part: a
+    // plain area moves and deletes by the whole word, and by a paragraph's end.
+    void wordKeysReachPastALineHeldInPart_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("expected");
+        const QString word = QString(34, u'o');
+        const QString lines = QStringLiteral("\nnext line\nand one more line\n");
+        QTest::newRow("ctrl delete at a long word's start") << word + lines << QStringLiteral("Ctrl+Del") << lines;
+        QTest::newRow("ctrl right over a long word, type") << word + lines << QStringLiteral("Ctrl+Right X")
+                                                           << word + u'X' + lines;
+        QTest::newRow("ctrl shift right over a long word, delete")
+            << word + lines << QStringLiteral("Ctrl+Shift+Right Del") << lines;
+        QTest::newRow("ctrl backspace at a long word's end")
+            << QStringLiteral("first\r\n") + word << QStringLiteral("Ctrl+End Ctrl+Backspace") << QStringLiteral("first\r\n");
+        QTest::newRow("ctrl left over a long word, ctrl backspace")
+            << QStringLiteral("first\r\n") + word << QStringLiteral("Ctrl+End Ctrl+Left Ctrl+Backspace")
+            << QStringLiteral("first") + word;
+    }
+
+    void wordKeysReachPastALineHeldInPart()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, keys);
+        QFETCH(QString, expected);
+        QWidget window;
+        auto *area = new DesignTextArea(&window);
+        area->setGeometry(10, 10, 300, 100);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        area->setPartLimits({100, 20});
+        area->setWholeText(given);
+        QVERIFY(area->isHeldInPart());
+        QStringList copied;
+        test::playKeys(area, keys, copied);
+        QCOMPARE(area->wholeText(), expected);
+    }
+
     // The stored text where the document changed: a "\r" never comes to stand before a "\n"
     // that is not its pair, also beside the text kept around a window.
     void storedChangeKeepsLineEndsApart()

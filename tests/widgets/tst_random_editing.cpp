@@ -350,7 +350,7 @@ private:
             if (isArea) {
                 area = new DesignTextArea(&windowedWindow);
                 if (environmentNumber("OSTRELLE_RANDOM_TEXT_LENGTH", 0) == 0)
-                    area->setPartLimits({kAreaWindow, kAreaLine});
+                    area->setPartLimits({kAreaWindow, environmentNumber("OSTRELLE_RANDOM_LINE_LIMIT", int(kAreaLine))});
                 plainArea = new test::PlainArea(&plainWindow);
                 plainArea->setLineWrapMode(QPlainTextEdit::WidgetWidth);
                 plainArea->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -463,8 +463,10 @@ private:
                 // the document's top margin above a window's first line), it can land a line
                 // off. The plain area then takes the same selection, and the rest of the keys are
                 // judged from there.
-                if (isArea && token.contains(QLatin1String("Pg")) && got.text == expected.text
-                    && !(got.selection == expected.selection)) {
+                // OSTRELLE_RANDOM_CARRY=1 (a run by hand) carries every landing over so: what
+                // differs then is what the edits did, not where the caret stood.
+                const bool carry = token.contains(QLatin1String("Pg")) || environmentNumber("OSTRELLE_RANDOM_CARRY", 0) > 0;
+                if (isArea && carry && got.text == expected.text && !(got.selection == expected.selection)) {
                     ++pageLanding;
                     if (environmentNumber("OSTRELLE_RANDOM_UNDO_SHOWN", 0) > 0)
                         qInfo().noquote() << QStringLiteral("seed %1: a page key landed elsewhere, keys %2\n  after key %3 (%4): %5, a plain control %6")
