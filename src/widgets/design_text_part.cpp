@@ -429,12 +429,16 @@ void DesignTextArea::showWindow(const WindowView &view)
     m_movingWindow = false;
     // To Qt's own control an edit moves the caret, and so does a move to another place; a
     // window cut anew around the caret does not, nor does a Select All.
-    if (!m_keepingColumn && !m_selectingAll && (caretMoves || !m_movingCaret))
+    const bool followsCaret = !m_keepingColumn && !m_selectingAll;
+    if (followsCaret && (caretMoves || !m_movingCaret))
         m_pageY.reset();
     m_selectingAll = false;
     m_movingCaret = false;
-    if (!newWindow)
+    if (!newWindow) {
+        if (followsCaret)
+            ensureCursorVisible();
         return;
+    }
     QScrollBar *bar = verticalScrollBar();
     const qsizetype topInWindow = top - m_window.offset();
     if (topInWindow >= 0 && topInWindow <= view.shown.size()) {
@@ -443,6 +447,10 @@ void DesignTextArea::showWindow(const WindowView &view)
         const QTextLayout *layout = block.layout();
         const int line = layout && layout->lineCount() > 0 ? layout->lineForTextPosition(at - block.position()).lineNumber() : 0;
         bar->setValue(block.firstLineNumber() + std::max(line, 0));
+        // From there the view follows a caret that a move or an edit took out of it, as a plain
+        // area's view follows its caret.
+        if (followsCaret)
+            ensureCursorVisible();
         return;
     }
     // The line the view showed is gone with the old window: the view moves as little as brings

@@ -230,8 +230,10 @@ bool areaWordKey(TextWindow &window, WindowedText &control, const WordKey &word)
     if (!nearHidden)
         return false;
     if (word.erases) {
+        // Selected with the caret at its start, where the text goes on after the deletion: the
+        // view stays where it was.
         if (!control.isReadOnlyText() && to != caret) {
-            control.showWindow(window.select(now, caret, to));
+            control.showWindow(window.select(now, std::max(caret, to), std::min(caret, to)));
             replaceSelection(window, control, QString());
         }
         return true;

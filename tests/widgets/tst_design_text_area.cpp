@@ -354,6 +354,44 @@ private slots:
         QCOMPARE(area->wholeText(), expected);
     }
 
+    // A move or an edit that takes the caret into a new window shows it there, as a plain
+    // area's view follows its caret; the view does not stay on the line it kept.
+    void caretShownInANewWindow_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("keys");
+        QString lines;
+        for (int line = 0; line < 60; ++line)
+            lines += QStringLiteral("line %1\n").arg(line, 2, 10, QChar(u'0'));
+        const QString word = QString(300, u'o');
+        QTest::newRow("select to the start from near it") << lines << QStringLiteral("Ctrl+End Up*45 Ctrl+Shift+Home");
+        QTest::newRow("to the start from near it") << lines << QStringLiteral("Ctrl+End Up*45 Ctrl+Home");
+        QTest::newRow("select to the end from near it") << lines << QStringLiteral("Down*15 Ctrl+Shift+End");
+        const QString around = lines.repeated(5);
+        QTest::newRow("ctrl delete over a word the window holds in part")
+            << around + word + u'\n' + around << QStringLiteral("Ctrl+Home Down*300 Ctrl+Del");
+        QTest::newRow("ctrl backspace over a word the window holds in part")
+            << around + word + u'\n' + around << QStringLiteral("Ctrl+Home Down*301 Left Ctrl+Backspace");
+    }
+
+    void caretShownInANewWindow()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, keys);
+        QWidget window;
+        auto *area = new DesignTextArea(&window);
+        area->setGeometry(10, 10, 300, 100);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        area->setPartLimits({given.size() > 1000 ? 2000 : 400, 20});
+        area->setWholeText(given);
+        QStringList copied;
+        test::playKeys(area, keys, copied);
+        QVERIFY2(area->viewport()->rect().contains(area->cursorRect()),
+                 qPrintable(QStringLiteral("caret at %1, the view shows 0-%2").arg(area->cursorRect().top()).arg(area->viewport()->height())));
+    }
+
     // The stored text where the document changed: a "\r" never comes to stand before a "\n"
     // that is not its pair, also beside the text kept around a window.
     void storedChangeKeepsLineEndsApart()
