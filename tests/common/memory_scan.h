@@ -24,14 +24,21 @@ int memoryCount(char first, qsizetype width, Matches matches)
     const QList<QByteArray> lines = maps.readAll().split('\n');
     constexpr qsizetype kChunk = qsizetype(1) << 20;
     QByteArray chunk(kChunk + width, Qt::Uninitialized);
+    // The scan's own buffer lies in the memory it reads: where it reads the buffer's place, it
+    // finds what the buffer held of the chunk before, a copy of its own. That place is passed over.
+    const auto ownStart = reinterpret_cast<quintptr>(chunk.constData());
+    const quintptr ownEnd = ownStart + quintptr(chunk.size());
     // A match across two chunks is counted in the first only: the next begins at its end.
-    const auto count = [&](const char *bytes, qsizetype size, qsizetype startsBefore) {
+    const auto count = [&](const char *bytes, qsizetype size, qsizetype startsBefore, quintptr address) {
         int found = 0;
         for (const char *at = bytes; at + width <= bytes + size && at < bytes + startsBefore; ++at) {
             const auto left = static_cast<size_t>(bytes + size - width - at + 1);
             at = static_cast<const char *>(std::memchr(at, first, left));
             if (!at || at >= bytes + startsBefore)
                 break;
+            const quintptr where = address + quintptr(at - bytes);
+            if (where + quintptr(width) > ownStart && where < ownEnd)
+                continue;
             found += matches(at) ? 1 : 0;
         }
         return found;
@@ -54,7 +61,7 @@ int memoryCount(char first, qsizetype width, Matches matches)
             const qint64 got = memory.read(chunk.data(), wanted);
             if (got <= 0)
                 break;
-            found += count(chunk.constData(), got, kChunk);
+            found += count(chunk.constData(), got, kChunk, quintptr(from));
         }
     }
     return found;
