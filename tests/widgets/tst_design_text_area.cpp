@@ -352,6 +352,16 @@ private slots:
         QStringList copied;
         test::playKeys(area, keys, copied);
         QCOMPARE(area->wholeText(), expected);
+        // Undone, the word comes back with the caret where a plain area puts it.
+        QPlainTextEdit plain(&window);
+        plain.setGeometry(10, 120, 300, 100);
+        plain.setPlainText(given);
+        test::playKeys(&plain, keys + QStringLiteral(" Ctrl+Z"), copied);
+        test::playKeys(area, QStringLiteral("Ctrl+Z"), copied);
+        if (!given.contains(u'\r')) {
+            QCOMPARE(area->wholeText(), plain.toPlainText());
+            QCOMPARE(area->textSelection().caret, qsizetype(plain.textCursor().position()));
+        }
     }
 
     // A move or an edit that takes the caret into a new window shows it there, as a plain
