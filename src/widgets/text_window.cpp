@@ -49,9 +49,10 @@ qsizetype startBefore(QStringView text, qsizetype around, const WindowLimits &li
     qsizetype next = at;
     while (next < lineStart && !startsLine(next))
         ++next;
-    // The line before is too long to hold from its start: half a line of it.
-    if (next == around && around > first)
-        return std::max(first, around - std::max<qsizetype>(limits.lineLength / 2, 1));
+    // The line before is too long to hold from its start: half a line of it, wherever the caret
+    // stands in its own line, so that Up reaches it.
+    if (next == lineStart && lineStart > first)
+        return std::max(first, lineStart - std::max<qsizetype>(limits.lineLength / 2, 1));
     return next;
 }
 

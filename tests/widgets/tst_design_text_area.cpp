@@ -352,6 +352,16 @@ private slots:
         QStringList copied;
         test::playKeys(area, keys, copied);
         QCOMPARE(area->wholeText(), expected);
+        // Undone, the word comes back with the caret where a plain area puts it.
+        QPlainTextEdit plain(&window);
+        plain.setGeometry(10, 120, 300, 100);
+        plain.setPlainText(given);
+        test::playKeys(&plain, keys + QStringLiteral(" Ctrl+Z"), copied);
+        test::playKeys(area, QStringLiteral("Ctrl+Z"), copied);
+        if (!given.contains(u'\r')) {
+            QCOMPARE(area->wholeText(), plain.toPlainText());
+            QCOMPARE(area->textSelection().caret, qsizetype(plain.textCursor().position()));
+        }
     }
 
     // A move or an edit that takes the caret into a new window shows it there, as a plain
@@ -390,6 +400,38 @@ private slots:
         test::playKeys(area, keys, copied);
         QVERIFY2(area->viewport()->rect().contains(area->cursorRect()),
                  qPrintable(QStringLiteral("caret at %1, the view shows 0-%2").arg(area->cursorRect().top()).arg(area->viewport()->height())));
+    }
+
+    // Up from a line that follows a line too long to hold whole reaches that line, from any
+    // column: the window holds part of the long line above the caret's.
+    void upReachesALongLineAbove_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("up and up") << QStringLiteral("Ctrl+End Up End Up*60 Up");
+        QTest::newRow("from the line's end") << QStringLiteral("Ctrl+End Up End Up*60 End Up");
+        QTest::newRow("from the line's start") << QStringLiteral("Ctrl+End Up End Up*60 Home Up");
+    }
+
+    void upReachesALongLineAbove()
+    {
+        QFETCH(QString, keys);
+        QString lines;
+        for (int line = 0; line < 60; ++line)
+            lines += QStringLiteral("line %1\n").arg(line);
+        const QString word = QString(34, u'o');
+        const QString given = word + QStringLiteral("\nshort line here\n") + lines;
+        QWidget window;
+        auto *area = new DesignTextArea(&window);
+        area->setGeometry(10, 10, 300, 100);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        area->setPartLimits({400, 20});
+        area->setWholeText(given);
+        QStringList copied;
+        test::playKeys(area, keys, copied);
+        QVERIFY2(area->textSelection().caret <= word.size(),
+                 qPrintable(QStringLiteral("the caret stayed at %1").arg(area->textSelection().caret)));
     }
 
     // The stored text where the document changed: a "\r" never comes to stand before a "\n"
