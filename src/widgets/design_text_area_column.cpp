@@ -29,7 +29,7 @@ void DesignTextArea::keepColumn(QTextCursor &cursor, int column, qsizetype from)
     cursor.setVerticalMovementX(column);
     m_columnAt = -1;
     const qsizetype inWindow = from - m_window.offset();
-    if (column < 0 || from < 0 || inWindow > m_stored.size())
+    if (column < 0 || from < 0 || inWindow < 0 || inWindow > m_stored.size())
         return;
     qsizetype at = inWindow;
     for (qsizetype i = 1; i < inWindow; ++i) {

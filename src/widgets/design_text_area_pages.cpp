@@ -48,6 +48,8 @@ qreal DesignTextArea::caretTop(const QTextCursor &cursor) const
     return line.isValid() ? top + line.y() : top;
 }
 
+namespace {
+
 // Lays out the lines of the blocks around `from` as far as `height` reaches either way: their
 // heights and line counts then stay as they are while a page key measures them.
 void layOutAround(QTextDocument *document, QTextBlock from, qreal height)
@@ -60,6 +62,8 @@ void layOutAround(QTextDocument *document, QTextBlock from, qreal height)
     for (QTextBlock block = from; block.isValid() && reached <= height; block = block.next())
         reached += layout->blockBoundingRect(block).height();
 }
+
+} // namespace
 
 bool DesignTextArea::pageKey(const QKeyEvent &event)
 {

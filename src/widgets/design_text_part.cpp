@@ -273,6 +273,10 @@ void DesignTextArea::setTextStart(const QString &text, qint64 restBytes)
     // not scanned again.
     m_lineEnd = mainwindow::usualLineEnd(text);
     m_given = text;
+    // A new text is a new document to Qt, which forgets the line its page keys kept and the
+    // column its Up and Down go back to.
+    m_pageY.reset();
+    m_columnAt = -1;
     holdShown(m_window.setWhole(text));
     showPartNote();
 }

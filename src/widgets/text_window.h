@@ -56,9 +56,10 @@ using LineWraps = std::function<std::vector<qsizetype>(QStringView line)>;
 // so that the wrapped lines it shows are those of the whole text.
 WindowRange windowAround(QStringView text, qsizetype around, const WindowLimits &limits, const LineWraps &wraps = {});
 
-// Where the platform's one-line field moves the caret from `from` by a word (Ctrl+Right
-// forward, Ctrl+Left back), found in `text` as the field finds it in its whole text: the pieces
-// around the caret are looked at, more of them until the move stops inside them.
+// Where the platform's controls move the caret from `from` by a word (Ctrl+Right forward,
+// Ctrl+Left back), found in `text` as a field finds it in its whole text (an area, within a
+// paragraph): the pieces around the caret are looked at, more of them until the move stops
+// inside them.
 qsizetype wordMove(const std::function<QString(qsizetype, qsizetype)> &slice, qsizetype length, qsizetype from,
                    bool forward);
 

@@ -68,8 +68,8 @@ struct WordKey {
     bool erases;
 };
 
-// A one-line field's word keys, which Qt's field answers from the text it holds: they go past
-// the window's edge where a word does.
+// The word keys, which Qt's controls answer from the text they hold: they go past the window's
+// edge where a word does.
 constexpr WordKey kWordKeys[] = {
     {QKeySequence::MoveToNextWord, true, false, false},   {QKeySequence::MoveToPreviousWord, false, false, false},
     {QKeySequence::SelectNextWord, true, true, false},    {QKeySequence::SelectPreviousWord, false, true, false},
@@ -186,8 +186,6 @@ bool undoAvailable(const TextWindow &window, const WindowedText &control, const 
     return control.ownUndoAvailable() || window.canUndo(now);
 }
 
-// A word key in a field, answered on the whole text where its move reaches past the window or
-// its selection does; otherwise Qt's field gives the same.
 // Qt's area moves by a word within a paragraph, and from its end or its start to the next or
 // the previous one: found in the whole text, where the window cuts the paragraph it stands in.
 // False where the window holds all that the move looks at, for Qt's own answer.
@@ -243,6 +241,8 @@ bool areaWordKey(TextWindow &window, WindowedText &control, const WordKey &word)
     return true;
 }
 
+// A word key in a field, answered on the whole text where its move reaches past the window or
+// its selection does; otherwise Qt's field gives the same.
 bool fieldWordKey(TextWindow &window, WindowedText &control, const WordKey &word)
 {
     const WindowView now = control.windowView();

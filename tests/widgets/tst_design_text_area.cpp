@@ -434,6 +434,33 @@ private slots:
                  qPrintable(QStringLiteral("the caret stayed at %1").arg(area->textSelection().caret)));
     }
 
+    // A new text forgets the line the page keys kept in the text before, as a plain area's new
+    // document does: its first page key lands as in an area that never held the other.
+    void newTextForgetsThePageLine()
+    {
+        QString lines;
+        for (int line = 0; line < 300; ++line)
+            lines += QStringLiteral("line %1\n").arg(line);
+        QWidget window;
+        auto *area = new DesignTextArea(&window);
+        auto *fresh = new DesignTextArea(&window);
+        for (DesignTextArea *each : {area, fresh}) {
+            each->setGeometry(10, each == area ? 10 : 120, 300, 100);
+            each->setPartLimits({400, 20});
+        }
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        area->setWholeText(lines);
+        QStringList copied;
+        test::playKeys(area, QStringLiteral("Down*3 PgDown"), copied);
+        area->setWholeText(lines);
+        fresh->setWholeText(lines);
+        test::playKeys(area, QStringLiteral("PgDown"), copied);
+        test::playKeys(fresh, QStringLiteral("PgDown"), copied);
+        QCOMPARE(area->textSelection().caret, fresh->textSelection().caret);
+    }
+
     // The stored text where the document changed: a "\r" never comes to stand before a "\n"
     // that is not its pair, also beside the text kept around a window.
     void storedChangeKeepsLineEndsApart()
