@@ -302,9 +302,9 @@ private:
     // Where the area wraps a line of its text at its present width (LineWraps).
     std::vector<qsizetype> wrapStarts(QStringView line) const;
     // Gives `cursor`, in a new window, the column Up and Down go back to: `column` in whole
-    // pixels, or to the part of a pixel where it was set at `from` in the text, when the
-    // window holds that place (design_text_area_column.cpp).
-    void keepColumn(QTextCursor &cursor, int column, qsizetype from);
+    // pixels, or to the part of a pixel where it was set at `at` in the new document, where
+    // the window holds that place (-1 where not; design_text_area_column.cpp).
+    void keepColumn(QTextCursor &cursor, int column, int at);
     // A page key on a window of the text, moved as Qt moves it, from the line Qt keeps from one
     // page key to the next (design_text_area_pages.cpp). False for any other key.
     bool pageKey(const QKeyEvent &event);

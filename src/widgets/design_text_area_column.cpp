@@ -24,23 +24,17 @@ bool keepsColumn(const QKeyEvent &event)
 // the text laid out the same way, it is exact; the caret then goes back to its line as Up and
 // Down took it there. Where that does not bring it back to the caret (the place is gone with the
 // old window, or an edit set the column elsewhere), the whole pixels stay.
-void DesignTextArea::keepColumn(QTextCursor &cursor, int column, qsizetype from)
+void DesignTextArea::keepColumn(QTextCursor &cursor, int column, int at)
 {
     cursor.setVerticalMovementX(column);
     m_columnAt = -1;
-    const qsizetype inWindow = from - m_window.offset();
-    if (column < 0 || from < 0 || inWindow < 0 || inWindow > m_stored.size())
+    if (column < 0 || at < 0)
         return;
-    qsizetype at = inWindow;
-    for (qsizetype i = 1; i < inWindow; ++i) {
-        if (m_stored[i - 1] == u'\r' && m_stored[i] == u'\n')
-            --at;
-    }
     const QTextCursor::MoveMode mode = cursor.hasSelection() ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
     QTextCursor probe(document());
     probe.setVisualNavigation(true);
     probe.setPosition(cursor.anchor());
-    probe.setPosition(int(at), mode);
+    probe.setPosition(at, mode);
     if (probe.verticalMovementX() != column)
         return;
     const int caret = cursor.position();
@@ -55,7 +49,7 @@ void DesignTextArea::keepColumn(QTextCursor &cursor, int column, qsizetype from)
         return;
     probe.setVisualNavigation(cursor.visualNavigation());
     cursor = probe;
-    m_columnAt = int(at);
+    m_columnAt = at;
 }
 
 } // namespace ostrelle

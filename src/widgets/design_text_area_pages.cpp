@@ -35,21 +35,6 @@ std::optional<PageMove> pageMoveOf(const QKeyEvent &event)
     return std::nullopt;
 }
 
-} // namespace
-
-qreal DesignTextArea::caretTop(const QTextCursor &cursor) const
-{
-    const QTextBlock block = cursor.block();
-    const qreal top = blockBoundingGeometry(block).top();
-    const QTextLayout *layout = block.layout();
-    if (!layout)
-        return top;
-    const QTextLine line = layout->lineForTextPosition(cursor.position() - block.position());
-    return line.isValid() ? top + line.y() : top;
-}
-
-namespace {
-
 // Lays out the lines of the blocks around `from` as far as `height` reaches either way: their
 // heights and line counts then stay as they are while a page key measures them.
 void layOutAround(QTextDocument *document, QTextBlock from, qreal height)
@@ -64,6 +49,17 @@ void layOutAround(QTextDocument *document, QTextBlock from, qreal height)
 }
 
 } // namespace
+
+qreal DesignTextArea::caretTop(const QTextCursor &cursor) const
+{
+    const QTextBlock block = cursor.block();
+    const qreal top = blockBoundingGeometry(block).top();
+    const QTextLayout *layout = block.layout();
+    if (!layout)
+        return top;
+    const QTextLine line = layout->lineForTextPosition(cursor.position() - block.position());
+    return line.isValid() ? top + line.y() : top;
+}
 
 bool DesignTextArea::pageKey(const QKeyEvent &event)
 {

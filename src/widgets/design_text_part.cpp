@@ -425,8 +425,12 @@ void DesignTextArea::showWindow(const WindowView &view)
     QTextCursor cursor(document());
     cursor.setPosition(int(lineEnds ? documentPosition(view.shown, view.anchor) : view.anchor));
     cursor.setPosition(int(lineEnds ? documentPosition(view.shown, view.caret) : view.caret), QTextCursor::KeepAnchor);
-    if (caretStays)
-        keepColumn(cursor, column, columnFrom);
+    if (caretStays) {
+        const qsizetype columnInWindow = columnFrom - m_window.offset();
+        const bool held = columnFrom >= 0 && columnInWindow >= 0 && columnInWindow <= view.shown.size();
+        keepColumn(cursor, column,
+                   !held ? -1 : int(lineEnds ? documentPosition(view.shown, columnInWindow) : columnInWindow));
+    }
     const int columnAt = caretStays ? m_columnAt : cursor.position();
     setTextCursor(cursor);
     m_columnAt = columnAt;

@@ -26,6 +26,22 @@ QString heldInPart(const QString &lineEnd)
            + QStringLiteral("last") + lineEnd;
 }
 
+// An area in `window`, both shown and the window active, then given `text` within `limits`; null
+// where the window did not become active.
+DesignTextArea *activeArea(QWidget &window, const WindowLimits &limits, const QString &text, int top = 10)
+{
+    auto *area = new DesignTextArea(&window);
+    area->setGeometry(10, top, 300, 100);
+    area->show();
+    window.show();
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window))
+        return nullptr;
+    area->setPartLimits(limits);
+    area->setWholeText(text);
+    return area;
+}
+
 } // namespace
 
 class DesignTextAreaTest : public QObject {
@@ -302,13 +318,8 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(QString, expected);
         QWidget window;
-        auto *area = new DesignTextArea(&window);
-        area->setGeometry(10, 10, 300, 100);
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        area->setPartLimits({100, 40});
-        area->setWholeText(given);
+        DesignTextArea *area = activeArea(window, {100, 40}, given);
+        QVERIFY(area);
         QStringList copied;
         test::playKeys(area, keys, copied);
         QCOMPARE(area->wholeText(), expected);
@@ -341,13 +352,8 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(QString, expected);
         QWidget window;
-        auto *area = new DesignTextArea(&window);
-        area->setGeometry(10, 10, 300, 100);
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        area->setPartLimits({100, 20});
-        area->setWholeText(given);
+        DesignTextArea *area = activeArea(window, {100, 20}, given);
+        QVERIFY(area);
         QVERIFY(area->isHeldInPart());
         QStringList copied;
         test::playKeys(area, keys, copied);
@@ -389,13 +395,8 @@ private slots:
         QFETCH(QString, given);
         QFETCH(QString, keys);
         QWidget window;
-        auto *area = new DesignTextArea(&window);
-        area->setGeometry(10, 10, 300, 100);
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        area->setPartLimits({given.size() > 1000 ? 2000 : 400, 20});
-        area->setWholeText(given);
+        DesignTextArea *area = activeArea(window, {given.size() > 1000 ? 2000 : 400, 20}, given);
+        QVERIFY(area);
         QStringList copied;
         test::playKeys(area, keys, copied);
         QVERIFY2(area->viewport()->rect().contains(area->cursorRect()),
@@ -421,13 +422,8 @@ private slots:
         const QString word = QString(34, u'o');
         const QString given = word + QStringLiteral("\nshort line here\n") + lines;
         QWidget window;
-        auto *area = new DesignTextArea(&window);
-        area->setGeometry(10, 10, 300, 100);
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        area->setPartLimits({400, 20});
-        area->setWholeText(given);
+        DesignTextArea *area = activeArea(window, {400, 20}, given);
+        QVERIFY(area);
         QStringList copied;
         test::playKeys(area, keys, copied);
         QVERIFY2(area->textSelection().caret <= word.size(),
@@ -442,20 +438,12 @@ private slots:
         for (int line = 0; line < 300; ++line)
             lines += QStringLiteral("line %1\n").arg(line);
         QWidget window;
-        auto *area = new DesignTextArea(&window);
-        auto *fresh = new DesignTextArea(&window);
-        for (DesignTextArea *each : {area, fresh}) {
-            each->setGeometry(10, each == area ? 10 : 120, 300, 100);
-            each->setPartLimits({400, 20});
-        }
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        area->setWholeText(lines);
+        DesignTextArea *area = activeArea(window, {400, 20}, lines);
+        DesignTextArea *fresh = activeArea(window, {400, 20}, lines, 120);
+        QVERIFY(area && fresh);
         QStringList copied;
         test::playKeys(area, QStringLiteral("Down*3 PgDown"), copied);
         area->setWholeText(lines);
-        fresh->setWholeText(lines);
         test::playKeys(area, QStringLiteral("PgDown"), copied);
         test::playKeys(fresh, QStringLiteral("PgDown"), copied);
         QCOMPARE(area->textSelection().caret, fresh->textSelection().caret);
