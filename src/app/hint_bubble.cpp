@@ -120,7 +120,7 @@ HintGeometry hintGeometry(const QString &message, const QSize &hostSize, const p
 
 HintColours hintColours(bool alert, bool dark)
 {
-    // Every hint text stands out from its box at 4.5:1 or more (app/contrast.h). The dark alert's
+    // Every hint text stands out from its box at 4.5:1 or more (platform_gui/contrast.h). The dark alert's
     // text is a light red, as pure red on the dark red box reads at under 3:1; the light success
     // box is a darker green, on which the white text reads at 5:1 instead of under 3:1. Every
     // box is opaque: the text behind a hint must not show through it.

@@ -1,6 +1,6 @@
 #include "mainwindow/colour_state.h"
 
-#include "app/contrast.h"
+#include "platform_gui/contrast.h"
 
 namespace ostrelle {
 

@@ -1,6 +1,6 @@
 #include "unlock/credentials_window_design.h"
 
-#include "app/contrast.h"
+#include "platform_gui/contrast.h"
 #include "app/window_frame.h"
 #include "widgets/design_helpers.h"
 

@@ -1,6 +1,7 @@
 // How the text controls hold an outsized text in part (text_part.h).
 #include "widgets/design_controls.h"
 
+#include "platform_gui/contrast.h"
 #include "widgets/area_text.h"
 #include "widgets/text_part.h"
 
@@ -29,12 +30,40 @@ namespace ostrelle {
 
 namespace {
 
+// A note in the grey of the control's placeholder text, darkened on a light background (lightened
+// on a dark one) as far as it needs to read there: a desktop's placeholder grey, and a form's
+// own background, can leave it too faint.
+class PartNote : public DesignLabel {
+public:
+    explicit PartNote(QWidget *parent)
+        : DesignLabel(QString(), parent)
+    {
+        setReadableColour();
+    }
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        DesignLabel::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange)
+            setReadableColour();
+    }
+
+private:
+    void setReadableColour()
+    {
+        const QColor readable = readableOn(palette().color(QPalette::PlaceholderText), palette().color(QPalette::Base));
+        // Set only when it differs: setting it is a change of the palette too.
+        if (textColour() != readable)
+            setTextColour(readable);
+    }
+};
+
 DesignLabel *newPartNote(QWidget *parent)
 {
-    auto *note = new DesignLabel(QString(), parent);
+    auto *note = new PartNote(parent);
     note->setElided(true);
     note->setAttribute(Qt::WA_TransparentForMouseEvents);
-    note->setForegroundRole(QPalette::PlaceholderText);
     note->setAutoFillBackground(true);
     note->setBackgroundRole(QPalette::Base);
     return note;

@@ -1,7 +1,7 @@
 // A colour lifted to read on its background: kept when it reads, otherwise moved the least way
 // that does, towards the end that stands out more; and the colour a style fills a tab page with,
 // against what a shown tab widget draws.
-#include "app/contrast.h"
+#include "platform_gui/contrast.h"
 #include "test_registry.h"
 
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "app/contrast.h"
+#include "platform_gui/contrast.h"
 #include "app/hint_bubble.h"
 #include "platform_gui/text_measurer.h"
 #include "appearance.h"

@@ -1,5 +1,5 @@
 #include "app/img.h"
-#include "app/contrast.h"
+#include "platform_gui/contrast.h"
 #include "app/pictures.h"
 #include "dark_desktop.h"
 #include "test_registry.h"

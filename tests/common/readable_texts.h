@@ -9,7 +9,7 @@
 // hold that colour, or the text counts as not found. The background is the commonest colour of
 // the pixels right beside the text's pixels, as the window draws it: a button's face, a field's
 // base, a tab page's pane, the window's own background.
-#include "app/contrast.h"
+#include "platform_gui/contrast.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // What the record form draws in the dark appearance, read from the controls of the real main
 // window on a dark desktop: texts stand out from what they stand on at 4.5:1, pictures at 3:1,
 // and a disabled menu button looks fainter than an enabled one.
-#include "app/contrast.h"
+#include "platform_gui/contrast.h"
 #include "dark_desktop.h"
 #include "main_window_test_support.h"
 #include "test_registry.h"

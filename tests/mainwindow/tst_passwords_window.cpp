@@ -1,6 +1,6 @@
 // The main window as a frame: its design, its construction and refusal, the settings file "w"
 // across a close and a new window, its colours in light and dark mode, and Return and Escape.
-#include "app/contrast.h"
+#include "platform_gui/contrast.h"
 #include "box_answerer.h"
 #include "browser/search_passwords_box.h"
 #include "main_window_test_support.h"

@@ -18,7 +18,7 @@ using namespace ostrelle;
 
 namespace {
 
-enum class State { Empty, Record, Edit, NewRecord, FolderForm, SyncLine, Search, Generator, Preferences, Tips };
+enum class State { Empty, Record, Edit, LongTexts, LongTextsEdited, NewRecord, FolderForm, SyncLine, Search, Generator, Preferences, Tips };
 
 } // namespace
 
@@ -45,6 +45,20 @@ private:
                               R"({"label":"secret","value":"pw123","type":"password"}])"));
     }
 
+    // A value and a description too long to show whole: each shows a note of what it shows.
+    static qint64 longTexts(PasswordsWindow &w)
+    {
+        const QString value = QString(60'000, u'v');
+        QString description;
+        for (int line = 0; description.size() < 300'000; ++line)
+            description += QStringLiteral("line %1 of a long description\n").arg(line);
+        return w.CredentialInstance
+            ->save_password(0, QStringLiteral("Long"),
+                            QStringLiteral(R"([{"label":"login name","value":"%1","type":"name"}])").arg(value),
+                            description, -1, -1, std::nullopt, -1, std::nullopt)
+            .id;
+    }
+
 private slots:
     void readable_data()
     {
@@ -52,7 +66,8 @@ private slots:
         QTest::addColumn<State>("state");
         const std::pair<const char *, State> states[] = {
             {"empty form", State::Empty},          {"record shown", State::Record},
-            {"record edited", State::Edit},        {"new record", State::NewRecord},
+            {"record edited", State::Edit},        {"long texts", State::LongTexts},
+            {"long texts edited", State::LongTextsEdited}, {"new record", State::NewRecord},
             {"folder form", State::FolderForm},    {"sync line", State::SyncLine},
             {"search", State::Search},             {"generator", State::Generator},
             {"preferences", State::Preferences},   {"tips", State::Tips},
@@ -82,6 +97,13 @@ private slots:
             break;
         case State::Edit:
             w.load_record(record(w));
+            w.EditButton->click();
+            break;
+        case State::LongTexts:
+            w.load_record(longTexts(w));
+            break;
+        case State::LongTextsEdited:
+            w.load_record(longTexts(w));
             w.EditButton->click();
             break;
         case State::NewRecord:

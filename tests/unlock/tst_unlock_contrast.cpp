@@ -1,7 +1,7 @@
 // What the login and the setup window draw: on a dark desktop the login's key picture stands out
 // from the window at 3:1; in either appearance every text of both windows stands out from what
 // it is drawn on at 4.5:1.
-#include "app/contrast.h"
+#include "platform_gui/contrast.h"
 #include "app/pictures.h"
 #include "unlock/login_window.h"
 #include "dark_desktop.h"

@@ -1,4 +1,4 @@
-#include "app/contrast.h"
+#include "platform_gui/contrast.h"
 
 #include <QImage>
 #include <QPainter>
