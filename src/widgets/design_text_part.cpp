@@ -66,6 +66,8 @@ DesignLabel *newPartNote(QWidget *parent)
     note->setAttribute(Qt::WA_TransparentForMouseEvents);
     note->setAutoFillBackground(true);
     note->setBackgroundRole(QPalette::Base);
+    // Drawn in its own colour: on a field's base, a widget's text role is otherwise the text's.
+    note->setForegroundRole(QPalette::WindowText);
     return note;
 }
 

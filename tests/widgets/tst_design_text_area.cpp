@@ -4,10 +4,13 @@
 #include "widgets/area_text.h"
 #include "widgets/design_controls.h"
 #include "widgets/text_part.h"
+#include "dark_desktop.h"
 #include "key_play.h"
+#include "platform_gui/contrast.h"
 #include "test_registry.h"
 
 #include <QClipboard>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -286,6 +289,64 @@ private slots:
             QTest::keyClicks(area, QStringLiteral("ab"));
             QCOMPARE(area->partNote(), partNoteOfStart(kAreaPartLineLength + 2, 2 * kAreaPartLineLength * 3 + 1000));
         }
+    }
+
+    // The note of a field and of an area that hold a long text is grey, not the text's colour,
+    // and reads at 4.5:1 on the control's background, whatever the desktop or the form sets.
+    void noteReadsInItsOwnGrey_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("isArea");
+        QTest::addColumn<QColor>("background");
+        for (const bool dark : {false, true}) {
+            for (const bool isArea : {false, true}) {
+                const char *desktop = dark ? "dark" : "light";
+                const char *control = isArea ? "area" : "field";
+                QTest::addRow("%s, %s", desktop, control) << dark << isArea << QColor();
+                QTest::addRow("%s, %s on a form's grey", desktop, control) << dark << isArea << QColor(0xEA, 0xEA, 0xEA);
+            }
+        }
+    }
+
+    void noteReadsInItsOwnGrey()
+    {
+        QFETCH(bool, dark);
+        QFETCH(bool, isArea);
+        QFETCH(QColor, background);
+        std::optional<test::DarkDesktop> darkDesktop;
+        if (dark)
+            darkDesktop.emplace();
+        QWidget window;
+        QWidget *control = nullptr;
+        if (isArea) {
+            auto *area = new DesignTextArea(&window);
+            area->setGeometry(10, 10, 300, 100);
+            area->setPartLimits({800, 80});
+            area->setWholeText(QStringLiteral("a line of the text\n").repeated(200));
+            QVERIFY(area->isHeldInPart());
+            control = area;
+        } else {
+            auto *field = new DesignTextField(&window);
+            field->setGeometry(10, 10, 300, 24);
+            field->setPartLimits({40, 0});
+            field->setWholeText(QString(200, u'v'));
+            QVERIFY(field->isHeldInPart());
+            control = field;
+        }
+        window.show();
+        if (background.isValid()) {
+            QPalette palette = control->palette();
+            palette.setColor(QPalette::Base, background);
+            control->setPalette(palette);
+        }
+        auto *note = control->findChild<DesignLabel *>();
+        QVERIFY(note && note->isVisible());
+        const QColor base = control->palette().color(QPalette::Base);
+        // A see-through colour is measured as it shows on the base (any colour reads at 1:1).
+        const QColor drawn = readableOn(note->palette().color(note->foregroundRole()), base, 1.0);
+        QVERIFY2(contrastRatio(drawn, base) >= kReadableContrast,
+                 qPrintable(QStringLiteral("%1 on %2").arg(drawn.name(), base.name())));
+        QVERIFY2(drawn != control->palette().color(QPalette::Text), qPrintable(drawn.name()));
     }
 
     // Several edits far apart, undone or not, each change only the characters they touch: the
