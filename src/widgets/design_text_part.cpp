@@ -343,7 +343,8 @@ void DesignTextArea::showPartNote()
         m_partNote->setElided(false);
         m_partNote->setWordWrap(true);
         m_partNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        m_partNote->setContentsMargins(0, 2, 0, 2);
+        // Its lines start where the text's lines start, inside the document's margin.
+        m_partNote->setContentsMargins(int(document()->documentMargin()), 2, 0, 2);
     }
     writePartNote(m_stored.size());
     m_partNote->show();

@@ -282,6 +282,9 @@ private slots:
         QVERIFY(bar->isVisible());
         QVERIFY(note->geometry().right() < bar->mapTo(area, QPoint(0, 0)).x());
         QVERIFY(area->viewport()->height() >= 2 * area->fontMetrics().lineSpacing());
+        // Its lines start where the text's lines start.
+        const int margin = int(area->document()->documentMargin());
+        QCOMPARE(note->mapTo(area, note->contentsRect().topLeft()).x(), area->viewport()->mapTo(area, QPoint(margin, 0)).x());
 
         // Typed text counts as shown; the rest stays what it was.
         if (startOnly) {
